@@ -1,0 +1,25 @@
+#pragma once
+// The program's one uniform random sequence. It starts from the same state on every start of the
+// program and is never reseeded, so a run of the program can be repeated draw for draw. The
+// engine is a named one and its bits are turned into [0, 1) explicitly, so the sequence is the
+// same with every standard library.
+
+#include <cstdint>
+#include <random>
+
+namespace pricemaps {
+
+class RandomSource {
+ public:
+  static constexpr std::uint64_t kStartSeed = 20061222u;
+
+  explicit RandomSource(std::uint64_t seed = kStartSeed) : engine_(seed) {}
+
+  // The next draw, uniform on [0, 1): the top 53 bits of one 64-bit output.
+  double Next() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
+
+ private:
+  std::mt19937_64 engine_;
+};
+
+}  // namespace pricemaps

@@ -1,0 +1,95 @@
+#pragma once
+// The base of every window and the registry that owns the windows.
+//
+// Touching a window that is not loaded loads it (its FormLoad runs) without showing it; showing
+// it loads it if needed; closing it, by code or by its close box, runs FormUnload and destroys it,
+// and the next touch loads it afresh. The process ends when the last visible window closes.
+
+#include <QWidget>
+#include <map>
+#include <typeindex>
+
+#include "model/model_state.h"
+
+namespace pricemaps::ui {
+
+class WindowRegistry;
+
+class Form : public QWidget {
+  Q_OBJECT
+
+ public:
+  Form(WindowRegistry& registry, ModelState& state);
+  ~Form() override;
+
+  virtual void FormLoad() {}
+  virtual void FormUnload() {}
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+  WindowRegistry& registry_;
+  ModelState& m_;
+
+ private:
+  friend class WindowRegistry;
+  bool unloaded_ = false;
+};
+
+class WindowRegistry {
+ public:
+  explicit WindowRegistry(ModelState& state) : state_(state) {}
+  ~WindowRegistry();
+  WindowRegistry(const WindowRegistry&) = delete;
+  WindowRegistry& operator=(const WindowRegistry&) = delete;
+
+  ModelState& State() { return state_; }
+
+  // The loaded instance of F, loading it (without showing it) when there is none.
+  template <class F>
+  F& Get() {
+    if (F* f = Find<F>()) return *f;
+    auto* f = new F(*this, state_);
+    forms_[std::type_index(typeid(F))] = f;
+    f->FormLoad();
+    return *f;
+  }
+
+  // Loads F if needed, shows it modeless and brings it to the front.
+  template <class F>
+  F& Show() {
+    F& f = Get<F>();
+    ShowForm(f);
+    return f;
+  }
+
+  // Closes F if it is loaded: FormUnload runs and the instance is destroyed.
+  template <class F>
+  void Close() {
+    if (F* f = Find<F>()) CloseForm(*f);
+  }
+
+  template <class F>
+  F* Find() const {
+    auto it = forms_.find(std::type_index(typeid(F)));
+    return it == forms_.end() ? nullptr : static_cast<F*>(it->second);
+  }
+
+  template <class F>
+  bool IsLoaded() const {
+    return Find<F>() != nullptr;
+  }
+
+ private:
+  friend class Form;
+  void ShowForm(Form& form);
+  void CloseForm(Form& form);
+  // Runs the unload of a closing form, forgets it and schedules its destruction.
+  void Unload(Form& form);
+  void Forget(Form& form);
+
+  ModelState& state_;
+  std::map<std::type_index, Form*> forms_;
+};
+
+}  // namespace pricemaps::ui
