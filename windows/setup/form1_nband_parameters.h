@@ -1,0 +1,15 @@
+#pragma once
+
+#include "windows/common/form.h"
+
+namespace pricemaps::ui {
+
+// Placeholder until the window is built.
+class Form1 : public Form {
+  Q_OBJECT
+
+ public:
+  Form1(WindowRegistry& registry, ModelState& state) : Form(registry, state) {}
+};
+
+}  // namespace pricemaps::ui
