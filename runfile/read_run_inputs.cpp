@@ -1,0 +1,173 @@
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "runfile/number_text.h"
+#include "runfile/run_file.h"
+
+namespace pricemaps {
+namespace {
+
+// No number of the file is anywhere near this long; a longer run of characters is not a number,
+// and reading it no further keeps memory bounded whatever the file holds.
+constexpr std::size_t kLongestToken = 64;
+
+// The blank- or line-separated items of a file, with the line each one stands on. Lines may end
+// in LF, CR LF or a lone CR.
+class TokenReader {
+ public:
+  explicit TokenReader(std::FILE* file) : file_(file) {}
+
+  enum class Result { Token, End, ReadError };
+
+  Result Next(std::string& token, int& lineOfToken) {
+    token.clear();
+    int ch = SkipSeparators();
+    if (ch == EOF) return std::ferror(file_) ? Result::ReadError : Result::End;
+    lineOfToken = line_;
+    while (ch != EOF && !IsSeparator(ch)) {
+      if (token.size() < kLongestToken) token.push_back(static_cast<char>(ch));
+      ch = std::getc(file_);
+    }
+    if (ch == EOF && std::ferror(file_)) return Result::ReadError;
+    if (ch != EOF) CountLineEnd(ch);
+    return Result::Token;
+  }
+
+ private:
+  static bool IsSeparator(int ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; }
+
+  int SkipSeparators() {
+    int ch = std::getc(file_);
+    while (ch != EOF && IsSeparator(ch)) {
+      CountLineEnd(ch);
+      ch = std::getc(file_);
+    }
+    return ch;
+  }
+
+  void CountLineEnd(int ch) {
+    if (ch == '\n') {
+      ++line_;
+    } else if (ch == '\r') {
+      ++line_;
+      const int next = std::getc(file_);
+      if (next != '\n' && next != EOF) std::ungetc(next, file_);
+    }
+  }
+
+  std::FILE* file_;
+  int line_ = 1;
+};
+
+// The inputs the file restores, gathered before any of them reaches the model.
+struct RunInputs {
+  double KK = 0;
+  double mu = 0;
+  double sigma = 0;
+  int s = 0;
+  Table<double, 0, kMaxS> c;
+  Table<double, 0, kMaxS> d;
+  double alpha = 0;
+  Table<double, 1, NN> alphaN;
+};
+
+class InputReader {
+ public:
+  InputReader(std::FILE* file, const std::string& name) : tokens_(file), name_(name) {}
+
+  // The next value of the input block, or nothing when the file cannot give one; the reason is
+  // then in failure().
+  std::optional<double> Number() {
+    std::string token;
+    int line = 0;
+    switch (tokens_.Next(token, line)) {
+      case TokenReader::Result::End:
+        failure_ = name_ + " ends before the input data are complete";
+        return std::nullopt;
+      case TokenReader::Result::ReadError:
+        failure_ = "Cannot read " + name_ + ": " + std::strerror(errno);
+        return std::nullopt;
+      case TokenReader::Result::Token:
+        break;
+    }
+    std::optional<double> value =
+        token.size() < kLongestToken ? ParseDecimalNumber(token) : std::nullopt;
+    if (!value) failure_ = name_ + ": line " + std::to_string(line) + " holds no number";
+    return value;
+  }
+
+  void Fail(std::string why) { failure_ = std::move(why); }
+  const std::string& failure() const { return failure_; }
+
+ private:
+  TokenReader tokens_;
+  const std::string& name_;
+  std::string failure_;
+};
+
+bool ReadBlock(InputReader& in, const std::string& name, RunInputs& inputs) {
+  // The number of cells comes first; it is not compared with 200.
+  if (!in.Number()) return false;
+  for (double* field : {&inputs.KK, &inputs.mu, &inputs.sigma}) {
+    const std::optional<double> value = in.Number();
+    if (!value) return false;
+    *field = *value;
+  }
+  const std::optional<double> s = in.Number();
+  if (!s) return false;
+  // c and d hold 50 coefficients, and a chain needs at least one move.
+  if (!(*s >= 1 && *s <= kMaxS && *s == std::floor(*s))) {
+    in.Fail(name + ": s must be a whole number from 1 to 50");
+    return false;
+  }
+  inputs.s = static_cast<int>(*s);
+  for (auto* table : {&inputs.c, &inputs.d}) {
+    for (int i = 1; i <= inputs.s; ++i) {
+      const std::optional<double> value = in.Number();
+      if (!value) return false;
+      (*table)(i) = *value;
+    }
+  }
+  const std::optional<double> alpha = in.Number();
+  if (!alpha) return false;
+  inputs.alpha = *alpha;
+  for (int i = 1; i <= NN; ++i) {
+    const std::optional<double> value = in.Number();
+    if (!value) return false;
+    inputs.alphaN(i) = *value;
+  }
+  return true;
+}
+
+}  // namespace
+
+Outcome ReadRunInputs(ModelState& m) {
+  const std::string name = m.fileName;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"), &std::fclose);
+  if (!file) return Outcome::Failure("Cannot open " + name + ": " + std::strerror(errno));
+
+  // Coefficients beyond the s read keep their values, so the scratch copy starts from the model's.
+  RunInputs inputs;
+  inputs.c = m.c;
+  inputs.d = m.d;
+  InputReader in(file.get(), name);
+  if (!ReadBlock(in, name, inputs)) return Outcome::Failure(in.failure());
+
+  m.KK = inputs.KK;
+  m.mu = inputs.mu;
+  m.sigma = inputs.sigma;
+  m.s = inputs.s;
+  m.c = inputs.c;
+  m.d = inputs.d;
+  m.alpha = inputs.alpha;
+  m.alphaN = inputs.alphaN;
+  return Outcome::Success();
+}
+
+}  // namespace pricemaps

@@ -1,0 +1,42 @@
+#pragma once
+// A file that replaces its target only once it is complete. It is written under a temporary name
+// in the target's own directory and renamed over the target when every byte has been written,
+// flushed to disk and closed, so a failed or abandoned write never destroys an earlier file.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "model/outcome.h"
+
+namespace pricemaps {
+
+class ReplacingFile {
+ public:
+  explicit ReplacingFile(std::string target);
+  ~ReplacingFile();  // removes the temporary file unless it has been committed
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  // Creates the temporary file beside the target.
+  Outcome Open();
+  // Appends text. After the first failure nothing more is written and false is returned; the
+  // failure is reported by Commit.
+  bool Write(std::string_view text);
+  // Flushes, closes and renames the temporary file over the target; on any failure the
+  // temporary file is removed and the target is left as it was.
+  Outcome Commit();
+  // Gives up: the temporary file is removed, the target is left as it was.
+  void Discard();
+
+ private:
+  Outcome Failure(int error) const;
+
+  std::string target_;   // the name as given, for messages
+  std::string replaced_; // the file actually replaced (the target, or what a link points to)
+  std::string temp_;
+  std::FILE* file_ = nullptr;
+  int error_ = 0;
+};
+
+}  // namespace pricemaps

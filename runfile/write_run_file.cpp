@@ -1,0 +1,125 @@
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "maps/map_evaluation.h"
+#include "runfile/number_text.h"
+#include "runfile/replacing_file.h"
+#include "runfile/run_file.h"
+
+namespace pricemaps {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kDashLine = "--------------------------------";
+// The progress callback hears from the price series this often.
+constexpr std::uint64_t kProgressInterval = 65536;
+
+// The number of steps a saveCount asks for: up to its whole part; none for a negative or NaN count.
+std::uint64_t StepsToWrite(double saveCount) {
+  if (!(saveCount >= 1)) return 0;
+  if (saveCount >= 18446744073709549568.0) return UINT64_MAX;  // beyond any disk anyway
+  return static_cast<std::uint64_t>(std::floor(saveCount));
+}
+
+// The input values the file records must all read back as numbers.
+bool InputsAreFinite(const ModelState& m) {
+  bool finite = std::isfinite(m.KK) && std::isfinite(m.mu) && std::isfinite(m.sigma) &&
+                std::isfinite(m.alpha) && std::isfinite(m.initialValue);
+  for (int i = 1; i <= m.s; ++i) finite = finite && std::isfinite(m.c(i)) && std::isfinite(m.d(i));
+  for (int i = 1; i <= NN; ++i) finite = finite && std::isfinite(m.alphaN(i));
+  return finite;
+}
+
+// Writes the lines of one file; each Line call ends its line with CR LF.
+class RunFileLines {
+ public:
+  explicit RunFileLines(ReplacingFile& file) : file_(file) {}
+
+  template <class... Items>
+  bool Line(const Items&... items) {
+    line_.clear();
+    (Append(items), ...);
+    line_ += kLineEnd;
+    return file_.Write(line_);
+  }
+
+ private:
+  void Append(double number) { line_ += NumberItem(number); }
+  void Append(int number) { line_ += NumberItem(number); }
+  void Append(std::string_view text) { line_ += text; }
+  void Append(const char* text) { line_ += text; }
+
+  ReplacingFile& file_;
+  std::string line_;
+};
+
+void WriteInputBlock(RunFileLines& out, const ModelState& m) {
+  out.Line(NN);
+  out.Line(m.KK);
+  out.Line(m.mu);
+  out.Line(m.sigma);
+  out.Line(m.s);
+  for (int i = 1; i <= m.s; ++i) out.Line(m.c(i));
+  for (int i = 1; i <= m.s; ++i) out.Line(m.d(i));
+  out.Line(m.alpha);
+  for (int i = 1; i <= NN; ++i) out.Line(m.alphaN(i));
+}
+
+void WriteLabelledBlock(RunFileLines& out, const ModelState& m) {
+  out.Line(NN, "    =NN");
+  out.Line(m.KK, "    =KK");
+  out.Line(m.mu, "    =mu");
+  out.Line(m.sigma, "    =sigma");
+  for (int i = 0; i < 3; ++i) out.Line("");
+  out.Line(m.s, "    =s");
+  for (int i = 1; i <= m.s; ++i) out.Line(m.c(i), "    =c(", i, ")");
+  for (int i = 1; i <= m.s; ++i) out.Line(m.d(i), "    =d(", i, ")");
+  out.Line(m.alpha, "    =alpha");
+  for (int i = 1; i <= NN; ++i) out.Line(m.alphaN(i), "    =alphaN(", i, ")");
+}
+
+}  // namespace
+
+Outcome WriteRunFile(ModelState& m, const WriteProgress& progress) {
+  const std::string& name = m.fileName;
+  if (name.empty()) return Outcome::Failure("Cannot write the run data file: no file name given");
+  if (m.s < 1 || m.s > kMaxS) {
+    return Outcome::Failure("Cannot write " + name + ": s must be a whole number from 1 to 50");
+  }
+  if (!InputsAreFinite(m)) {
+    return Outcome::Failure("Cannot write " + name + ": an input is not a finite number");
+  }
+
+  ReplacingFile file(name);
+  if (Outcome opened = file.Open(); !opened) return opened;
+  // A save that does not complete leaves no trace: the random sequence goes back to where it
+  // was, so the next save writes the series this one would have written.
+  const RandomSource randomBefore = m.random;
+
+  RunFileLines out(file);
+  WriteInputBlock(out, m);
+  out.Line(kDashLine);
+  WriteLabelledBlock(out, m);
+  out.Line(kDashLine);
+
+  double x = StartPoint(m, m.initialValue);
+  bool writing = out.Line(CentPrice(m, x));
+  const std::uint64_t steps = StepsToWrite(m.saveCount);
+  for (std::uint64_t written = 1; writing && written <= steps; ++written) {
+    x = RandomStep(m, x);
+    writing = out.Line(CentPrice(m, x));
+    if (writing && progress && written % kProgressInterval == 0 &&
+        !progress(static_cast<double>(written))) {
+      file.Discard();
+      m.random = randomBefore;
+      return Outcome::Failure("Save cancelled");
+    }
+  }
+
+  Outcome committed = file.Commit();
+  if (!committed) m.random = randomBefore;
+  return committed;
+}
+
+}  // namespace pricemaps
