@@ -5,9 +5,11 @@
 // it loads it if needed; closing it, by code or by its close box, runs FormUnload and destroys it,
 // and the next touch loads it afresh. The process ends when the last visible window closes.
 
+#include <QPointer>
 #include <QWidget>
 #include <map>
 #include <typeindex>
+#include <vector>
 
 #include "model/model_state.h"
 
@@ -15,6 +17,8 @@ namespace pricemaps::ui {
 
 class WindowRegistry;
 
+// Every window starts with the windows' default font ("MS Sans Serif" 8.25 pt, not bold) and is
+// a top-level widget that the registry alone creates and destroys.
 class Form : public QWidget {
   Q_OBJECT
 
@@ -80,6 +84,16 @@ class WindowRegistry {
     return Find<F>() != nullptr;
   }
 
+  // Loaded and visible (a loaded window may be hidden: touched but never shown).
+  template <class F>
+  bool IsShown() const {
+    const F* f = Find<F>();
+    return f != nullptr && f->isVisible();
+  }
+
+  // Number of loaded windows.
+  int LoadedCount() const { return static_cast<int>(forms_.size()); }
+
  private:
   friend class Form;
   void ShowForm(Form& form);
@@ -90,6 +104,9 @@ class WindowRegistry {
 
   ModelState& state_;
   std::map<std::type_index, Form*> forms_;
+  // Closed forms whose destruction is still pending (they may be inside one of their own
+  // handlers); the registry deletes those still alive when it goes.
+  std::vector<QPointer<Form>> closing_;
 };
 
 }  // namespace pricemaps::ui

@@ -17,7 +17,9 @@ class PictureBox : public QWidget {
 
   explicit PictureBox(QWidget* parent = nullptr);
 
+  // The background colour; the drawing is cleared to it at once.
   void SetBackColour(const QColor& colour);
+  QColor BackColour() const { return back_; }
   void SetScale(double left, double top, double right, double bottom);
   double ScaleLeft() const { return left_; }
   double ScaleTop() const { return top_; }
@@ -26,10 +28,11 @@ class PictureBox : public QWidget {
 
   // Clears the drawing to the background colour.
   void Clear();
-  // Pen width in pixels for the following lines and points (1 unless set).
+  // Pen width in pixels for the following lines and points (1 unless set; at least 1).
   void SetDrawWidth(int pixels);
+  int DrawWidth() const { return penWidth_; }
   // A straight line between two user points in palette colour `colour`. Coordinates are single
-  // precision; a line with a non-finite end is skipped.
+  // precision; a line with a non-finite end (or one that maps to no finite pixel) is skipped.
   void Line(float x1, float y1, float x2, float y2, int colour);
   void Point(float x, float y, int colour);
 
@@ -37,12 +40,16 @@ class PictureBox : public QWidget {
   void SetMouseDownHandler(MouseDownHandler handler);
 
   // The drawing as it stands, one image pixel per device pixel.
-  const QImage& Image() const { return image_; }
-  // The widget pixel (logical) at which a user point lies.
+  const QImage& Image() const;
+  // The colour of the drawing at a widget pixel (logical), for checks.
+  QColor PixelColour(int x, int y) const;
+  // The widget pixel (logical) at which a user point lies:
+  // px = (x - left) / (right - left) * width, py = (y - top) / (bottom - top) * height.
+  // A zero-width (zero-height) scale puts every point on the left (top) edge.
   QPointF ToPixel(double x, double y) const;
   // The user point at a widget pixel (logical).
   QPointF ToUser(const QPointF& pixel) const;
-  // Number of Line calls since the last Clear (what a drawing consists of, for checks).
+  // Number of lines drawn since the last Clear (skipped lines do not count).
   long long LineCount() const { return lineCount_; }
 
  protected:
@@ -51,7 +58,10 @@ class PictureBox : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  QImage image_;
+  // Makes the image match the widget's size at its device pixel ratio, keeping the drawing.
+  void EnsureImage() const;
+
+  mutable QImage image_;
   QColor back_{0, 0, 0};
   double left_ = 0, top_ = 0, right_ = 1, bottom_ = 1;
   int penWidth_ = 1;
