@@ -51,11 +51,12 @@ Outcome BuildTargetDistribution(ModelState& m) {
     return Outcome::Failure("the law puts no mass on [0, KK]");
   for (int i = 1; i <= NN; ++i) prob(i) = prob(i) / total;
 
-  // Cells whose share underflowed are raised to the floor; only then is the table normalised a
-  // second time, so a law without such cells keeps its values to the last bit.
+  // Cells whose share underflowed (to 0, or to a subnormal number whose quotients would
+  // overflow) are raised to the floor; only then is the table normalised a second time, so a law
+  // without such cells keeps its values to the last bit.
   bool floored = false;
   for (int i = 1; i <= NN; ++i) {
-    if (prob(i) == 0) {
+    if (prob(i) < kProbabilityFloor) {
       prob(i) = kProbabilityFloor;
       floored = true;
     }

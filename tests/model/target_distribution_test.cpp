@@ -1,0 +1,255 @@
+#include "model/target_distribution.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "model/rebuild_model.h"
+
+namespace pricemaps {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+std::unique_ptr<ModelState> StartState() {
+  auto m = std::make_unique<ModelState>();
+  SetStartValues(*m);
+  return m;
+}
+
+// Equal as stored, NaN included (a refused input may itself be NaN).
+bool Same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+// Every field of the record, compared exactly.
+void ExpectSameState(ModelState& a, ModelState& b) {
+  EXPECT_TRUE(Same(a.mu, b.mu));
+  EXPECT_TRUE(Same(a.sigma, b.sigma));
+  EXPECT_TRUE(Same(a.KK, b.KK));
+  EXPECT_EQ(a.priceStep, b.priceStep);
+  EXPECT_EQ(a.pi, b.pi);
+  EXPECT_EQ(a.probMax, b.probMax);
+  EXPECT_EQ(a.densityMax, b.densityMax);
+  EXPECT_EQ(a.empiricalMax, b.empiricalMax);
+  EXPECT_EQ(a.alpha, b.alpha);
+  EXPECT_EQ(a.h, b.h);
+  EXPECT_EQ(a.initialValue, b.initialValue);
+  EXPECT_EQ(a.currentValue, b.currentValue);
+  EXPECT_EQ(a.minX, b.minX);
+  EXPECT_EQ(a.maxX, b.maxX);
+  EXPECT_EQ(a.minY, b.minY);
+  EXPECT_EQ(a.maxY, b.maxY);
+  EXPECT_EQ(a.s, b.s);
+  EXPECT_EQ(a.iterations, b.iterations);
+  EXPECT_EQ(a.saveCount, b.saveCount);
+  EXPECT_EQ(a.colorIndex, b.colorIndex);
+  EXPECT_EQ(a.oneColor, b.oneColor);
+  EXPECT_EQ(a.drawColor, b.drawColor);
+  EXPECT_EQ(a.alphaNodeCount, b.alphaNodeCount);
+  EXPECT_EQ(a.upNodeCount, b.upNodeCount);
+  EXPECT_EQ(a.upInputMode, b.upInputMode);
+  EXPECT_EQ(a.alphaInputMode, b.alphaInputMode);
+  EXPECT_EQ(a.fileName, b.fileName);
+  EXPECT_EQ(a.mapChoice, b.mapChoice);
+  EXPECT_TRUE(a.targetProb == b.targetProb);
+  EXPECT_TRUE(a.nodeX == b.nodeX);
+  EXPECT_TRUE(a.nodeY == b.nodeY);
+  EXPECT_TRUE(a.alphaN == b.alphaN);
+  EXPECT_TRUE(a.c == b.c);
+  EXPECT_TRUE(a.d == b.d);
+  EXPECT_TRUE(a.transMatrix == b.transMatrix);
+  EXPECT_TRUE(a.upMatrix == b.upMatrix);
+  EXPECT_TRUE(a.downMatrix == b.downMatrix);
+  EXPECT_TRUE(a.probUp == b.probUp);
+  EXPECT_TRUE(a.probDown == b.probDown);
+  EXPECT_TRUE(a.upMass == b.upMass);
+  EXPECT_TRUE(a.downMass == b.downMass);
+  EXPECT_TRUE(a.upMinTarget == b.upMinTarget);
+  EXPECT_TRUE(a.upMaxTarget == b.upMaxTarget);
+  EXPECT_TRUE(a.empiricalDensity == b.empiricalDensity);
+  EXPECT_TRUE(a.upFirstBranch == b.upFirstBranch);
+  EXPECT_TRUE(a.upLastBranch == b.upLastBranch);
+  EXPECT_TRUE(a.downMinTarget == b.downMinTarget);
+  EXPECT_TRUE(a.downMaxTarget == b.downMaxTarget);
+  EXPECT_TRUE(a.downFirstBranch == b.downFirstBranch);
+  EXPECT_TRUE(a.downLastBranch == b.downLastBranch);
+  EXPECT_TRUE(a.upBranchWidth == b.upBranchWidth);
+  EXPECT_TRUE(a.downBranchWidth == b.downBranchWidth);
+  EXPECT_EQ(a.random.Next(), b.random.Next());
+}
+
+double Sum(const Table<double, 1, NN>& p) {
+  double total = 0;
+  for (int i = 1; i <= NN; ++i) total += p(i);
+  return total;
+}
+
+TEST(TargetDistribution, DefaultLawMatchesKnownFigures) {
+  auto m = StartState();
+  ASSERT_TRUE(BuildTargetDistribution(*m));
+
+  EXPECT_EQ(m->priceStep, 0.1);
+  EXPECT_NEAR(m->targetProb(1), 2.7523e-6, 0.00005e-6);
+  int mode = 0;
+  for (int i = 1; i <= NN; ++i) {
+    EXPECT_GT(m->targetProb(i), 0) << "cell " << i;
+    if (m->targetProb(i) == m->probMax) mode = i;
+  }
+  EXPECT_EQ(mode, 37);
+  EXPECT_NEAR(m->probMax, 0.0087144, 0.00000005);
+  EXPECT_NEAR(m->densityMax, 0.065942, 0.0000005);
+  EXPECT_NEAR(Sum(m->targetProb), 1.0, 1e-15);
+
+  // One normalisation only: no floor was needed, so each cell is its cell sum over the total.
+  double total = 0;
+  for (int i = 1; i <= NN; ++i) total += CellProbability(*m, 0.1 * (i - 1), 0.1 * i);
+  for (int i = 1; i <= NN; ++i)
+    EXPECT_EQ(m->targetProb(i), CellProbability(*m, 0.1 * (i - 1), 0.1 * i) / total) << i;
+}
+
+TEST(TargetDistribution, DensityIsZeroAtPriceZeroAndUsesTheTenDigitPi) {
+  auto m = StartState();
+  const double params[][2] = {{2.3, 1}, {0, 0.5}, {-3, 4}, {1, -0.2}, {50, 1e-3}};
+  for (const auto& p : params) {
+    m->mu = p[0];
+    m->sigma = p[1];
+    EXPECT_EQ(LognormalDensity(*m, 0), 0.0) << p[0] << " " << p[1];
+  }
+  // At x = 1 with mu = 0 the exponent vanishes and the density is 1/(sigma*sqrt(2*pi)).
+  m->mu = 0;
+  m->sigma = 1;
+  EXPECT_NEAR(LognormalDensity(*m, 1), 0.3989422803, 1e-10);
+  m->pi = 4;  // the field is what the density uses, not a constant of its own
+  EXPECT_NEAR(LognormalDensity(*m, 1), 1 / std::sqrt(8.0), 1e-15);
+}
+
+TEST(TargetDistribution, NegativeSigmaGivesTheLawOfItsMagnitudeButNoDensityMaximum) {
+  auto positive = StartState();
+  auto negative = StartState();
+  positive->sigma = 0.7;
+  negative->sigma = -0.7;
+  ASSERT_TRUE(BuildTargetDistribution(*positive));
+  ASSERT_TRUE(BuildTargetDistribution(*negative));
+  EXPECT_TRUE(negative->targetProb == positive->targetProb);
+  EXPECT_EQ(negative->probMax, positive->probMax);
+  EXPECT_GT(positive->densityMax, 0);
+  EXPECT_EQ(negative->densityMax, 0.0);
+}
+
+TEST(TargetDistribution, DoublingTheRangeDoublesTheCells) {
+  auto m = StartState();
+  m->KK = 40;
+  ASSERT_TRUE(BuildTargetDistribution(*m));
+  EXPECT_EQ(m->priceStep, 0.2);
+  int mode = 0;
+  for (int i = 1; i <= NN; ++i)
+    if (m->targetProb(i) == m->probMax) mode = i;
+  EXPECT_EQ(mode, 19);  // prices 3.6 to 3.8 hold the mode exp(1.3)
+  EXPECT_NEAR(Sum(m->targetProb), 1.0, 1e-14);
+}
+
+struct RefusedLaw {
+  const char* name;
+  double mu, sigma, KK;
+  const char* reason;
+};
+
+class RefusedLawTest : public ::testing::TestWithParam<RefusedLaw> {};
+
+TEST_P(RefusedLawTest, LeavesEveryFieldAsItWas) {
+  const RefusedLaw& law = GetParam();
+  // A previous, different law is in place together with a built chain; a refusal must not
+  // touch any of it.
+  auto m = StartState();
+  m->mu = 1.5;
+  m->sigma = 0.6;
+  m->KK = 12;
+  ASSERT_TRUE(BuildTargetDistribution(*m));
+  RebuildModel(*m);
+  m->mu = law.mu;
+  m->sigma = law.sigma;
+  m->KK = law.KK;
+  auto before = std::make_unique<ModelState>(*m);
+
+  const Outcome outcome = BuildTargetDistribution(*m);
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.reason, law.reason);
+  ExpectSameState(*m, *before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, RefusedLawTest,
+    ::testing::Values(
+        RefusedLaw{"KKZero", 2.3, 1, 0, "KK must be above 0"},
+        RefusedLaw{"KKNegative", 2.3, 1, -20, "KK must be above 0"},
+        RefusedLaw{"SigmaZero", 2.3, 0, 20, "sigma must not be 0"},
+        RefusedLaw{"MuNaN", kNaN, 1, 20, "mu, sigma and KK must be finite numbers"},
+        RefusedLaw{"SigmaInfinite", 2.3, kInf, 20, "mu, sigma and KK must be finite numbers"},
+        RefusedLaw{"KKInfinite", 2.3, 1, kInf, "mu, sigma and KK must be finite numbers"},
+        RefusedLaw{"KKMinusInfinite", 2.3, 1, -kInf, "mu, sigma and KK must be finite numbers"},
+        RefusedLaw{"MuFarAboveRange", 60, 1, 20, "the law puts no mass on [0, KK]"},
+        RefusedLaw{"SigmaSquareUnderflows", 2.3, 1e-170, 20, "the law puts no mass on [0, KK]"},
+        RefusedLaw{"TinyRange", 2.3, 1, 1e-300, "the law puts no mass on [0, KK]"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct UnderflowingLaw {
+  const char* name;
+  double mu, sigma;
+};
+
+class UnderflowingLawTest : public ::testing::TestWithParam<UnderflowingLaw> {};
+
+// Laws whose far cells underflow to 0 are kept, with those cells raised to a tiny floor, so the
+// chain built on them is a true chain: finite entries in [0, 1], rows summing to 1.
+TEST_P(UnderflowingLawTest, IsFlooredAndGivesAFiniteChain) {
+  auto m = StartState();
+  m->mu = GetParam().mu;
+  m->sigma = GetParam().sigma;
+  // Without the floor some cells of these laws are exactly 0, and others are so small that
+  // their quotients would overflow.
+  double total = 0;
+  for (int i = 1; i <= NN; ++i) total += CellProbability(*m, 0.1 * (i - 1), 0.1 * i);
+  int zero = 0;
+  int underflowing = 0;
+  for (int i = 1; i <= NN; ++i) {
+    const double raw = CellProbability(*m, 0.1 * (i - 1), 0.1 * i);
+    if (raw == 0) ++zero;
+    if (raw / total < 1e-300) ++underflowing;
+  }
+  ASSERT_GT(zero, 0);
+  ASSERT_LT(underflowing, NN);
+
+  ASSERT_TRUE(BuildTargetDistribution(*m));
+  int floored = 0;
+  for (int i = 1; i <= NN; ++i) {
+    ASSERT_TRUE(std::isfinite(m->targetProb(i)));
+    EXPECT_GE(m->targetProb(i), 0.99e-300) << i;
+    if (m->targetProb(i) < 1e-299) ++floored;
+  }
+  EXPECT_EQ(floored, underflowing);
+  EXPECT_NEAR(Sum(m->targetProb), 1.0, 1e-15);
+
+  RebuildModel(*m);
+  for (int k = 1; k <= NN; ++k) {
+    double row = 0;
+    for (int j = 1; j <= NN; ++j) {
+      const double p = m->transMatrix(k, j);
+      ASSERT_TRUE(std::isfinite(p)) << k << "," << j;
+      EXPECT_GE(p, 0) << k << "," << j;
+      EXPECT_LE(p, 1) << k << "," << j;
+      row += p;
+    }
+    EXPECT_NEAR(row, 1.0, 1e-12) << "row " << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Laws, UnderflowingLawTest,
+                         ::testing::Values(UnderflowingLaw{"Narrow", 2.3, 0.02},
+                                           UnderflowingLaw{"FarAbove", 37, 1},
+                                           UnderflowingLaw{"FartherAbove", 40, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pricemaps
