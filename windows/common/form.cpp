@@ -39,8 +39,10 @@ WindowRegistry::~WindowRegistry() {
 }
 
 void WindowRegistry::ShowForm(Form& form) {
+  // A window that is shown now comes up on top anyway; one already open is brought to the front.
+  const bool wasVisible = form.isVisible();
   form.show();
-  form.raise();
+  if (wasVisible) form.raise();
   form.activateWindow();
 }
 

@@ -1,0 +1,160 @@
+#include "windows/common/form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "model/model_state.h"
+
+namespace pricemaps::ui {
+namespace {
+
+struct Counts {
+  int loads = 0;
+  int unloads = 0;
+  int destroyed = 0;
+};
+Counts counts;
+
+class TestForm : public Form {
+ public:
+  TestForm(WindowRegistry& registry, ModelState& state) : Form(registry, state) {
+    button = new QPushButton("Close me", this);
+    connect(button, &QPushButton::clicked, this, [this] { CloseClick(); });
+  }
+  ~TestForm() override { ++counts.destroyed; }
+  void FormLoad() override {
+    ++counts.loads;
+    loadedS = m_.s;
+  }
+  void FormUnload() override { ++counts.unloads; }
+  // Closes its own window from inside its button handler and keeps using its members after.
+  void CloseClick() {
+    registry_.Close<TestForm>();
+    button->setText("closed");
+  }
+  QPushButton* button;
+  int loadedS = 0;
+};
+
+class OtherForm : public Form {
+ public:
+  using Form::Form;
+};
+
+class RegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { counts = {}; }
+  void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+  static void ProcessDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  ModelState state;
+};
+
+TEST_F(RegistryTest, GetLoadsWithoutShowingAndOnlyOnce) {
+  WindowRegistry windows(state);
+  EXPECT_FALSE(windows.IsLoaded<TestForm>());
+  state.s = 7;
+  TestForm& f = windows.Get<TestForm>();
+  EXPECT_EQ(counts.loads, 1);
+  EXPECT_EQ(f.loadedS, 7);
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_TRUE(windows.IsLoaded<TestForm>());
+  EXPECT_FALSE(windows.IsShown<TestForm>());
+  EXPECT_EQ(&windows.Get<TestForm>(), &f);
+  EXPECT_EQ(&windows.Show<TestForm>(), &f);
+  EXPECT_EQ(counts.loads, 1);
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_FALSE(windows.IsLoaded<OtherForm>());
+}
+
+TEST_F(RegistryTest, CloseUnloadsOnceAndTheNextGetLoadsAfresh) {
+  WindowRegistry windows(state);
+  TestForm* first = &windows.Show<TestForm>();
+  windows.Close<TestForm>();
+  EXPECT_EQ(counts.unloads, 1);
+  EXPECT_FALSE(windows.IsLoaded<TestForm>());
+  windows.Close<TestForm>();  // closing a window that is not loaded does nothing
+  EXPECT_EQ(counts.unloads, 1);
+  ProcessDeletes();
+  EXPECT_EQ(counts.destroyed, 1);
+
+  state.s = 3;
+  TestForm& second = windows.Get<TestForm>();
+  EXPECT_EQ(counts.loads, 2);
+  EXPECT_EQ(second.loadedS, 3);
+  (void)first;
+}
+
+TEST_F(RegistryTest, TheCloseBoxUnloadsAndDestroys) {
+  WindowRegistry windows(state);
+  TestForm& f = windows.Show<TestForm>();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  f.close();  // what the close box does
+  EXPECT_EQ(counts.unloads, 1);
+  EXPECT_FALSE(windows.IsLoaded<TestForm>());
+  ProcessDeletes();
+  EXPECT_EQ(counts.destroyed, 1);
+  EXPECT_EQ(counts.unloads, 1);
+}
+
+TEST_F(RegistryTest, ClosingFromInsideItsOwnHandlerIsSafe) {
+  WindowRegistry windows(state);
+  TestForm& f = windows.Show<TestForm>();
+  QPointer<TestForm> alive(&f);
+  QTest::mouseClick(f.button, Qt::LeftButton);
+  EXPECT_EQ(counts.unloads, 1);
+  EXPECT_FALSE(windows.IsLoaded<TestForm>());
+  ASSERT_FALSE(alive.isNull());  // still alive until the handler has returned
+  EXPECT_EQ(alive->button->text(), "closed");
+  ProcessDeletes();
+  EXPECT_TRUE(alive.isNull());
+  EXPECT_EQ(counts.destroyed, 1);
+}
+
+TEST_F(RegistryTest, DestructorDeletesWhatIsLeft) {
+  {
+    WindowRegistry windows(state);
+    windows.Show<TestForm>();
+    windows.Get<OtherForm>();
+    windows.Get<TestForm>().hide();
+  }
+  EXPECT_EQ(counts.destroyed, 1);
+  // A form closed but not yet destroyed when the registry goes is deleted with it.
+  {
+    WindowRegistry windows(state);
+    windows.Show<TestForm>();
+    windows.Close<TestForm>();
+  }
+  EXPECT_EQ(counts.destroyed, 2);
+  ProcessDeletes();
+  EXPECT_EQ(counts.destroyed, 2);
+}
+
+// Runs the event loop with quit-on-last-window on; true when the program would have ended.
+bool EndsWhen(const std::function<void()>& action) {
+  QApplication::setQuitOnLastWindowClosed(true);
+  QTimer::singleShot(0, action);
+  QTimer::singleShot(1500, [] { QCoreApplication::exit(1); });
+  const int code = QCoreApplication::exec();
+  QApplication::setQuitOnLastWindowClosed(false);
+  return code == 0;
+}
+
+TEST_F(RegistryTest, TheProgramEndsWhenTheLastVisibleWindowCloses) {
+  WindowRegistry windows(state);
+  windows.Show<TestForm>();
+  windows.Show<OtherForm>();
+  EXPECT_FALSE(EndsWhen([&] { windows.Close<TestForm>(); }));
+  // A loaded but hidden window does not keep the program alive.
+  windows.Get<TestForm>();
+  ASSERT_FALSE(windows.IsShown<TestForm>());
+  EXPECT_TRUE(EndsWhen([&] { windows.Close<OtherForm>(); }));
+}
+
+}  // namespace
+}  // namespace pricemaps::ui
