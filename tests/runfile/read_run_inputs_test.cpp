@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runfile/run_file.h"
+#include "runfile/run_file_fixture.h"
+
+namespace pricemaps {
+namespace {
+
+using testing::ReadWholeFile;
+using testing::WriteWholeFile;
+using ReadRunInputsTest = testing::RunFileTest;
+
+// Every model input the file can restore must be the same in both states.
+void ExpectSameInputs(const ModelState& a, const ModelState& b, const std::string& what) {
+  EXPECT_EQ(a.KK, b.KK) << what;
+  EXPECT_EQ(a.mu, b.mu) << what;
+  EXPECT_EQ(a.sigma, b.sigma) << what;
+  EXPECT_EQ(a.s, b.s) << what;
+  for (int i = 0; i <= kMaxS; ++i) {
+    EXPECT_EQ(a.c(i), b.c(i)) << what << ": c(" << i << ")";
+    EXPECT_EQ(a.d(i), b.d(i)) << what << ": d(" << i << ")";
+  }
+  EXPECT_EQ(a.alpha, b.alpha) << what;
+  for (int i = 1; i <= NN; ++i) EXPECT_EQ(a.alphaN(i), b.alphaN(i)) << what << ": alphaN(" << i << ")";
+}
+
+// Inputs that no window would type, chosen so that a reader that loses a digit shows it.
+void SetAwkwardInputs(ModelState& m) {
+  m.KK = 17.3;
+  m.mu = 0.1 + 0.2;
+  m.sigma = -1.0 / 3;
+  m.s = 20;
+  for (int i = 1; i <= 20; ++i) {
+    m.c(i) = 1.0 / (41 * i);
+    m.d(i) = i / 23.0;
+  }
+  m.alpha = 0.123456789012345678;
+  for (int i = 1; i <= NN; ++i) m.alphaN(i) = std::sqrt(i) / 15;
+  m.alphaN(3) = std::numeric_limits<double>::denorm_min();
+  m.alphaN(4) = 1e-300;
+  m.alphaN(5) = -2.5e17;
+}
+
+// The lines of a default file with line `number` (from 1) replaced; the lines are joined again
+// with CR LF.
+std::string WithLine(const std::vector<std::string>& lines, std::size_t number, const std::string& text) {
+  std::string content;
+  for (std::size_t k = 0; k < lines.size(); ++k) content += (k + 1 == number ? text : lines[k]) + "\r\n";
+  return content;
+}
+
+TEST_F(ReadRunInputsTest, WrittenFileRestoresEveryInputExactly) {
+  SetAwkwardInputs(m);
+  m.saveCount = 50;
+  ASSERT_TRUE(WriteRunFile(m));
+
+  ModelState loaded;
+  SetStartValues(loaded);
+  loaded.fileName = m.fileName;
+  const Outcome outcome = ReadRunInputs(loaded);
+  ASSERT_TRUE(outcome) << outcome.reason;
+  ExpectSameInputs(loaded, m, "round trip");
+}
+
+TEST_F(ReadRunInputsTest, LargerSFillsItsCoefficientsAndKeepsTheOnesBeyond) {
+  SetAwkwardInputs(m);  // s = 20
+  ASSERT_TRUE(WriteRunFile(m));
+
+  ModelState loaded;
+  SetStartValues(loaded);
+  for (int i = 21; i <= kMaxS; ++i) {
+    loaded.c(i) = 0.007;
+    loaded.d(i) = 0.3;
+  }
+  loaded.fileName = m.fileName;
+  ASSERT_TRUE(ReadRunInputs(loaded));
+  EXPECT_EQ(loaded.s, 20);
+  for (int i = 1; i <= 20; ++i) {
+    EXPECT_EQ(loaded.c(i), m.c(i)) << i;
+    EXPECT_EQ(loaded.d(i), m.d(i)) << i;
+  }
+  for (int i = 21; i <= kMaxS; ++i) {
+    EXPECT_EQ(loaded.c(i), 0.007) << i;
+    EXPECT_EQ(loaded.d(i), 0.3) << i;
+  }
+}
+
+TEST_F(ReadRunInputsTest, ReadChangesNoFieldBeyondTheInputs) {
+  m.saveCount = 0;
+  ASSERT_TRUE(WriteRunFile(m));
+  ModelState before = m;
+  before.initialValue = m.initialValue = 3.25;
+  before.saveCount = m.saveCount = 777;
+  m.KK = 40;  // the file restores 20; the derived tables stay those of the old build
+  ASSERT_TRUE(ReadRunInputs(m));
+  EXPECT_EQ(m.KK, 20);
+  EXPECT_EQ(m.initialValue, 3.25);
+  EXPECT_EQ(m.saveCount, 777);
+  EXPECT_EQ(m.fileName, before.fileName);
+  EXPECT_EQ(m.colorIndex, before.colorIndex);
+  EXPECT_TRUE(m.targetProb == before.targetProb);
+  EXPECT_TRUE(m.transMatrix == before.transMatrix);
+  EXPECT_TRUE(m.probUp == before.probUp);
+}
+
+TEST_F(ReadRunInputsTest, OtherLayoutsOfTheSameNumbersLoad) {
+  m.saveCount = 0;
+  ASSERT_TRUE(WriteRunFile(m));
+  const std::vector<std::string> lines = FileLines();
+
+  std::string blankSeparated;  // everything on a few lines, LF only, with runs of blanks and tabs
+  for (std::size_t k = 0; k < 232; ++k) blankSeparated += lines[k] + (k % 50 == 49 ? "\n" : " \t ");
+  std::string lfOnly;
+  for (const std::string& line : lines) lfOnly += line + "\n";
+
+  struct Case {
+    const char* what;
+    std::string content;
+  } cases[] = {
+      {"first line 150", WithLine(lines, 1, " 150 ")},
+      {"first line 0", WithLine(lines, 1, "0")},
+      {"LF line ends", lfOnly},
+      {"blank separated", blankSeparated},
+      {"input block only, no final line end", blankSeparated.substr(0, blankSeparated.size() - 3)},
+      {"plus sign and exponent", WithLine(lines, 2, "+2e1")},
+  };
+  for (const Case& c : cases) {
+    ModelState loaded;
+    SetStartValues(loaded);
+    loaded.KK = 5;
+    loaded.fileName = dir.File("other.txt");
+    WriteWholeFile(loaded.fileName, c.content);
+    const Outcome outcome = ReadRunInputs(loaded);
+    EXPECT_TRUE(outcome) << c.what << ": " << outcome.reason;
+    ExpectSameInputs(loaded, m, c.what);
+  }
+}
+
+TEST_F(ReadRunInputsTest, BrokenFileChangesNoInputAndSaysWhy) {
+  m.saveCount = 0;
+  ASSERT_TRUE(WriteRunFile(m));
+  const std::vector<std::string> lines = FileLines();
+  const std::string name = dir.File("broken.txt");
+  std::string upToAlpha100;
+  for (std::size_t k = 0; k < 32 + 100; ++k) upToAlpha100 += lines[k] + "\r\n";
+
+  struct Case {
+    const char* what;
+    std::optional<std::string> content;  // none: the file does not exist
+    std::string reason;
+  } cases[] = {
+      {"missing", std::nullopt, "Cannot open " + name + ": No such file or directory"},
+      {"empty", "", name + " ends before the input data are complete"},
+      {"blanks only", "  \r\n \r\n", name + " ends before the input data are complete"},
+      {"cut in alphaN", upToAlpha100, name + " ends before the input data are complete"},
+      {"cut after s", WithLine(lines, 5, " 13 ").substr(0, 25), name + " ends before the input data are complete"},
+      {"nan for KK", WithLine(lines, 2, " nan "), name + ": line 2 holds no number"},
+      {"inf for mu", WithLine(lines, 3, " inf "), name + ": line 3 holds no number"},
+      {"trailing letters", WithLine(lines, 7, " 1.5abc "), name + ": line 7 holds no number"},
+      {"comma", WithLine(lines, 20, " 0,91 "), name + ": line 20 holds no number"},
+      {"last alphaN", WithLine(lines, 232, " 0.2x "), name + ": line 232 holds no number"},
+      {"very long token", WithLine(lines, 4, std::string(5000, '1')), name + ": line 4 holds no number"},
+      {"text for s", WithLine(lines, 5, " thirteen "), name + ": line 5 holds no number"},
+      {"s 0", WithLine(lines, 5, " 0 "), name + ": s must be a whole number from 1 to 50"},
+      {"s 51", WithLine(lines, 5, " 51 "), name + ": s must be a whole number from 1 to 50"},
+      {"s 13.5", WithLine(lines, 5, " 13.5 "), name + ": s must be a whole number from 1 to 50"},
+      {"s -1", WithLine(lines, 5, "-1 "), name + ": s must be a whole number from 1 to 50"},
+      {"s 1e9", WithLine(lines, 5, " 1e9 "), name + ": s must be a whole number from 1 to 50"},
+  };
+  for (const Case& c : cases) {
+    ModelState state;
+    SetStartValues(state);
+    SetAwkwardInputs(state);  // values the file would overwrite if it were read
+    state.fileName = name;
+    std::filesystem::remove(name);
+    if (c.content) WriteWholeFile(name, *c.content);
+    const ModelState before = state;
+    const Outcome outcome = ReadRunInputs(state);
+    EXPECT_FALSE(outcome) << c.what;
+    EXPECT_EQ(outcome.reason, c.reason) << c.what;
+    ExpectSameInputs(state, before, c.what);
+  }
+}
+
+TEST_F(ReadRunInputsTest, DirectoryInsteadOfAFileIsRefused) {
+  const std::string before = std::to_string(m.KK);
+  m.fileName = dir.path().string();
+  const Outcome outcome = ReadRunInputs(m);
+  EXPECT_FALSE(outcome);
+  EXPECT_EQ(outcome.reason, "Cannot read " + m.fileName + ": Is a directory");
+  EXPECT_EQ(std::to_string(m.KK), before);
+}
+
+}  // namespace
+}  // namespace pricemaps
