@@ -1,15 +1,58 @@
 #pragma once
+// The map graphs window: the up map, the down map and the diagonal over an x-range the user can
+// narrow (typed, or picked with the left and right mouse buttons), over the grid of cell
+// boundaries.
 
 #include "windows/common/form.h"
 
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
 namespace pricemaps::ui {
 
-// Placeholder until the window is built.
+class PictureBox;
+
 class Form3 : public Form {
   Q_OBJECT
 
  public:
-  Form3(WindowRegistry& registry, ModelState& state) : Form(registry, state) {}
+  // Straight pieces of each drawn map.
+  static constexpr int kPieces = 2000;
+
+  Form3(WindowRegistry& registry, ModelState& state);
+
+  void FormLoad() override;
+
+  void Command1Click();  // "Draw "up" and "down" functions"
+  void Command2Click();  // "Continue"
+  void Command4Click();  // "Go back to the original min x and max x"
+  void Option1Click();   // both maps
+  void Option2Click();   // the up map
+  void Option3Click();   // the down map
+  void Text1Change();    // max x
+  void Text3Change();    // min x
+  void Picture1MouseDown(Qt::MouseButton button, float x, float y);
+
+  PictureBox* Picture1;
+  QPushButton* Command1;
+  QPushButton* Command2;
+  QPushButton* Command3;
+  QPushButton* Command4;
+  QRadioButton* Option1;
+  QRadioButton* Option2;
+  QRadioButton* Option3;
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLineEdit* Text1;
+  QLineEdit* Text3;
+
+ private:
+  // Puts `text` into `box` and stores it back through the box's change handler, also when the
+  // box already shows that text (the field then still takes the value the box shows).
+  void SetBoxText(QLineEdit* box, const QString& text, void (Form3::*change)());
 };
 
 }  // namespace pricemaps::ui

@@ -1,15 +1,85 @@
 #pragma once
+// The price modelling window: draws simulated price paths over the step number, continues the
+// last path, saves a run to the run data file and counts visits for the empirical density.
+
+#include <cstdint>
 
 #include "windows/common/form.h"
 
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
 namespace pricemaps::ui {
 
-// Placeholder until the window is built.
+class LongTask;
+class PictureBox;
+
 class Form4 : public Form {
   Q_OBJECT
 
  public:
-  Form4(WindowRegistry& registry, ModelState& state) : Form(registry, state) {}
+  // Steps counted by one press of "Empirical density".
+  static constexpr int kEmpiricalSteps = 300000;
+
+  Form4(WindowRegistry& registry, ModelState& state);
+
+  void FormLoad() override;
+
+  void Command1Click();  // "Draw"
+  void Command2Click();  // "Continue drawing"
+  void Command3Click();  // "Start again from the beginning"
+  void Command4Click();  // "Save"
+  void Command5Click();  // "Clear image"
+  void Command6Click();  // "Empirical density"
+  void Option1Click();   // "one color ?"
+  void Option2Click();   // "more colors ?"
+  void Text1Change();    // initial value
+  void Text2Change();    // number of iterations
+  void Text3Change();    // number of saved steps
+  void Text4Change();    // file name
+
+  // The last step number a drawing of `iterations` points reaches: the whole part of the number,
+  // 0 when there is no step to take, and bounded so that a step counter can never overflow.
+  static std::int64_t LastStepNumber(double iterations);
+
+  PictureBox* Picture1;
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLabel* Label4;
+  QLabel* Label5;
+  QLabel* Label6;
+  QLineEdit* Text1;
+  QLineEdit* Text2;
+  QLineEdit* Text3;
+  QLineEdit* Text4;
+  QRadioButton* Option1;
+  QRadioButton* Option2;
+  QPushButton* Command1;
+  QPushButton* Command2;
+  QPushButton* Command3;
+  QPushButton* Command4;
+  QPushButton* Command5;
+  QPushButton* Command6;
+  QGroupBox* Frame1;
+  // Says why a "Save" wrote nothing. "Saved" fits in Label6, a reason does not: this text stands
+  // in the free space right of the save controls and is cleared wherever "Saved" is.
+  QLabel* SaveProblem;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void SetPlotScale();
+  void ClearSaved();
+  // Steps the random map from the point of `startPrice`, drawing the path in `colour` from step
+  // number 1, and leaves the last price reached in currentValue (0 when no step was taken).
+  void DrawPath(double startPrice, int colour);
+
+  LongTask* task_ = nullptr;  // the long drawing or save running now, if any
 };
 
 }  // namespace pricemaps::ui

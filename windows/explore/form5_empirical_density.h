@@ -1,15 +1,32 @@
 #pragma once
+// The empirical density window: the visit counts of the long runs of the price modelling window
+// against the target cell probabilities, scaled to the same peak. The scale is fixed when the
+// window loads; showing the window again while it is open only brings it to the front.
 
 #include "windows/common/form.h"
 
+class QLabel;
+class QPushButton;
+
 namespace pricemaps::ui {
 
-// Placeholder until the window is built.
+class PictureBox;
+
 class Form5 : public Form {
   Q_OBJECT
 
  public:
-  Form5(WindowRegistry& registry, ModelState& state) : Form(registry, state) {}
+  Form5(WindowRegistry& registry, ModelState& state);
+
+  void FormLoad() override;
+
+  void Command1Click();  // "Draw"
+  void Command2Click();  // "Close"
+
+  PictureBox* Picture1;
+  QPushButton* Command1;
+  QPushButton* Command2;
+  QLabel* Label1;
 };
 
 }  // namespace pricemaps::ui

@@ -1,0 +1,67 @@
+#include "windows/explore/form5_empirical_density.h"
+
+#include "windows/common/caption_button.h"
+#include "windows/common/caption_label.h"
+#include "windows/common/geometry.h"
+#include "windows/common/palette.h"
+#include "windows/common/picture_box.h"
+
+namespace pricemaps::ui {
+
+namespace {
+constexpr int kCountColour = 14;   // light yellow
+constexpr int kTargetColour = 9;   // light blue
+}  // namespace
+
+Form5::Form5(WindowRegistry& registry, ModelState& state) : Form(registry, state) {
+  setWindowTitle(QStringLiteral("Empirical density"));
+  SetClientSizeTwips(this, 9900, 6750);
+  SetBackColour(this, kWindowGreen);
+  setFont(SansFont(9.75));
+
+  Picture1 = new PictureBox(this);
+  PlaceTwips(Picture1, 120, 120, 9615, 5655);
+  Picture1->SetBackColour(kPlotBackground);
+
+  Command2 = new CaptionButton(QStringLiteral("Close"), this);
+  PlaceTwips(Command2, 240, 6000, 1695, 615);
+
+  Label1 = new CaptionLabel(QStringLiteral("  Blue line - theoretical density"), this);
+  SetBackColour(Label1, kPlotBackground);
+  SetTextColour(Label1, PaletteColour(kTargetColour));
+  PlaceTwips(Label1, 3360, 6240, 3375, 375);
+
+  Command1 = new CaptionButton(QStringLiteral("Draw"), this);
+  PlaceTwips(Command1, 7920, 6000, 1695, 615);
+
+  connect(Command1, &QPushButton::clicked, this, [this] { Command1Click(); });
+  connect(Command2, &QPushButton::clicked, this, [this] { Command2Click(); });
+}
+
+void Form5::FormLoad() {
+  m_.empiricalMax = 0;
+  for (int i = 1; i <= NN; ++i) {
+    if (m_.empiricalDensity(i) > m_.empiricalMax) m_.empiricalMax = m_.empiricalDensity(i);
+  }
+  Picture1->SetScale(-1, m_.empiricalMax + 5, 201, -1);
+}
+
+void Form5::Command1Click() {
+  // Without a target law there is no peak to scale to; the blue curve then lies on the axis
+  // rather than at an infinite height.
+  const double ratio = m_.probMax > 0 ? m_.empiricalMax / m_.probMax : 0;
+  for (int i = 1; i <= NN - 1; ++i) {
+    Picture1->Line(static_cast<float>(i), static_cast<float>(m_.empiricalDensity(i)),
+                   static_cast<float>(i + 1), static_cast<float>(m_.empiricalDensity(i + 1)),
+                   kCountColour);
+  }
+  for (int i = 1; i <= NN - 1; ++i) {
+    Picture1->Line(static_cast<float>(i), static_cast<float>(ratio * m_.targetProb(i)),
+                   static_cast<float>(i + 1), static_cast<float>(ratio * m_.targetProb(i + 1)),
+                   kTargetColour);
+  }
+}
+
+void Form5::Command2Click() { close(); }
+
+}  // namespace pricemaps::ui
