@@ -1,12 +1,138 @@
 #include "batch/batch_command.h"
 
+#include <memory>
 #include <ostream>
+#include <type_traits>
+#include <variant>
+
+#include "batch/command_line.h"
+#include "batch/csv_output.h"
+#include "batch/help_text.h"
+#include "model/model_state.h"
+#include "model/rebuild_model.h"
+#include "model/target_distribution.h"
+#include "runfile/number_text.h"
+#include "runfile/run_file.h"
 
 namespace pricemaps::batch {
+namespace {
 
-int RunBatch(const std::vector<std::string>&, std::ostream&, std::ostream& err) {
-  err << "pricemaps-batch: not built yet\n";
+constexpr const char* kProgram = "pricemaps-batch: ";
+
+int UsageError(std::ostream& err, const std::string& message) {
+  err << kProgram << message << "\nTry 'pricemaps-batch --help' for more information.\n";
   return kExitUsageError;
+}
+
+int FileError(std::ostream& err, const std::string& message) {
+  err << kProgram << message << '\n';
+  return kExitFileError;
+}
+
+// What the options leave for the command besides the model itself.
+struct OptionResult {
+  int status = kExitOk;
+  const InitialPrice* initial = nullptr;  // the last --initial, if any
+};
+
+OptionResult ApplyOptions(ModelState& m, const std::vector<Option>& options, std::ostream& err) {
+  OptionResult result;
+  for (const Option& option : options) {
+    if (const auto* load = std::get_if<LoadFile>(&option)) {
+      m.fileName = load->file;
+      if (Outcome read = ReadRunInputs(m); !read) {
+        result.status = FileError(err, read.reason);
+        return result;
+      }
+    } else if (const auto* set = std::get_if<SetValue>(&option)) {
+      if (Outcome applied = ApplySetting(m, set->setting); !applied) {
+        result.status = UsageError(err, applied.reason);
+        return result;
+      }
+    } else if (const auto* initial = std::get_if<InitialPrice>(&option)) {
+      result.initial = initial;
+    } else if (const auto* reseed = std::get_if<Reseed>(&option)) {
+      m.random = RandomSource(reseed->seed);
+    }
+  }
+  return result;
+}
+
+int RunCommand(ModelState& m, const Command& command, double initial, std::ostream& out,
+               std::ostream& err, const std::function<bool()>& interrupted) {
+  switch (command.kind) {
+    case CommandKind::Target:
+      WriteTargetCsv(m, out);
+      break;
+    case CommandKind::Chain:
+      WriteChainCsv(m, out);
+      break;
+    case CommandKind::Split:
+      WriteSplitCsv(m, out);
+      break;
+    case CommandKind::Maps:
+      WriteMapsCsv(m, command.points, out);
+      break;
+    case CommandKind::Path:
+      if (!WritePathCsv(m, initial, command.steps, out, interrupted) && out) {
+        return FileError(err, "path: interrupted");
+      }
+      break;
+    case CommandKind::Density:
+      if (!WriteDensityCsv(m, initial, command.steps, out, interrupted) && out) {
+        return FileError(err, "density: interrupted");
+      }
+      break;
+    case CommandKind::Save: {
+      m.initialValue = initial;
+      m.saveCount = static_cast<double>(command.steps);
+      m.fileName = command.file;
+      const Outcome saved = WriteRunFile(m, [&](double) { return !(interrupted && interrupted()); });
+      if (!saved) return FileError(err, saved.reason);
+      break;
+    }
+  }
+  out.flush();
+  if (!out) return FileError(err, "cannot write the output");
+  return kExitOk;
+}
+
+}  // namespace
+
+int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const std::function<bool()>& interrupted) {
+  const ParsedCommandLine parsed = ParseCommandLine(args);
+  if (!parsed.line) return UsageError(err, parsed.error);
+  const CommandLine& line = *parsed.line;
+  if (line.help) {
+    out << HelpText();
+    out.flush();
+    return out ? kExitOk : FileError(err, "cannot write the output");
+  }
+
+  // The model record holds the large matrices; it lives on the heap.
+  auto m = std::make_unique<ModelState>();
+  SetStartValues(*m);
+  const OptionResult options = ApplyOptions(*m, line.options, err);
+  if (options.status != kExitOk) return options.status;
+
+  // The build of the lognormal window's "Continue".
+  if (Outcome law = BuildTargetDistribution(*m); !law) {
+    return UsageError(err, "the target law cannot be built: " + law.reason);
+  }
+  RebuildModel(*m);
+
+  double initial = m->KK / 2;
+  if (options.initial != nullptr) {
+    initial = options.initial->price;
+    // Outside [0, KK] a path has no meaning: below 0 it leaves the maps' domain, above KK it
+    // never moves.
+    if (!(initial >= 0 && initial <= m->KK)) {
+      return UsageError(err, "--initial " + options.initial->text + ": the price must lie from 0 to KK (" +
+                                 ShortestNumberText(m->KK) + ")");
+    }
+  }
+  return RunCommand(*m, line.command, initial, out, err, interrupted);
 }
 
 }  // namespace pricemaps::batch

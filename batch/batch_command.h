@@ -2,6 +2,7 @@
 // The command line of pricemaps-batch: options applied in order to a model that starts from the
 // program's start values, then one command that writes comma-separated values.
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -14,7 +15,10 @@ inline constexpr int kExitFileError = 1;
 inline constexpr int kExitUsageError = 2;
 
 // Runs the tool on its arguments (without the program name). Output goes to `out`, messages to
-// `err`; returns the exit status.
-int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// `err`; returns the exit status. `interrupted` is asked now and then during long commands; when it
+// returns true the command stops (a save then leaves no file behind) and the status is
+// kExitFileError.
+int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const std::function<bool()>& interrupted = {});
 
 }  // namespace pricemaps::batch

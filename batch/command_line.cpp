@@ -1,0 +1,138 @@
+#include "batch/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "runfile/number_text.h"
+
+namespace pricemaps::batch {
+namespace {
+
+constexpr std::uint64_t kDefaultSaveSteps = 10000;
+
+// A usage error found while reading the arguments.
+struct UsageError {
+  std::string message;
+};
+
+std::uint64_t ParseSeed(const std::string& text) {
+  std::uint64_t seed = 0;
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, seed);
+  if (text.empty() || result.ec != std::errc() || result.ptr != end) {
+    throw UsageError{"--seed " + text + ": the seed must be a whole number from 0 to 18446744073709551615"};
+  }
+  return seed;
+}
+
+std::uint64_t ParseSteps(const std::string& command, const std::string& text) {
+  const std::optional<double> value = ParseDecimalNumber(text);
+  if (!value || *value < 0 || *value != std::floor(*value) || *value > kMostSteps) {
+    throw UsageError{command + ": the number of steps must be a whole number from 0 to 1e12, not '" +
+                     text + "'"};
+  }
+  return static_cast<std::uint64_t>(*value);
+}
+
+double ParsePoint(const std::string& text) {
+  const std::optional<double> value = ParseDecimalNumber(text);
+  if (!value || !(*value >= 0 && *value <= 1)) {
+    throw UsageError{"maps: the point '" + text + "' is not a number from 0 to 1"};
+  }
+  return *value;
+}
+
+Command ParseCommand(const std::string& name, const std::vector<std::string>& rest) {
+  Command command;
+  auto expectArguments = [&](std::size_t least, std::size_t most, const char* usage) {
+    if (rest.size() < least || rest.size() > most) {
+      throw UsageError{name + ": " + (rest.size() < least ? "missing argument" : "too many arguments") +
+                       " (usage: " + usage + ")"};
+    }
+  };
+  if (name == "target" || name == "chain" || name == "split") {
+    expectArguments(0, 0, name.c_str());
+    command.kind = name == "target"  ? CommandKind::Target
+                   : name == "chain" ? CommandKind::Chain
+                                     : CommandKind::Split;
+  } else if (name == "maps") {
+    expectArguments(1, rest.size() + 1, "maps X...");
+    command.kind = CommandKind::Maps;
+    for (const std::string& point : rest) command.points.push_back(ParsePoint(point));
+  } else if (name == "path" || name == "density") {
+    expectArguments(1, 1, name == "path" ? "path N" : "density N");
+    command.kind = name == "path" ? CommandKind::Path : CommandKind::Density;
+    command.steps = ParseSteps(name, rest[0]);
+  } else if (name == "save") {
+    expectArguments(1, 2, "save FILE [N]");
+    command.kind = CommandKind::Save;
+    if (rest[0].empty()) throw UsageError{"save: the file name is empty"};
+    command.file = rest[0];
+    command.steps = rest.size() == 2 ? ParseSteps(name, rest[1]) : kDefaultSaveSteps;
+  } else {
+    throw UsageError{"unknown command '" + name + "'"};
+  }
+  return command;
+}
+
+CommandLine Parse(const std::vector<std::string>& args) {
+  CommandLine line;
+  std::size_t k = 0;
+  for (; k < args.size(); ++k) {
+    const std::string& arg = args[k];
+    if (arg.size() < 2 || arg[0] != '-' || arg[1] != '-') {
+      if (!arg.empty() && arg[0] == '-') throw UsageError{"unknown option '" + arg + "'"};
+      break;  // the command
+    }
+    // Both "--seed 5" and "--seed=5".
+    const std::size_t equals = arg.find('=');
+    const std::string option = arg.substr(0, equals);
+    if (option == "--help") {
+      line.help = true;
+      return line;
+    }
+    if (option != "--load" && option != "--set" && option != "--initial" && option != "--seed") {
+      throw UsageError{"unknown option '" + option + "'"};
+    }
+    std::string value;
+    if (equals != std::string::npos) {
+      value = arg.substr(equals + 1);
+    } else if (k + 1 < args.size()) {
+      value = args[++k];
+    } else {
+      throw UsageError{option + ": missing value"};
+    }
+
+    if (option == "--load") {
+      if (value.empty()) throw UsageError{"--load: the file name is empty"};
+      line.options.emplace_back(LoadFile{value});
+    } else if (option == "--set") {
+      std::string error;
+      std::optional<Setting> setting = ParseSetting(value, error);
+      if (!setting) throw UsageError{error};
+      line.options.emplace_back(SetValue{*setting});
+    } else if (option == "--initial") {
+      const std::optional<double> price = ParseDecimalNumber(value);
+      if (!price) throw UsageError{"--initial " + value + ": the price must be a finite decimal number"};
+      line.options.emplace_back(InitialPrice{*price, value});
+    } else {
+      line.options.emplace_back(Reseed{ParseSeed(value)});
+    }
+  }
+  if (k == args.size()) throw UsageError{"no command given"};
+  line.command = ParseCommand(args[k], std::vector<std::string>(args.begin() + static_cast<long>(k) + 1, args.end()));
+  return line;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  try {
+    return {Parse(args), {}};
+  } catch (const UsageError& error) {
+    return {std::nullopt, error.message};
+  }
+}
+
+}  // namespace pricemaps::batch

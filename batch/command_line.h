@@ -1,0 +1,56 @@
+#pragma once
+// The arguments of pricemaps-batch, read into options (in the order given) and one command,
+// before anything runs: every usage error that the arguments alone reveal is found here.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "batch/model_settings.h"
+
+namespace pricemaps::batch {
+
+// The most steps path, density and save accept: large enough for any real study, small enough
+// that a run ends in hours, not years.
+inline constexpr double kMostSteps = 1e12;
+
+struct LoadFile {
+  std::string file;
+};
+struct SetValue {
+  Setting setting;
+};
+struct InitialPrice {
+  double price = 0;
+  std::string text;  // as given, for messages
+};
+struct Reseed {
+  std::uint64_t seed = 0;
+};
+using Option = std::variant<LoadFile, SetValue, InitialPrice, Reseed>;
+
+enum class CommandKind { Target, Chain, Split, Maps, Path, Density, Save };
+
+struct Command {
+  CommandKind kind = CommandKind::Target;
+  std::vector<double> points;  // maps
+  std::uint64_t steps = 0;     // path, density, save
+  std::string file;            // save
+};
+
+struct CommandLine {
+  bool help = false;  // --help: nothing else is done
+  std::vector<Option> options;
+  Command command;
+};
+
+struct ParsedCommandLine {
+  std::optional<CommandLine> line;  // none on a usage error
+  std::string error;                // the usage error, naming what is wrong
+};
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+}  // namespace pricemaps::batch

@@ -1,0 +1,35 @@
+#pragma once
+// The tables that the commands of pricemaps-batch print, as comma-separated values with the
+// numbers in their shortest exact form.
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <vector>
+
+#include "model/model_state.h"
+
+namespace pricemaps::batch {
+
+// Asked now and then during long runs; true stops the run.
+using StopCheck = std::function<bool()>;
+
+// cell,targetProb,density: the density at the cell's right end.
+void WriteTargetCsv(const ModelState& m, std::ostream& out);
+// The transition matrix, row k on line k, no header.
+void WriteChainCsv(const ModelState& m, std::ostream& out);
+// state,upMass,downMass,probUp,probDown.
+void WriteSplitCsv(const ModelState& m, std::ostream& out);
+// x,up,down at each point.
+void WriteMapsCsv(const ModelState& m, const std::vector<double>& points, std::ostream& out);
+
+// step,price: the unrounded prices KK*x of a path of `steps` random steps from `initial`.
+// Returns false when stopped or when the output fails, without finishing the table.
+bool WritePathCsv(ModelState& m, double initial, std::uint64_t steps, std::ostream& out,
+                  const StopCheck& stop);
+// cell,count: the visits of each cell in `steps` steps from `initial`, the start point counted and
+// the point after the last step not. Returns false when stopped (nothing is printed then).
+bool WriteDensityCsv(ModelState& m, double initial, std::uint64_t steps, std::ostream& out,
+                     const StopCheck& stop);
+
+}  // namespace pricemaps::batch

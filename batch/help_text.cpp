@@ -1,0 +1,63 @@
+#include "batch/help_text.h"
+
+namespace pricemaps::batch {
+
+std::string_view HelpText() {
+  return R"(Usage: pricemaps-batch [OPTION]... COMMAND [ARG]...
+
+Runs the pricemaps model without windows. The model starts from the program's start values
+(mu 2.3, sigma 1, KK 20, s 13, every c 0.04, every d 0.91, alpha 0.2), applies the options in the
+order given, builds the target law and the chain, the up/down split and the maps as the lognormal
+window's "Continue" does, and runs one command. Tables are printed on standard output as
+comma-separated values; numbers are written in the shortest form that reads back exactly.
+
+Options (each may be given as "--option VALUE" or "--option=VALUE"):
+  --load FILE          read the inputs of a run data file (KK, mu, sigma, s, c, d, alpha and
+                       the alpha function) as the lognormal window's load does
+  --set NAME=VALUE     set one input; VALUE must be a finite decimal number. NAME is one of
+                         mu, sigma, KK   any number (the law is checked when the model is built)
+                         s               a whole number from 1 to 50 (s alone changes)
+                         cI              coefficient c(I), I from 1 to 50; the sum
+                                         c(1) + ... + c(s) with c(I) replaced must stay below 1
+                         c               every c(1..s); needs VALUE > 0 and VALUE*s < 1
+                         dI, d           coefficient d(I), or every d(1..s); 0 < VALUE < 1
+                         alpha           alpha and every alphaN(i); 0 < VALUE < 1
+                       The rules are applied with the values set so far, so the order counts:
+                       "--set s=5 --set c=0.15" is accepted, "--set c=0.15" with s = 13 is not.
+  --initial PRICE      the initial price of path, density and save, from 0 to KK
+                       (default KK/2, taken with the final KK)
+  --seed N             restart the random sequence from seed N (0 to 18446744073709551615);
+                       without it the sequence starts where the program's always starts
+  --help               print this text and exit
+
+Commands:
+  target               cell,targetProb,density: the 200 cell probabilities of the target law
+                       and the lognormal density at each cell's right end
+  chain                the 200 x 200 transition matrix, row k on line k (no header line)
+  split                state,upMass,downMass,probUp,probDown for the 200 states
+  maps X...            x,up,down: the up map and the down map at each point X (0 <= X <= 1)
+  path N               step,price: N random steps from the initial price; step 0 is the start
+                       point, every price is KK*x, unrounded
+  density N            cell,count: the visits of each price cell in N random steps from the
+                       initial price (the start counted, the point after the last step not)
+  save FILE [N]        write a run data file FILE with N saved steps (default 10000) from the
+                       initial price, as the price modelling window's "Save" does; it prints
+                       nothing on success. An earlier FILE is replaced only once the new one is
+                       complete.
+  N is a whole number from 0 to 1e12.
+
+Exit status:
+  0  success
+  1  a file could not be read or written (--load, save) or the output failed or was interrupted
+  2  a usage error: an unknown option, command or name, a value that is not a number or breaks
+     its rule, or a target law that cannot be built; nothing is printed on standard output
+
+Examples:
+  pricemaps-batch target
+  pricemaps-batch --set s=20 --set c=0.02 --seed 7 path 1000
+  pricemaps-batch --load mydata.txt density 300000
+  pricemaps-batch --set mu=2 --initial 5 save run.txt 50000
+)";
+}
+
+}  // namespace pricemaps::batch

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "batch_run.h"
+#include "model/model_state.h"
+#include "runfile/run_file.h"
+#include "runfile/temp_dir.h"
+
+namespace pricemaps {
+namespace {
+
+using testing::BatchRun;
+using testing::Lines;
+using testing::ReadWholeFile;
+using testing::RunBatchOn;
+using testing::TempDir;
+using testing::WriteWholeFile;
+
+TEST(BatchUsage, EveryUsageErrorExits2NamesTheFaultAndPrintsNothing) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* named;  // what the message must contain
+  } cases[] = {
+      {{}, "no command given"},
+      {{"frobnicate"}, "unknown command 'frobnicate'"},
+      {{"--verbose", "target"}, "unknown option '--verbose'"},
+      {{"-x", "target"}, "unknown option '-x'"},
+      {{"--set"}, "--set: missing value"},
+      {{"--load"}, "--load: missing value"},
+      {{"--set", "mu", "target"}, "--set mu: expected NAME=VALUE"},
+      {{"--set", "zeta=1", "target"}, "unknown name 'zeta'"},
+      {{"--set", "=1", "target"}, "unknown name ''"},
+      {{"--set", "c0=0.01", "target"}, "unknown name 'c0'"},
+      {{"--set", "d51=0.5", "target"}, "unknown name 'd51'"},
+      {{"--set", "Mu=2", "target"}, "unknown name 'Mu'"},
+      {{"--set", "mu=abc", "target"}, "--set mu=abc: 'abc' is not a finite decimal number"},
+      {{"--set", "mu=", "target"}, "--set mu=: '' is not a finite decimal number"},
+      {{"--set", "sigma=nan", "target"}, "'nan' is not a finite decimal number"},
+      {{"--set", "KK=inf", "target"}, "'inf' is not a finite decimal number"},
+      {{"--set", "alpha=0.5abc", "target"}, "'0.5abc' is not a finite decimal number"},
+      {{"--set", "s=13.5", "target"}, "--set s=13.5: s must be a whole number from 1 to 50"},
+      {{"--set", "s=0", "target"}, "--set s=0: s must be a whole number"},
+      {{"--set", "s=51", "target"}, "--set s=51: s must be a whole number"},
+      {{"--set", "c=0.15", "target"}, "--set c=0.15: the common c must be above 0 with c*s below 1 (s = 13)"},
+      {{"--set", "c=0", "target"}, "--set c=0:"},
+      {{"--set", "c3=0.6", "target"}, "--set c3=0.6: c(1) + ... + c(13) would not stay below 1"},
+      {{"--set", "d=1", "target"}, "--set d=1: d must lie strictly between 0 and 1"},
+      {{"--set", "d4=0", "target"}, "--set d4=0: d must lie strictly between 0 and 1"},
+      {{"--set", "alpha=0", "target"}, "--set alpha=0: alpha must lie strictly between 0 and 1"},
+      {{"--set", "alpha=1", "target"}, "--set alpha=1:"},
+      {{"--set", "KK=-1", "target"}, "KK must be above 0"},
+      {{"--set", "sigma=0", "target"}, "sigma must not be 0"},
+      {{"--set", "mu=1000", "target"}, "the target law cannot be built"},
+      {{"--initial", "abc", "path", "3"}, "--initial abc: the price must be a finite decimal number"},
+      {{"--initial", "25", "path", "3"}, "--initial 25: the price must lie from 0 to KK (20)"},
+      {{"--initial", "-0.5", "density", "3"}, "--initial -0.5:"},
+      {{"--seed", "-1", "path", "3"}, "--seed -1: the seed must be a whole number"},
+      {{"--seed", "1.5", "path", "3"}, "--seed 1.5:"},
+      {{"--seed", "18446744073709551616", "path", "3"}, "--seed 18446744073709551616:"},
+      {{"target", "extra"}, "target: too many arguments"},
+      {{"chain", "1"}, "chain: too many arguments"},
+      {{"maps"}, "maps: missing argument"},
+      {{"maps", "0.5", "1.5"}, "maps: the point '1.5' is not a number from 0 to 1"},
+      {{"maps", "-0.1"}, "the point '-0.1'"},
+      {{"maps", "nan"}, "the point 'nan'"},
+      {{"path"}, "path: missing argument"},
+      {{"path", "-1"}, "path: the number of steps must be a whole number from 0 to 1e12, not '-1'"},
+      {{"path", "2.5"}, "not '2.5'"},
+      {{"path", "1e13"}, "not '1e13'"},
+      {{"path", "1", "2"}, "path: too many arguments"},
+      {{"density", "many"}, "density: the number of steps must be a whole number"},
+      {{"save"}, "save: missing argument"},
+      {{"save", ""}, "save: the file name is empty"},
+      {{"save", "out.txt", "-3"}, "save: the number of steps must be a whole number"},
+      {{"save", "out.txt", "1", "2"}, "save: too many arguments"},
+  };
+  for (const Case& c : cases) {
+    std::string what;
+    for (const std::string& arg : c.args) what += arg + " ";
+    const BatchRun run = RunBatchOn(c.args);
+    EXPECT_EQ(run.status, batch::kExitUsageError) << what;
+    EXPECT_EQ(run.out, "") << what;
+    EXPECT_NE(run.err.find(c.named), std::string::npos) << what << "\n  said: " << run.err;
+    EXPECT_NE(run.err.find("--help"), std::string::npos) << what;
+  }
+}
+
+TEST(BatchUsage, RulesUseTheValuesSetBeforeThem) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {{"--set", "s=5", "--set", "c=0.15", "split"}, 0},   // 5 * 0.15 = 0.75
+      {{"--set", "c=0.15", "--set", "s=5", "split"}, 2},   // 13 * 0.15 = 1.95
+      {{"--set", "s=5", "--set", "c1=0.8", "split"}, 0},   // 0.16 - 0.04 + 0.8 = 0.92
+      {{"--set", "c1=0.8", "--set", "s=5", "split"}, 2},   // 0.48 - 0.04 + 0.8 = 1.24
+      {{"--set", "c=0.07", "--set", "c2=0.2", "split"}, 2},  // 0.91 - 0.07 + 0.2 = 1.04
+      {{"--set", "c2=0.2", "--set", "c=0.07", "split"}, 0},  // the common value replaces c2
+      {{"--set", "c30=0.4", "split"}, 0},                   // beyond s: 0.52 - 0 + 0.4
+      {{"--set", "s=30", "--set", "c30=0.4", "split"}, 2},  // in use: c(1..20) = 0.04 make 0.8 + 0.4
+      {{"--set", "KK=-1", "--set", "KK=30", "split"}, 0},  // the law is checked once, at the build
+  };
+  for (const Case& c : cases) {
+    std::string what;
+    for (const std::string& arg : c.args) what += arg + " ";
+    const BatchRun run = RunBatchOn(c.args);
+    EXPECT_EQ(run.status, c.status) << what << ": " << run.err;
+    EXPECT_EQ(run.out.empty(), c.status != 0) << what;
+  }
+}
+
+TEST(BatchUsage, SettingSAloneKeepsTheCoefficients) {
+  // s 20 uses c(14..20) and d(14..20) as they stand (the start values 0.04 and 0.91): the chain of
+  // an explicit s = 20 with those values set by hand is the same.
+  const BatchRun alone = RunBatchOn({"--set", "s=20", "chain"});
+  std::vector<std::string> byHand = {"--set", "s=20"};
+  for (int i = 14; i <= 20; ++i) {
+    byHand.insert(byHand.end(), {"--set", "c" + std::to_string(i) + "=0.04", "--set", "d" + std::to_string(i) + "=0.91"});
+  }
+  byHand.push_back("chain");
+  ASSERT_EQ(alone.status, 0) << alone.err;
+  EXPECT_EQ(alone.out, RunBatchOn(byHand).out);
+  EXPECT_NE(alone.out, RunBatchOn({"chain"}).out);
+}
+
+class BatchFiles : public ::testing::Test {
+ protected:
+  TempDir dir;
+};
+
+TEST_F(BatchFiles, SaveThenLoadRestoresTheInputs) {
+  const std::string file = dir.File("run.txt");
+  const std::vector<std::string> settings = {"--set", "mu=2.1",    "--set", "s=20",     "--set",
+                                             "c=0.03", "--set",   "d7=0.5", "--set",    "alpha=0.3",
+                                             "--set", "KK=25.5"};
+  std::vector<std::string> save = settings;
+  save.insert(save.end(), {"--initial", "7.25", "save", file, "100"});
+  const BatchRun saved = RunBatchOn(save);
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  EXPECT_EQ(saved.out, "");
+  EXPECT_EQ(saved.err, "");
+
+  const std::string content = ReadWholeFile(file);
+  std::size_t lines = 0;
+  for (std::size_t at = content.find("\r\n"); at != std::string::npos; at = content.find("\r\n", at + 2)) ++lines;
+  EXPECT_EQ(lines, 418u + 4 * 20 + 100);
+  EXPECT_NE(content.find("\r\n 7.25 \r\n"), std::string::npos);  // the start price
+
+  ModelState m;
+  SetStartValues(m);
+  m.fileName = file;
+  ASSERT_TRUE(ReadRunInputs(m));
+  EXPECT_EQ(m.mu, 2.1);
+  EXPECT_EQ(m.KK, 25.5);
+  EXPECT_EQ(m.s, 20);
+  EXPECT_EQ(m.c(20), 0.03);
+  EXPECT_EQ(m.d(7), 0.5);
+  EXPECT_EQ(m.d(8), 0.91);
+  EXPECT_EQ(m.alpha, 0.3);
+  EXPECT_EQ(m.alphaN(200), 0.3);
+
+  std::vector<std::string> withSettings = settings;
+  withSettings.push_back("split");
+  const BatchRun loaded = RunBatchOn({"--load", file, "split"});
+  ASSERT_EQ(loaded.status, 0) << loaded.err;
+  EXPECT_EQ(loaded.out, RunBatchOn(withSettings).out);
+  // Options after --load change the loaded inputs.
+  EXPECT_NE(RunBatchOn({"--load", file, "--set", "alpha=0.6", "split"}).out, loaded.out);
+}
+
+TEST_F(BatchFiles, DefaultSaveWritesTenThousandSteps) {
+  const std::string file = dir.File("mydata.txt");
+  ASSERT_EQ(RunBatchOn({"save", file}).status, 0);
+  EXPECT_EQ(Lines(ReadWholeFile(file)).size(), 10470u);
+  EXPECT_EQ(Lines(ReadWholeFile(file)).at(469), " 10 \r");
+}
+
+TEST_F(BatchFiles, FilesThatCannotBeReadOrWrittenExit1) {
+  const std::string broken = dir.File("broken.txt");
+  WriteWholeFile(broken, " 200 \r\n 20 \r\n 2.3 \r\n 1 \r\n 60 \r\n");
+  const std::string missingDir = dir.File("no-such-dir/run.txt");
+  struct Case {
+    std::vector<std::string> args;
+    std::string named;
+  } cases[] = {
+      {{"--load", dir.File("missing.txt"), "target"}, "Cannot open " + dir.File("missing.txt")},
+      {{"--load", broken, "target"}, broken + ": s must be a whole number from 1 to 50"},
+      {{"--load=" + broken, "target"}, broken + ":"},
+      {{"save", missingDir}, "Cannot write " + missingDir + ": No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    const BatchRun run = RunBatchOn(c.args);
+    EXPECT_EQ(run.status, batch::kExitFileError) << c.named;
+    EXPECT_EQ(run.out, "") << c.named;
+    EXPECT_NE(run.err.find(c.named), std::string::npos) << c.named << "\n  said: " << run.err;
+  }
+}
+
+TEST_F(BatchFiles, InterruptedSaveKeepsTheEarlierFile) {
+  const std::string file = dir.File("run.txt");
+  WriteWholeFile(file, "earlier\r\n");
+  const BatchRun run = RunBatchOn({"save", file, "100000"}, [] { return true; });
+  EXPECT_EQ(run.status, batch::kExitFileError);
+  EXPECT_NE(run.err.find("Save cancelled"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadWholeFile(file), "earlier\r\n");
+  EXPECT_EQ(dir.Entries(), std::set<std::string>{"run.txt"});
+}
+
+}  // namespace
+}  // namespace pricemaps
