@@ -96,6 +96,13 @@ void PictureBox::Point(float x, float y, int colour) {
   update();
 }
 
+void PictureBox::DrawPicture(const QImage& picture) {
+  EnsureImage();
+  QPainter painter(&image_);
+  painter.drawImage(QPointF(0, 0), picture);
+  update();
+}
+
 void PictureBox::SetMouseDownHandler(MouseDownHandler handler) { mouseDown_ = std::move(handler); }
 
 const QImage& PictureBox::Image() const {

@@ -35,6 +35,8 @@ class PictureBox : public QWidget {
   // precision; a line with a non-finite end (or one that maps to no finite pixel) is skipped.
   void Line(float x1, float y1, float x2, float y2, int colour);
   void Point(float x, float y, int colour);
+  // A fixed picture, placed with its top left corner at the top left of the plot.
+  void DrawPicture(const QImage& picture);
 
   // Called on a mouse press in the plot with the button and the user coordinates of the press.
   void SetMouseDownHandler(MouseDownHandler handler);

@@ -1,15 +1,26 @@
 #pragma once
+// The help window of the n-band parameters window: a fixed picture of eight lines of text.
+
+#include <QImage>
+#include <QStringList>
 
 #include "windows/common/form.h"
+#include "windows/common/picture_box.h"
 
 namespace pricemaps::ui {
 
-// Placeholder until the window is built.
 class Form11 : public Form {
   Q_OBJECT
 
  public:
-  Form11(WindowRegistry& registry, ModelState& state) : Form(registry, state) {}
+  Form11(WindowRegistry& registry, ModelState& state);
+
+  // The picture's lines as drawn, top to bottom (the seventh help line is drawn on two).
+  static QStringList PictureLines();
+  // The help picture: 872 × 207 pixels, dark green bold serif text on pale cream.
+  static QImage HelpPicture();
+
+  PictureBox* Picture1;
 };
 
 }  // namespace pricemaps::ui
