@@ -216,7 +216,10 @@ void Form4::Command4Click() {
     Label6->setText(kSaved);
     return;
   }
-  const QString why = QStringLiteral("Not saved: ") + QString::fromStdString(outcome.reason);
+  // The reason says what was not written and why ("Cannot write ...: No such file or
+  // directory", "Save cancelled"); an earlier file of that name is still as it was.
+  const QString why = outcome.reason.empty() ? QStringLiteral("Not saved")
+                                             : QString::fromStdString(outcome.reason);
   SaveProblem->setText(why);
   SaveProblem->setToolTip(why);
 }

@@ -1,0 +1,59 @@
+// Pictures of the three windows as a user sees them, for comparing with their designs. Written
+// only when PRICEMAPS_SCREENSHOT_DIR names a folder; run on a real display, e.g.
+//   PRICEMAPS_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a
+//     -s "-screen 0 1600x1200x24" test_windows_explore --gtest_filter='Screenshots*'
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "explore_fixture.h"
+#include "windows/explore/form3_map_graphs.h"
+#include "windows/explore/form4_price_modelling.h"
+#include "windows/explore/form5_empirical_density.h"
+
+namespace pricemaps::ui::testing {
+namespace {
+
+class Screenshots : public ExploreTest {
+ protected:
+  void SetUp() override {
+    folder_ = qEnvironmentVariable("PRICEMAPS_SCREENSHOT_DIR");
+    if (folder_.isEmpty()) GTEST_SKIP() << "PRICEMAPS_SCREENSHOT_DIR is not set";
+    ASSERT_TRUE(QDir().mkpath(folder_));
+  }
+  void Save(QWidget& window, const QString& name) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(200);
+    const QImage shot = window.grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    const QString path = QDir(folder_).filePath(name + ".png");
+    ASSERT_TRUE(shot.save(path)) << path.toStdString();
+  }
+
+  QString folder_;
+};
+
+TEST_F(Screenshots, MapGraphsPriceModellingAndEmpiricalDensity) {
+  Form3& graphs = windows.Show<Form3>();
+  QTest::mouseClick(graphs.Command1, Qt::LeftButton);
+  Save(graphs, "Form3");
+
+  QTest::mouseClick(graphs.Command2, Qt::LeftButton);
+  Form4& prices = windows.Get<Form4>();
+  for (int k = 0; k < 3; ++k) QTest::mouseClick(prices.Command1, Qt::LeftButton);
+  QTest::mouseClick(prices.Command4, Qt::LeftButton);
+  Save(prices, "Form4");
+  QFile::remove(QString::fromStdString(state.fileName));
+
+  QTest::mouseClick(prices.Command6, Qt::LeftButton);
+  Form5& density = windows.Get<Form5>();
+  QTest::mouseClick(density.Command1, Qt::LeftButton);
+  Save(density, "Form5");
+}
+
+}  // namespace
+}  // namespace pricemaps::ui::testing
