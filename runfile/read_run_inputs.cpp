@@ -13,9 +13,10 @@
 namespace pricemaps {
 namespace {
 
-// No number of the file is anywhere near this long; a longer run of characters is not a number,
-// and reading it no further keeps memory bounded whatever the file holds.
-constexpr std::size_t kLongestToken = 64;
+// No number of the file is anywhere near this long (the writer's longest is 24 characters); a
+// longer run of characters is not taken as a number, and reading no further than this keeps memory
+// bounded whatever the file holds.
+constexpr std::size_t kLongestToken = 1024;
 
 // The blank- or line-separated items of a file, with the line each one stands on. Lines may end
 // in LF, CR LF or a lone CR.

@@ -157,14 +157,23 @@ TEST_F(WriteRunFileTest, ReplacesAnEarlierFileAndLeavesNoTemporaryFile) {
   EXPECT_EQ(dir.Entries(), std::set<std::string>{"mydata.txt"});
 }
 
-TEST_F(WriteRunFileTest, MissingDirectoryFailsWithAReasonAndChangesNothing) {
-  m.fileName = dir.File("no-such-dir/mydata.txt");
-  const RandomSource before = m.random;
-  const Outcome outcome = WriteRunFile(m);
-  EXPECT_FALSE(outcome);
-  EXPECT_EQ(outcome.reason, "Cannot write " + m.fileName + ": No such file or directory");
-  EXPECT_TRUE(SameSequence(m.random, before));
-  EXPECT_TRUE(dir.Entries().empty());
+TEST_F(WriteRunFileTest, UnwritableNameFailsWithAReasonAndChangesNothing) {
+  std::filesystem::create_directory(dir.File("folder"));
+  struct Case {
+    std::string name;
+    const char* error;
+  } cases[] = {{dir.File("no-such-dir/mydata.txt"), "No such file or directory"},
+               {dir.File("folder"), "Is a directory"}};
+  for (const Case& c : cases) {
+    m.fileName = c.name;
+    const RandomSource before = m.random;
+    const Outcome outcome = WriteRunFile(m);
+    EXPECT_FALSE(outcome);
+    EXPECT_EQ(outcome.reason, "Cannot write " + c.name + ": " + c.error);
+    EXPECT_TRUE(SameSequence(m.random, before)) << c.name;
+    EXPECT_EQ(dir.Entries(), std::set<std::string>{"folder"}) << c.name;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("folder"))) << c.name;
+  }
 }
 
 TEST_F(WriteRunFileTest, RefusesInputsThatWouldNotReadBack) {
