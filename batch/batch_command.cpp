@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <ostream>
-#include <type_traits>
 #include <variant>
 
 #include "batch/command_line.h"
