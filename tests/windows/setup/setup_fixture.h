@@ -41,6 +41,18 @@ inline void TypeInto(QLineEdit* box, const QString& text) {
   }
 }
 
+// Replaces a box's whole text at once, as pasting over a selection does: the change handler runs
+// once, on the whole text (typing key by key would have it judge every prefix, "1" before "14").
+inline void PasteInto(QLineEdit* box, const QString& text) {
+  box->setFocus();
+  box->selectAll();
+  if (text.isEmpty()) {
+    QTest::keyClick(box, Qt::Key_Delete);
+  } else {
+    box->insert(text);
+  }
+}
+
 inline int CountPixels(const QImage& image, const QColor& colour) {
   const QRgb wanted = colour.rgb();
   int count = 0;

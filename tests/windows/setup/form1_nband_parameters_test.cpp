@@ -1,0 +1,325 @@
+#include "windows/setup/form1_nband_parameters.h"
+
+#include <gtest/gtest.h>
+
+#include "model/rebuild_model.h"
+#include "model/target_distribution.h"
+#include "setup_fixture.h"
+#include "windows/common/text_box.h"
+#include "windows/explore/form3_map_graphs.h"
+#include "windows/setup/form11_help.h"
+
+namespace pricemaps::ui {
+namespace {
+
+using testing::PasteInto;
+using testing::TypeInto;
+
+const QString kNoMessage;
+const QString kProblemS = "Problem with value of s  !!!";
+const QString kProblemC = "Problem with value of c()  !!!";
+const QString kProblemD = "Problem with value of d()  !!!";
+const QString kProblemAlpha = "Problem with value of alpha  !!!";
+const QString kProblemAllC = "Problem with common value of c's  !!!";
+const QString kProblemAllD = "Problem with common value of d's  !!!";
+
+class Form1Test : public testing::SetupTest {
+ protected:
+  Form1Test() {
+    // What "Continue" of the lognormal window leaves before this window opens.
+    EXPECT_TRUE(BuildTargetDistribution(state).ok);
+    RebuildModel(state);
+  }
+  Form1& Open() {
+    Form1& f = windows.Show<Form1>();
+    form = &f;
+    return f;
+  }
+  QColor Back(int k) const { return form->Text2[k]->palette().color(QPalette::Base); }
+  // The boxes of c(1..s) and d(1..s) in the in-use colour, the others grey.
+  void ExpectColoursFor(int s) const {
+    for (int k = 0; k <= 12; ++k) {
+      const QColor expected = k < s ? Form1::InUseColour() : Form1::NotInUseColour();
+      EXPECT_EQ(Back(k), expected) << "c box " << k << " with s = " << s;
+      EXPECT_EQ(Back(k + 13), expected) << "d box " << k + 13 << " with s = " << s;
+    }
+  }
+  QString Message() const { return form->Text5->text(); }
+  Form1* form = nullptr;
+};
+
+TEST_F(Form1Test, OpensWithTheModelsValuesAndAnEmptyMessage) {
+  Form1& f = Open();
+  EXPECT_EQ(f.windowTitle(), "   n-Band  Model Parameters ");
+  EXPECT_EQ(f.size(), QSize(634, 482));
+  EXPECT_EQ(f.Text1->text(), "13");
+  for (int k = 0; k <= 12; ++k) EXPECT_EQ(f.Text2[k]->text(), "0.04") << k;
+  for (int k = 13; k <= 25; ++k) EXPECT_EQ(f.Text2[k]->text(), "0.91") << k;
+  EXPECT_EQ(f.Text3->text(), "0.2");
+  EXPECT_EQ(f.Text4->text(), "200");
+  EXPECT_EQ(Message(), kNoMessage);
+  EXPECT_EQ(f.Text6->text(), "");
+  EXPECT_EQ(f.Text7->text(), "");
+  ExpectColoursFor(13);
+  EXPECT_EQ(f.Label2[0]->text(), "     c1");
+  EXPECT_EQ(f.Label2[1]->text(), "    c2");
+  EXPECT_EQ(f.Label2[2]->text(), "     c3");
+  EXPECT_EQ(f.Label2[12]->text(), "    c13");
+  EXPECT_EQ(f.Label2[13]->text(), "     d1");
+  EXPECT_EQ(f.Label2[15]->text(), "     d3");
+  EXPECT_EQ(f.Label2[25]->text(), "    d13");
+  // Grey reads as grey: clearly darker than the in-use colour.
+  EXPECT_LT(Form1::NotInUseColour().lightness() + 40, Form1::InUseColour().lightness());
+  EXPECT_EQ(state.s, 13);
+  EXPECT_EQ(state.c(13), 0.04);
+  EXPECT_EQ(state.d(13), 0.91);
+  EXPECT_EQ(state.alpha, 0.2);
+}
+
+TEST_F(Form1Test, OpeningClearsWarningsRaisedWhileFillingTheBoxes) {
+  state.alpha = 0;  // refused by the alpha box while the window fills it
+  state.d(2) = 1;   // refused by its d box
+  Form1& f = Open();
+  EXPECT_EQ(Message(), kNoMessage);
+  EXPECT_EQ(f.Text3->text(), "0");
+  EXPECT_EQ(state.alpha, 0);
+  EXPECT_EQ(state.d(2), 1);
+}
+
+struct SCase {
+  const char* typed;
+  int s;  // expected s afterwards (start value 13, or 5 where the case starts from 5)
+  QString message;
+};
+
+TEST_F(Form1Test, TheSBoxTakesWholePartsFrom1ToBelow14) {
+  Form1& f = Open();
+  const SCase cases[] = {
+      {"5", 5, kNoMessage},        {"13.9", 13, kNoMessage}, {"14", 13, kProblemS},
+      {"0.5", 13, kProblemS},      {"-3", 13, kProblemS},    {"abc", 13, kProblemS},
+      {"", 13, kProblemS},         {"1", 1, kNoMessage},     {"1e1", 10, kNoMessage},
+  };
+  for (const SCase& c : cases) {
+    SetBoxText(f.Text1, "13");
+    ASSERT_EQ(state.s, 13);
+    PasteInto(f.Text1, c.typed);
+    EXPECT_EQ(state.s, c.s) << '"' << c.typed << '"';
+    EXPECT_EQ(Message(), c.message) << '"' << c.typed << '"';
+    ExpectColoursFor(state.s);
+  }
+  PasteInto(f.Text1, "5");
+  ExpectColoursFor(5);
+  // A refused s keeps the colours of the last valid one.
+  PasteInto(f.Text1, "20");
+  EXPECT_EQ(state.s, 5);
+  ExpectColoursFor(5);
+  // Typed key by key, each prefix is judged on its own: "1" is taken, then "14" refused.
+  TypeInto(f.Text1, "14");
+  EXPECT_EQ(state.s, 1);
+  EXPECT_EQ(Message(), kProblemS);
+  ExpectColoursFor(1);
+}
+
+TEST_F(Form1Test, TheCBoxesKeepTheSumBelow1) {
+  Form1& f = Open();
+  // s = 13, every c = 0.04: the sum is 0.52.
+  SetBoxText(f.Text2[0], "0.5");
+  EXPECT_EQ(state.c(1), 0.5);  // 0.52 - 0.04 + 0.5 = 0.98
+  EXPECT_EQ(Message(), kNoMessage);
+  SetBoxText(f.Text2[0], "0.04");
+  SetBoxText(f.Text2[0], "0.6");  // 1.08
+  EXPECT_EQ(state.c(1), 0.04);
+  EXPECT_EQ(Message(), kProblemC);
+  EXPECT_EQ(f.Text2[0]->text(), "0.6");  // the box keeps what was typed
+  SetBoxText(f.Text2[12], "0.1");
+  EXPECT_EQ(state.c(13), 0.1);
+  EXPECT_EQ(Message(), kNoMessage);  // cleared by the next change
+  SetBoxText(f.Text2[12], "0.04");
+
+  // Negative and zero values pass the sum rule; an emptied box stores 0.
+  const struct {
+    const char* typed;
+    double stored;
+  } accepted[] = {{"-0.1", -0.1}, {"0", 0}, {"", 0}, {"0.3", 0.3}};
+  for (const auto& c : accepted) {
+    TypeInto(f.Text2[4], c.typed);
+    EXPECT_EQ(state.c(5), c.stored) << '"' << c.typed << '"';
+    EXPECT_EQ(Message(), kNoMessage) << '"' << c.typed << '"';
+  }
+  // Typed key by key, every prefix is judged: "0" and "0." pass (0), "0.6" is refused.
+  TypeInto(f.Text2[1], "0.6");
+  EXPECT_EQ(state.c(2), 0);
+  EXPECT_EQ(Message(), kProblemC);
+}
+
+TEST_F(Form1Test, TheRuleAppliesToBoxesBeyondSToo) {
+  Form1& f = Open();
+  TypeInto(f.Text1, "5");  // sum of c(1..5) = 0.2
+  SetBoxText(f.Text2[9], "0.75");  // 0.2 - 0.04 + 0.75 = 0.91
+  EXPECT_EQ(state.c(10), 0.75);
+  SetBoxText(f.Text2[9], "0.9");  // 0.2 - 0.75 + 0.9 = 0.35: judged against the sum of 1..s
+  EXPECT_EQ(state.c(10), 0.9);
+  SetBoxText(f.Text2[0], "0.85");  // 0.2 - 0.04 + 0.85 = 1.01
+  EXPECT_EQ(state.c(1), 0.04);
+  EXPECT_EQ(Message(), kProblemC);
+}
+
+TEST_F(Form1Test, TheDBoxesTakeValuesStrictlyBetween0And1) {
+  Form1& f = Open();
+  const struct {
+    const char* typed;
+    double stored;
+    QString message;
+  } cases[] = {{"0", 0.91, kProblemD},    {"1", 0.91, kProblemD},   {"", 0.91, kProblemD},
+               {"0.99", 0.99, kNoMessage}, {"-0.5", 0.99, kProblemD}, {"abc", 0.99, kProblemD},
+               {"0.5", 0.5, kNoMessage}};
+  for (const auto& c : cases) {
+    TypeInto(f.Text2[13], c.typed);
+    EXPECT_EQ(state.d(1), c.stored) << '"' << c.typed << '"';
+    EXPECT_EQ(Message(), c.message) << '"' << c.typed << '"';
+  }
+  TypeInto(f.Text2[25], "0.3");
+  EXPECT_EQ(state.d(13), 0.3);
+}
+
+TEST_F(Form1Test, AlphaReachesAlphaNOnlyThroughChangeAlphaTo) {
+  Form1& f = Open();
+  for (const char* refused : {"0", "1", "", "abc", "1.5"}) {
+    TypeInto(f.Text3, refused);
+    EXPECT_EQ(state.alpha, 0.2) << '"' << refused << '"';
+    EXPECT_EQ(Message(), kProblemAlpha) << '"' << refused << '"';
+  }
+  TypeInto(f.Text3, "0.5");
+  EXPECT_EQ(state.alpha, 0.5);
+  EXPECT_EQ(Message(), kNoMessage);
+  EXPECT_EQ(state.alphaN(1), 0.2);
+  EXPECT_EQ(state.alphaN(200), 0.2);
+  // A refused text afterwards does not matter: the last valid alpha is used.
+  TypeInto(f.Text3, "7");
+  QTest::mouseClick(f.Command3, Qt::LeftButton);
+  for (int i = 1; i <= NN; ++i) ASSERT_EQ(state.alphaN(i), 0.5) << i;
+  EXPECT_TRUE(windows.IsShown<Form1>());
+}
+
+TEST_F(Form1Test, ChangeAllCsActsOnTheCoefficientsInUse) {
+  Form1& f = Open();
+  TypeInto(f.Text7, "0.07");  // 13 × 0.07 = 0.91
+  for (int i = 1; i <= 13; ++i) EXPECT_EQ(state.c(i), 0.07) << i;
+  for (int k = 0; k <= 12; ++k) EXPECT_EQ(f.Text2[k]->text(), "0.07") << k;
+  EXPECT_EQ(Message(), kNoMessage);
+  TypeInto(f.Text7, "0.08");  // 1.04
+  EXPECT_EQ(Message(), kProblemAllC);
+  for (int i = 1; i <= 13; ++i) EXPECT_EQ(state.c(i), 0.07) << i;
+  EXPECT_EQ(f.Text2[0]->text(), "0.07");
+  TypeInto(f.Text7, "0");
+  EXPECT_EQ(Message(), kProblemAllC);
+
+  TypeInto(f.Text1, "5");
+  TypeInto(f.Text7, "0.15");  // 5 × 0.15 = 0.75
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(state.c(i), 0.15) << i;
+  for (int i = 6; i <= 13; ++i) EXPECT_EQ(state.c(i), 0.07) << i;
+  EXPECT_EQ(f.Text2[5]->text(), "0.07");
+  EXPECT_EQ(Message(), kNoMessage);
+}
+
+TEST_F(Form1Test, ChangeAllCsRefillingUnchangedBoxesStillClearsTheMessage) {
+  Form1& f = Open();
+  TypeInto(f.Text3, "0");
+  ASSERT_EQ(Message(), kProblemAlpha);
+  SetBoxText(f.Text7, "0.04");  // every c box already shows 0.04
+  EXPECT_EQ(Message(), kNoMessage);
+}
+
+TEST_F(Form1Test, ChangeAllDsActsOnTheCoefficientsInUse) {
+  Form1& f = Open();
+  TypeInto(f.Text1, "5");
+  TypeInto(f.Text6, "0");
+  EXPECT_EQ(Message(), kProblemAllD);
+  TypeInto(f.Text6, "0.5");
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(state.d(i), 0.5) << i;
+  for (int i = 6; i <= 13; ++i) EXPECT_EQ(state.d(i), 0.91) << i;
+  for (int k = 13; k <= 17; ++k) EXPECT_EQ(f.Text2[k]->text(), "0.5") << k;
+  EXPECT_EQ(f.Text2[18]->text(), "0.91");
+  EXPECT_EQ(Message(), kNoMessage);
+  TypeInto(f.Text6, "");
+  EXPECT_EQ(Message(), kProblemAllD);
+  EXPECT_EQ(state.d(1), 0.5);
+  // The Change-all boxes do not clear an earlier message.
+  TypeInto(f.Text3, "0");
+  ASSERT_EQ(Message(), kProblemAlpha);
+  TypeInto(f.Text6, "2");
+  EXPECT_EQ(Message(), kProblemAllD);
+
+  TypeInto(f.Text1, "13");
+  TypeInto(f.Text6, "0.6");
+  for (int i = 1; i <= 13; ++i) EXPECT_EQ(state.d(i), 0.6) << i;
+}
+
+TEST_F(Form1Test, DoneBuildsFromTheLastValidValuesAndOpensTheMapGraphs) {
+  Form1& f = Open();
+  TypeInto(f.Text1, "7");
+  SetBoxText(f.Text2[0], "0.3");
+  SetBoxText(f.Text2[14], "0.6");
+  TypeInto(f.Text3, "0.4");
+  QTest::mouseClick(f.Command3, Qt::LeftButton);
+  // Invalid entries after the valid ones.
+  TypeInto(f.Text1, "abc");
+  SetBoxText(f.Text2[1], "0.9");
+  SetBoxText(f.Text2[15], "1");
+  TypeInto(f.Text3, "0");
+  ASSERT_EQ(Message(), kProblemAlpha);
+
+  ModelState expected;
+  SetStartValues(expected);
+  ASSERT_TRUE(BuildTargetDistribution(expected).ok);
+  expected.s = 7;
+  expected.c(1) = 0.3;
+  expected.d(2) = 0.6;
+  expected.alpha = 0.4;
+  for (int i = 1; i <= NN; ++i) expected.alphaN(i) = 0.4;
+  RebuildModel(expected);
+
+  QTest::mouseClick(f.Command1, Qt::LeftButton);
+  EXPECT_FALSE(windows.IsLoaded<Form1>());
+  EXPECT_TRUE(windows.IsShown<Form3>());
+  EXPECT_EQ(state.s, 7);
+  EXPECT_EQ(state.transMatrix, expected.transMatrix);
+  EXPECT_EQ(state.probUp, expected.probUp);
+  EXPECT_EQ(state.upBranchWidth, expected.upBranchWidth);
+  EXPECT_EQ(state.downBranchWidth, expected.downBranchWidth);
+}
+
+TEST_F(Form1Test, HelpOpensTheHelpWindowOnce) {
+  Form1& f = Open();
+  QTest::mouseClick(f.Command4, Qt::LeftButton);
+  ASSERT_TRUE(windows.IsShown<Form11>());
+  Form11* help = windows.Find<Form11>();
+  QTest::mouseClick(f.Command4, Qt::LeftButton);
+  EXPECT_EQ(windows.Find<Form11>(), help);
+  EXPECT_TRUE(windows.IsShown<Form1>());
+}
+
+TEST_F(Form1Test, TheGraphicalDesignButtonSaysItIsNotAvailableAndStays) {
+  Form1& f = Open();
+  TypeInto(f.Text1, "9");
+  const auto before = state.transMatrix;
+  QTest::mouseClick(f.Command2, Qt::LeftButton);
+  EXPECT_TRUE(windows.IsShown<Form1>());
+  EXPECT_EQ(Message(), "The graphical design window is not available yet  !!!");
+  EXPECT_EQ(state.s, 9);
+  EXPECT_EQ(state.transMatrix, before);
+}
+
+TEST_F(Form1Test, TheCloseBoxRebuildsNothing) {
+  Form1& f = Open();
+  const auto before = state.transMatrix;
+  TypeInto(f.Text1, "3");
+  f.close();
+  EXPECT_FALSE(windows.IsLoaded<Form1>());
+  EXPECT_FALSE(windows.IsLoaded<Form3>());
+  EXPECT_EQ(state.s, 3);
+  EXPECT_EQ(state.transMatrix, before);
+}
+
+}  // namespace
+}  // namespace pricemaps::ui
