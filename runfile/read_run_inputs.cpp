@@ -22,7 +22,7 @@ constexpr std::size_t kLongestToken = 1024;
 // in LF, CR LF or a lone CR.
 class TokenReader {
  public:
-  explicit TokenReader(std::FILE* file) : file_(file) {}
+  explicit TokenReader(std::FILE* file) : file_(file) { SkipByteOrderMark(); }
 
   enum class Result { Token, End, ReadError };
 
@@ -33,7 +33,7 @@ class TokenReader {
     lineOfToken = line_;
     while (ch != EOF && !IsSeparator(ch)) {
       if (token.size() < kLongestToken) token.push_back(static_cast<char>(ch));
-      ch = std::getc(file_);
+      ch = Get();
     }
     if (ch == EOF && std::ferror(file_)) return Result::ReadError;
     if (ch != EOF) CountLineEnd(ch);
@@ -41,13 +41,31 @@ class TokenReader {
   }
 
  private:
+  // Editors on some systems put a UTF-8 byte order mark before the first line.
+  void SkipByteOrderMark() {
+    static constexpr unsigned char kMark[] = {0xEF, 0xBB, 0xBF};
+    for (unsigned char expected : kMark) {
+      const int ch = std::getc(file_);
+      if (ch == EOF) break;
+      pending_.push_back(static_cast<char>(ch));
+      if (static_cast<unsigned char>(ch) != expected) return;
+    }
+    if (pending_.size() == sizeof kMark) pending_.clear();
+  }
+
+  // The next character: those looked at for the byte order mark first, then the file's.
+  int Get() {
+    if (next_ < pending_.size()) return static_cast<unsigned char>(pending_[next_++]);
+    return std::getc(file_);
+  }
+
   static bool IsSeparator(int ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; }
 
   int SkipSeparators() {
-    int ch = std::getc(file_);
+    int ch = Get();
     while (ch != EOF && IsSeparator(ch)) {
       CountLineEnd(ch);
-      ch = std::getc(file_);
+      ch = Get();
     }
     return ch;
   }
@@ -57,12 +75,22 @@ class TokenReader {
       ++line_;
     } else if (ch == '\r') {
       ++line_;
-      const int next = std::getc(file_);
-      if (next != '\n' && next != EOF) std::ungetc(next, file_);
+      const int next = Get();
+      if (next != '\n' && next != EOF) Unget(next);
+    }
+  }
+
+  void Unget(int ch) {
+    if (next_ > 0) {
+      pending_[--next_] = static_cast<char>(ch);
+    } else {
+      std::ungetc(ch, file_);
     }
   }
 
   std::FILE* file_;
+  std::string pending_;
+  std::size_t next_ = 0;
   int line_ = 1;
 };
 

@@ -129,6 +129,12 @@ TEST_F(ReadRunInputsTest, OtherLayoutsOfTheSameNumbersLoad) {
       {"blank separated", blankSeparated},
       {"input block only, no final line end", blankSeparated.substr(0, blankSeparated.size() - 3)},
       {"plus sign and exponent", WithLine(lines, 2, "+2e1")},
+      {"byte order mark", "\xEF\xBB\xBF" + lfOnly},
+      {"lone CR line ends", [&] {
+         std::string cr;
+         for (const std::string& line : lines) cr += line + "\r";
+         return cr;
+       }()},
   };
   for (const Case& c : cases) {
     ModelState loaded;
@@ -167,6 +173,12 @@ TEST_F(ReadRunInputsTest, BrokenFileChangesNoInputAndSaysWhy) {
       {"last alphaN", WithLine(lines, 232, " 0.2x "), name + ": line 232 holds no number"},
       {"very long token", WithLine(lines, 4, std::string(5000, '1')), name + ": line 4 holds no number"},
       {"text for s", WithLine(lines, 5, " thirteen "), name + ": line 5 holds no number"},
+      {"nan on line 3, lone CR line ends", [&] {
+         std::string cr;
+         for (std::size_t k = 0; k < lines.size(); ++k) cr += (k == 2 ? "nan" : lines[k]) + "\r";
+         return cr;
+       }(), name + ": line 3 holds no number"},
+      {"half a byte order mark", "\xEF\xBB" + WithLine(lines, 1, "200"), name + ": line 1 holds no number"},
       {"s 0", WithLine(lines, 5, " 0 "), name + ": s must be a whole number from 1 to 50"},
       {"s 51", WithLine(lines, 5, " 51 "), name + ": s must be a whole number from 1 to 50"},
       {"s 13.5", WithLine(lines, 5, " 13.5 "), name + ": s must be a whole number from 1 to 50"},
