@@ -1,8 +1,18 @@
 #include "model/transition_matrix.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pricemaps {
+
+namespace {
+
+// A committed target law gives every pair a finite, positive quotient pi(k+i)/pi(k). A table that
+// holds no such law (never built, or a cell set to 0 by hand) gives the pair no move at all, so
+// the matrix still holds probabilities and no 0/0 reaches the chain.
+bool Usable(double q) { return q > 0 && std::isfinite(q); }
+
+}  // namespace
 
 void BuildTransitionMatrix(ModelState& m) {
   auto& P = m.transMatrix;
@@ -15,6 +25,7 @@ void BuildTransitionMatrix(ModelState& m) {
   // Row 1: nothing lies left of the diagonal, so the whole row is free.
   for (int i = 1; i <= s; ++i) {
     const double q = pi(1 + i) / pi(1);
+    if (!Usable(q)) continue;
     if (m.c(i) / q < 1) {
       P(1, 1 + i) = m.c(i);
     } else {
@@ -26,7 +37,10 @@ void BuildTransitionMatrix(ModelState& m) {
     for (int j = 2; j <= NN; ++j) rest = rest + P(1, j);
     P(1, 1) = 1 - rest;
   }
-  for (int i = 1; i <= s; ++i) P(1 + i, 1) = P(1, 1 + i) / (pi(1 + i) / pi(1));
+  for (int i = 1; i <= s; ++i) {
+    const double q = pi(1 + i) / pi(1);
+    if (Usable(q)) P(1 + i, 1) = P(1, 1 + i) / q;
+  }
 
   // Rows 2..199: the mass left of the diagonal (A) was fixed by the down entries of earlier rows;
   // an up entry takes the share c(i) of the free mass 1 - A, unless the down entry it implies
@@ -42,6 +56,7 @@ void BuildTransitionMatrix(ModelState& m) {
       double B = 0;
       for (int j = 1; j <= k - 1; ++j) B = B + P(k + i, j);
       const double q = pi(k + i) / pi(k);
+      if (!Usable(q)) continue;
       const double t = m.c(i) * (1 - A);
       if (t / q < 1 - B) {
         P(k, k + i) = t;
@@ -52,7 +67,10 @@ void BuildTransitionMatrix(ModelState& m) {
     double U = 0;
     for (int j = k + 1; j <= NN; ++j) U = U + P(k, j);
     P(k, k) = (1 - A) - U;
-    for (int i = 1; i <= reach; ++i) P(k + i, k) = P(k, k + i) / (pi(k + i) / pi(k));
+    for (int i = 1; i <= reach; ++i) {
+      const double q = pi(k + i) / pi(k);
+      if (Usable(q)) P(k + i, k) = P(k, k + i) / q;
+    }
   }
 
   // Row 200: only down entries, already written.

@@ -167,5 +167,26 @@ TEST(TransitionMatrix, ResultDependsOnTheCurrentHalfWidthOnly) {
   }
 }
 
+// A table that holds no committed law (never built, or a cell emptied by hand) must not put
+// 0/0 into the chain: a pair whose quotient is undefined gets no move.
+TEST(TransitionMatrix, UndefinedQuotientsGiveNoMoves) {
+  auto never = std::make_unique<ModelState>();
+  SetStartValues(*never);
+  BuildTransitionMatrix(*never);
+  EXPECT_TRUE(IsIdentity(never->transMatrix));
+
+  auto holed = BuiltChain();
+  holed->targetProb(100) = 0;
+  BuildTransitionMatrix(*holed);
+  for (int j = 1; j <= NN; ++j) {
+    ASSERT_TRUE(std::isfinite(holed->transMatrix(100, j)));
+    EXPECT_EQ(holed->transMatrix(100, j), j == 100 ? 1.0 : 0.0) << j;
+    EXPECT_EQ(holed->transMatrix(j, 100), j == 100 ? 1.0 : 0.0) << j;
+  }
+  for (int k = 1; k <= NN; ++k)
+    for (int j = 1; j <= NN; ++j) ASSERT_TRUE(std::isfinite(holed->transMatrix(k, j)));
+  ExpectProbabilityRows(*holed, 1e-15);
+}
+
 }  // namespace
 }  // namespace pricemaps
