@@ -80,6 +80,7 @@ class TokenReader {
     }
   }
 
+  // Puts one character back to be read next; only ever the one just read.
   void Unget(int ch) {
     if (next_ > 0) {
       pending_[--next_] = static_cast<char>(ch);
