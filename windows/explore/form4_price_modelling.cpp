@@ -1,7 +1,7 @@
 #include "windows/explore/form4_price_modelling.h"
 
 #include <QCloseEvent>
-#include <QGroupBox>
+#include <QFrame>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <cmath>
@@ -81,7 +81,9 @@ Form4::Form4(WindowRegistry& registry, ModelState& state) : Form(registry, state
   Command2 = YellowButton(QStringLiteral("Continue drawing"), this);
   PlaceTwips(Command2, 12000, 6240, 2175, 735);
 
-  Frame1 = new QGroupBox(this);
+  // A frame without a caption: an etched box around the save controls.
+  Frame1 = new QFrame(this);
+  Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
   SetBackColour(Frame1, kWindowGreen);
   PlaceTwips(Frame1, 3360, 6720, 8895, 975);
   Command4 = new CaptionButton(QStringLiteral("Save"), Frame1);

@@ -6,7 +6,7 @@
 
 #include "windows/common/form.h"
 
-class QGroupBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -64,7 +64,7 @@ class Form4 : public Form {
   QPushButton* Command4;
   QPushButton* Command5;
   QPushButton* Command6;
-  QGroupBox* Frame1;
+  QFrame* Frame1;
   // Says why a "Save" wrote nothing. "Saved" fits in Label6, a reason does not: this text stands
   // in the free space right of the save controls and is cleared wherever "Saved" is.
   QLabel* SaveProblem;

@@ -48,6 +48,10 @@ TEST_F(Screenshots, MapGraphsPriceModellingAndEmpiricalDensity) {
   QTest::mouseClick(prices.Command4, Qt::LeftButton);
   Save(prices, "Form4");
   QFile::remove(QString::fromStdString(state.fileName));
+  // Where the reason of a failed save stands.
+  prices.Text4->setText(QStringLiteral("no-such-folder/mydata.txt"));
+  QTest::mouseClick(prices.Command4, Qt::LeftButton);
+  Save(prices, "Form4-not-saved");
 
   QTest::mouseClick(prices.Command6, Qt::LeftButton);
   Form5& density = windows.Get<Form5>();
