@@ -200,6 +200,15 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedLaw{"NoMassInRange", 1, "1000", "Problem with the law: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Form2Test, OpeningOnAnUnusableLawWarnsAndDrawsNothing) {
+  state.KK = -1;
+  Form2& f = Open();
+  EXPECT_EQ(f.Text3->text(), "-1");
+  EXPECT_EQ(f.Label4->text(), "Problem with value of KK  !!!");
+  EXPECT_EQ(f.Picture1->LineCount(), 0);
+  EXPECT_EQ(state.probMax, 0);  // no law was built
+}
+
 TEST_F(Form2Test, ContinueBuildsTheModelAndOpensTheParametersWindow) {
   Form2& f = Open();
   TypeInto(f.Text1, "2.1");

@@ -41,5 +41,22 @@ TEST(Screenshot, SetUpWindowsHaveTheirClientSizes) {
   Grab<Form11>(windows, "Form11", 13200, 4170);
 }
 
+// The same windows showing their warnings and the grey boxes of unused coefficients.
+TEST(Screenshot, SetUpWindowsWithWarnings) {
+  ModelState state;
+  SetStartValues(state);
+  WindowRegistry windows(state);
+  Form2& lognormal = windows.Get<Form2>();
+  lognormal.Text2->setText("0");
+  lognormal.Command1Click();
+  Grab<Form2>(windows, "Form2-warning", 9150, 7305);
+  windows.Close<Form2>();
+  state.sigma = 1;
+  Form1& parameters = windows.Get<Form1>();
+  parameters.Text1->setText("5");
+  parameters.Text3->setText("1");
+  Grab<Form1>(windows, "Form1-s5", 9510, 7230);
+}
+
 }  // namespace
 }  // namespace pricemaps::ui

@@ -1,0 +1,74 @@
+#include "windows/setup/form11_help.h"
+
+#include <gtest/gtest.h>
+
+#include "setup_fixture.h"
+
+namespace pricemaps::ui {
+namespace {
+
+const QColor kCream{255, 255, 206};
+const QColor kDarkGreen{0, 99, 0};
+
+TEST(Form11Help, HoldsTheEightHelpLinesWithTheSeventhWrappedAfterTheUseOf) {
+  const QStringList lines = Form11::PictureLines();
+  ASSERT_EQ(lines.size(), 9);
+  EXPECT_EQ(lines[0], "To change s to  larger than 13 and continue click  command  \"Larger s....\"");
+  EXPECT_EQ(lines[1], "Possibilities:");
+  EXPECT_EQ(lines[3],
+            "Change any value of  parameters c and d , their role and restrictions on them are "
+            "given in yellow windows;");
+  EXPECT_TRUE(lines[6].endsWith(", the use of"));
+  EXPECT_EQ(lines[6] + " " + lines[7],
+            "Change value of alpha coefficient (if the alpha or probability \"up\" was changed "
+            "graphically before, the use of this option will erase these functions).");
+  EXPECT_EQ(lines[8], "To go to the next screen click \"Done\".");
+}
+
+// Rows of the picture that hold dark green text.
+std::vector<int> TextRows(const QImage& image) {
+  std::vector<int> rows;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixelColor(x, y) == kDarkGreen) {
+        rows.push_back(y);
+        break;
+      }
+    }
+  }
+  return rows;
+}
+
+TEST(Form11Help, DrawsDarkGreenLinesOnCreamThatFitThePicture) {
+  const QImage picture = Form11::HelpPicture();
+  ASSERT_EQ(picture.size(), QSize(872, 207));
+  const std::vector<int> rows = TextRows(picture);
+  ASSERT_FALSE(rows.empty());
+  // Nine bands of text separated by blank rows, all inside the picture.
+  int bands = 1;
+  for (std::size_t i = 1; i < rows.size(); ++i) bands += rows[i] > rows[i - 1] + 1 ? 1 : 0;
+  EXPECT_EQ(bands, 9);
+  EXPECT_EQ(picture.pixelColor(0, 206), kCream);
+  EXPECT_EQ(picture.pixelColor(871, 0), kCream);
+  // Bold type: a good share of the lines' area is ink.
+  int ink = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) ink += picture.pixelColor(x, y) == kDarkGreen;
+  EXPECT_GT(ink, 8000);
+}
+
+class Form11Window : public testing::SetupTest {};
+
+TEST_F(Form11Window, ShowsThePictureOnAPaleYellowBox) {
+  Form11& f = windows.Show<Form11>();
+  EXPECT_EQ(f.windowTitle(), "HELP");
+  EXPECT_EQ(f.size(), QSize(880, 278));
+  EXPECT_EQ(f.Picture1->geometry(), QRect(0, 0, 881, 281));
+  EXPECT_EQ(f.Picture1->PixelColour(2, 205), kCream);
+  EXPECT_EQ(f.Picture1->PixelColour(876, 100), kPaleYellow);
+  EXPECT_EQ(f.Picture1->PixelColour(100, 240), kPaleYellow);
+  EXPECT_FALSE(TextRows(f.Picture1->Image()).empty());
+}
+
+}  // namespace
+}  // namespace pricemaps::ui
