@@ -9,8 +9,9 @@ namespace pricemaps {
 void SplitUpDown(ModelState& m);
 
 // upMatrix and downMatrix from transMatrix, probUp and probDown. A state whose up (down)
-// probability is not above 0 or not finite can never choose that chain; its row of that chain is
-// the identity row, so every row stays a finite probability row.
+// probability is not above 0 or not finite can never choose that chain, and one so small that the
+// quotients overflow cannot be divided out of it; its row of that chain is the identity row, so
+// every row stays a finite probability row.
 void BuildUpDownMatrices(ModelState& m);
 
 }  // namespace pricemaps
