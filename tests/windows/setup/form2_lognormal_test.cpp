@@ -314,7 +314,19 @@ TEST_F(Form2Load, AFailedLoadWarnsAndChangesNoInput) {
   cutFile.write(head);
   cutFile.close();
 
-  for (const QString& name : {QDir(dir.path()).filePath("missing.txt"), cut}) {
+  // The same file claiming s = 60, more coefficients than the model holds.
+  ASSERT_TRUE(whole.seek(0));
+  QList<QByteArray> lines = whole.readAll().split('\n');
+  ASSERT_GT(lines.size(), 5);
+  ASSERT_EQ(lines[4].trimmed(), "20");
+  lines[4] = " 60 \r";
+  const QString wide = QDir(dir.path()).filePath("wide.txt");
+  QFile wideFile(wide);
+  ASSERT_TRUE(wideFile.open(QIODevice::WriteOnly));
+  wideFile.write(lines.join('\n'));
+  wideFile.close();
+
+  for (const QString& name : {QDir(dir.path()).filePath("missing.txt"), cut, wide}) {
     Form2& f = Open();
     TypeInto(f.Text1, "2.2");
     const Inputs before = InputsOf(state);

@@ -51,6 +51,11 @@ TEST(Screenshot, SetUpWindowsWithWarnings) {
   lognormal.Command1Click();
   Grab<Form2>(windows, "Form2-warning", 9150, 7305);
   windows.Close<Form2>();
+  Form2& failedLoad = windows.Get<Form2>();
+  failedLoad.Text4->setText("no-such-file.txt");
+  failedLoad.Command3Click();
+  Grab<Form2>(windows, "Form2-failed-load", 9150, 7305);
+  windows.Close<Form2>();
   state.sigma = 1;
   Form1& parameters = windows.Get<Form1>();
   parameters.Text1->setText("5");
