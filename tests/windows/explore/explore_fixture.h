@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProgressDialog>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "model/rebuild_model.h"
 #include "model/target_distribution.h"
 #include "windows/common/form.h"
+#include "windows/common/long_task.h"
 #include "windows/common/palette.h"
 #include "windows/common/picture_box.h"
 
@@ -77,6 +79,7 @@ class CancelWhenProgressShows {
  public:
   CancelWhenProgressShows(QWidget* window, std::function<void(QProgressDialog&)> action = {})
       : window_(window), action_(std::move(action)) {
+    clock_.start();
     timer_.setInterval(100);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
     timer_.start();
@@ -86,7 +89,14 @@ class CancelWhenProgressShows {
  private:
   void Look() {
     auto* dialog = window_->findChild<QProgressDialog*>();
-    if (dialog == nullptr || !dialog->isVisible()) return;
+    if (dialog == nullptr || !dialog->isVisible()) {
+      // A dialog that never comes must fail the test, not leave endless work running.
+      if (clock_.elapsed() > kGiveUpMs && LongTask::Running() != nullptr) {
+        timer_.stop();
+        LongTask::Running()->Cancel();
+      }
+      return;
+    }
     // Let it show some progress first, as a user would.
     if (++looks_ < 3) return;
     seen_ = true;
@@ -98,6 +108,8 @@ class CancelWhenProgressShows {
     }
   }
 
+  static constexpr int kGiveUpMs = 30000;
+  QElapsedTimer clock_;
   QWidget* window_;
   std::function<void(QProgressDialog&)> action_;
   QTimer timer_;

@@ -41,6 +41,10 @@ TEST_F(Screenshots, MapGraphsPriceModellingAndEmpiricalDensity) {
   Form3& graphs = windows.Show<Form3>();
   QTest::mouseClick(graphs.Command1, Qt::LeftButton);
   Save(graphs, "Form3");
+  graphs.Text3->setText(QStringLiteral("0.401"));
+  graphs.Text1->setText(QStringLiteral("0.499"));
+  QTest::mouseClick(graphs.Command1, Qt::LeftButton);
+  Save(graphs, "Form3-zoomed");
 
   QTest::mouseClick(graphs.Command2, Qt::LeftButton);
   Form4& prices = windows.Get<Form4>();
