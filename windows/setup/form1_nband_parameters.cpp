@@ -207,7 +207,7 @@ void Form1::Text6Change() {
   if (v > 0 && v < 1) {
     for (int i = 1; i <= m_.s; ++i) {
       m_.d(i) = v;
-      SetBoxText(Text2[i + 12], NumberText(v));
+      if (i <= 13) SetBoxText(Text2[i + 12], NumberText(v));  // a wider band has no more boxes
     }
   } else {
     Text5->setText(kProblemAllD);
@@ -219,7 +219,7 @@ void Form1::Text7Change() {
   if (v > 0 && v * m_.s < 1) {
     for (int i = 1; i <= m_.s; ++i) {
       m_.c(i) = v;
-      SetBoxText(Text2[i - 1], NumberText(v));
+      if (i <= 13) SetBoxText(Text2[i - 1], NumberText(v));  // a wider band has no more boxes
     }
   } else {
     Text5->setText(kProblemAllC);

@@ -255,6 +255,22 @@ TEST_F(Form1Test, ChangeAllDsActsOnTheCoefficientsInUse) {
   for (int i = 1; i <= 13; ++i) EXPECT_EQ(state.d(i), 0.6) << i;
 }
 
+// The window is meant for s up to 13; should a wider band reach it, it must not run past its
+// thirteen boxes a row.
+TEST_F(Form1Test, AWiderBandThanItsBoxesIsHandledSafely) {
+  state.s = 20;
+  Form1& f = Open();
+  EXPECT_EQ(f.Text1->text(), "20");
+  EXPECT_EQ(state.s, 20);
+  ExpectColoursFor(13);
+  PasteInto(f.Text7, "0.03");  // 20 × 0.03 = 0.6
+  for (int i = 1; i <= 20; ++i) EXPECT_EQ(state.c(i), 0.03) << i;
+  PasteInto(f.Text6, "0.4");
+  for (int i = 1; i <= 20; ++i) EXPECT_EQ(state.d(i), 0.4) << i;
+  EXPECT_EQ(f.Text2[12]->text(), "0.03");
+  EXPECT_EQ(f.Text2[25]->text(), "0.4");
+}
+
 TEST_F(Form1Test, DoneBuildsFromTheLastValidValuesAndOpensTheMapGraphs) {
   Form1& f = Open();
   TypeInto(f.Text1, "7");
