@@ -11,6 +11,7 @@
 #include "windows/common/palette.h"
 #include "windows/common/picture_box.h"
 #include "windows/explore/form4_price_modelling.h"
+#include "windows/explore/plot_line.h"
 
 namespace pricemaps::ui {
 
@@ -130,13 +131,13 @@ void Form3::Command1Click() {
   for (int i = 0; i <= NN; ++i) {
     const double x = m_.h * i;
     if (m_.minX <= x && x <= m_.maxX + kMargin) {
-      Picture1->Line(static_cast<float>(x), 0.0f, static_cast<float>(x), 1.0f, kGridColour);
+      PlotLine(*Picture1, x, 0, x, 1, kGridColour);
     }
   }
   for (int i = 0; i <= NN; ++i) {
     const double y = m_.h * i;
     if (m_.minY <= y && y <= m_.maxY + kMargin) {
-      Picture1->Line(0.0f, static_cast<float>(y), 1.0f, static_cast<float>(y), kGridColour);
+      PlotLine(*Picture1, 0, y, 1, y, kGridColour);
     }
   }
 
@@ -149,17 +150,9 @@ void Form3::Command1Click() {
   for (int i = 1; i <= kPieces; ++i) {
     const double x0 = m_.minX + step * (i - 1);
     const double x1 = m_.minX + step * i;
-    const auto f0 = static_cast<float>(x0);
-    const auto f1 = static_cast<float>(x1);
-    if (up) {
-      Picture1->Line(f0, static_cast<float>(UpMap(m_, x0)), f1, static_cast<float>(UpMap(m_, x1)),
-                     kUpColour);
-    }
-    if (down) {
-      Picture1->Line(f0, static_cast<float>(DownMap(m_, x0)), f1,
-                     static_cast<float>(DownMap(m_, x1)), kDownColour);
-    }
-    Picture1->Line(f0, f0, f1, f1, kDiagonalColour);
+    if (up) PlotLine(*Picture1, x0, UpMap(m_, x0), x1, UpMap(m_, x1), kUpColour);
+    if (down) PlotLine(*Picture1, x0, DownMap(m_, x0), x1, DownMap(m_, x1), kDownColour);
+    PlotLine(*Picture1, x0, x0, x1, x1, kDiagonalColour);
   }
 }
 

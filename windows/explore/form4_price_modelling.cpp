@@ -16,6 +16,7 @@
 #include "windows/common/palette.h"
 #include "windows/common/picture_box.h"
 #include "windows/explore/form5_empirical_density.h"
+#include "windows/explore/plot_line.h"
 #include "windows/setup/form2_lognormal.h"
 
 namespace pricemaps::ui {
@@ -174,8 +175,7 @@ void Form4::DrawPath(double startPrice, int colour) {
   for (std::int64_t i = 2; i <= last; ++i) {
     x = RandomStep(m_, x);
     price = m_.KK * x;
-    Picture1->Line(static_cast<float>(i - 1), static_cast<float>(previous), static_cast<float>(i),
-                   static_cast<float>(price), colour);
+    PlotLine(*Picture1, static_cast<double>(i - 1), previous, static_cast<double>(i), price, colour);
     previous = price;
     // A cancelled drawing keeps what it drew and ends where it stands, so "Continue drawing"
     // carries on from the last price on the screen.

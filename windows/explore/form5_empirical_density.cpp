@@ -5,6 +5,7 @@
 #include "windows/common/geometry.h"
 #include "windows/common/palette.h"
 #include "windows/common/picture_box.h"
+#include "windows/explore/plot_line.h"
 
 namespace pricemaps::ui {
 
@@ -51,14 +52,11 @@ void Form5::Command1Click() {
   // rather than at an infinite height.
   const double ratio = m_.probMax > 0 ? m_.empiricalMax / m_.probMax : 0;
   for (int i = 1; i <= NN - 1; ++i) {
-    Picture1->Line(static_cast<float>(i), static_cast<float>(m_.empiricalDensity(i)),
-                   static_cast<float>(i + 1), static_cast<float>(m_.empiricalDensity(i + 1)),
-                   kCountColour);
+    PlotLine(*Picture1, i, m_.empiricalDensity(i), i + 1, m_.empiricalDensity(i + 1), kCountColour);
   }
   for (int i = 1; i <= NN - 1; ++i) {
-    Picture1->Line(static_cast<float>(i), static_cast<float>(ratio * m_.targetProb(i)),
-                   static_cast<float>(i + 1), static_cast<float>(ratio * m_.targetProb(i + 1)),
-                   kTargetColour);
+    PlotLine(*Picture1, i, ratio * m_.targetProb(i), i + 1, ratio * m_.targetProb(i + 1),
+             kTargetColour);
   }
 }
 

@@ -281,6 +281,17 @@ TEST_F(Form3Test, LeftOfZeroTheMapsCoincideWithTheDiagonal) {
   EXPECT_GT(CountPixels(image, kDown), 0);
 }
 
+TEST_F(Form3Test, AnEnormousRangeDrawsTheGridAndLeavesOutPiecesThatCannotBeShown) {
+  Form3& form = Open();
+  Type(form.Text3, "-1e308");
+  Type(form.Text1, "1e308");
+  Draw(form);
+  // The width of the range overflows, so no piece of the maps has a place on the screen.
+  EXPECT_EQ(form.Picture1->LineCount(), 201 + 201);
+  EXPECT_EQ(state.minY, 0);
+  EXPECT_EQ(state.maxY, 1);
+}
+
 TEST_F(Form3Test, TheRangeOutlivesTheWindowUntilContinueResetsIt) {
   Form3& form = Open();
   Type(form.Text3, "0.401");

@@ -191,6 +191,15 @@ TEST_F(Form4Test, AStartBelowTheRangeStaysOutsideThePlot) {
   EXPECT_EQ(state.empiricalDensity(1), Form4::kEmpiricalSteps);
 }
 
+TEST_F(Form4Test, PricesBeyondWhatAPictureCanHoldAreNotDrawn) {
+  state.KK = 1e300;
+  Form4& form = Open();
+  Click(form.Command1);
+  EXPECT_EQ(form.Picture1->LineCount(), 0);
+  EXPECT_TRUE(std::isfinite(state.currentValue));
+  EXPECT_GT(state.currentValue, 0);
+}
+
 TEST_F(Form4Test, SaveWritesTheRunFileAndSaysSaved) {
   Form4& form = Open();
   const QString path = dir.filePath("run.txt");
