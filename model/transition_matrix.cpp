@@ -77,6 +77,16 @@ void BuildTransitionMatrix(ModelState& m) {
   double rest = 0;
   for (int j = 1; j <= NN - 1; ++j) rest = rest + P(NN, j);
   P(NN, NN) = 1 - rest;
+
+  // A c box accepts any coefficient that keeps the sum below 1, so a large negative c(i) can be
+  // typed; the free masses 1 - A then grow from row to row until they overflow. A row that so
+  // holds an infinite or undefined entry has no usable moves and stays where it is.
+  for (int k = 1; k <= NN; ++k) {
+    bool finite = true;
+    for (int j = 1; j <= NN && finite; ++j) finite = std::isfinite(P(k, j));
+    if (finite) continue;
+    for (int j = 1; j <= NN; ++j) P(k, j) = j == k ? 1.0 : 0.0;
+  }
 }
 
 }  // namespace pricemaps

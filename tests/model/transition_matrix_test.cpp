@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "model/rebuild_model.h"
 #include "model/target_distribution.h"
 
 namespace pricemaps {
@@ -186,6 +187,55 @@ TEST(TransitionMatrix, UndefinedQuotientsGiveNoMoves) {
   for (int k = 1; k <= NN; ++k)
     for (int j = 1; j <= NN; ++j) ASSERT_TRUE(std::isfinite(holed->transMatrix(k, j)));
   ExpectProbabilityRows(*holed, 1e-15);
+}
+
+
+bool IsIdentityRow(const Grid<double, NN, NN>& P, int k) {
+  for (int j = 1; j <= NN; ++j)
+    if (P(k, j) != (k == j ? 1.0 : 0.0)) return false;
+  return true;
+}
+
+// A c box takes any value that keeps the sum below 1, so a large negative c(i) gets through; and a
+// hand-edited run file can hold any d. The free masses then grow from row to row until they
+// overflow: those rows must end up as rows that stay put, never as rows of inf or NaN.
+TEST(TransitionMatrix, OverflowingRowsBecomeRowsThatStayPut) {
+  struct Case {
+    const char* what;
+    void (*adjust)(ModelState&);
+  } cases[] = {
+      {"c(1) = -100", [](ModelState& s) { s.c(1) = -100; }},
+      {"c(1) = -1e300", [](ModelState& s) { s.c(1) = -1e300; }},
+      {"d = 1e308 on a steep law", [](ModelState& s) {
+         s.mu = 1;
+         s.sigma = 0.2;
+         for (int i = 1; i <= 20; ++i) s.d(i) = 1e308;
+       }},
+  };
+  for (const Case& c : cases) {
+    auto m = BuiltChain(c.adjust);
+    int stayPut = 0;
+    for (int k = 1; k <= NN; ++k) {
+      for (int j = 1; j <= NN; ++j) ASSERT_TRUE(std::isfinite(m->transMatrix(k, j))) << c.what << " " << k << "," << j;
+      if (IsIdentityRow(m->transMatrix, k)) ++stayPut;
+    }
+    EXPECT_GT(stayPut, 0) << c.what;
+    EXPECT_FALSE(IsIdentityRow(m->transMatrix, 1)) << c.what;  // the first rows still move
+
+    // What the rest of the rebuild makes of it is finite too.
+    RebuildModel(*m);
+    for (int i = 1; i <= NN; ++i) {
+      ASSERT_TRUE(std::isfinite(m->probUp(i)) && std::isfinite(m->probDown(i))) << c.what << " " << i;
+      for (int j = 1; j <= NN; ++j) {
+        ASSERT_TRUE(std::isfinite(m->upMatrix(i, j))) << c.what << " " << i << "," << j;
+        ASSERT_TRUE(std::isfinite(m->downMatrix(i, j))) << c.what << " " << i << "," << j;
+      }
+    }
+  }
+
+  // Coefficients outside the band whose rows stay finite are passed on as they are.
+  auto moderate = BuiltChain([](ModelState& s) { s.c(1) = -3; });
+  for (int k = 1; k <= NN; ++k) EXPECT_FALSE(IsIdentityRow(moderate->transMatrix, k)) << k;
 }
 
 }  // namespace
