@@ -1,6 +1,7 @@
 #pragma once
 // What the tests of the map graphs, price modelling and empirical density windows share: a model
-// built with the start values, a window registry over it, and a few ways to look at a picture.
+// built with the start values, a window registry over it, typing and clicking as a user does, and
+// a few ways to look at a picture.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,9 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLineEdit>
 #include <QProgressDialog>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -35,9 +38,27 @@ class ExploreTest : public ::testing::Test {
     QApplication::processEvents();
   }
 
+  // Shows window F (loading it when it is not loaded) and waits until it is on the screen.
+  template <class F>
+  F& Open() {
+    F& form = windows.Show<F>();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    return form;
+  }
+
   ModelState state;
   WindowRegistry windows{state};
 };
+
+// Replaces a box's text as a user does: select all, delete, then type `text` key by key. The
+// box's change handler runs on every keystroke.
+inline void Type(QLineEdit* box, const QString& text) {
+  box->selectAll();
+  QTest::keyClick(box, Qt::Key_Delete);
+  QTest::keyClicks(box, text);
+}
+
+inline void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
 // Number of pixels of the picture in exactly palette colour `colour`.
 inline int CountPixels(const QImage& image, int colour) {

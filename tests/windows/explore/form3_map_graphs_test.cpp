@@ -21,17 +21,7 @@ constexpr int kGrid = 9, kUp = 14, kDown = 15, kDiagonal = 12;
 
 class Form3Test : public ExploreTest {
  protected:
-  Form3& Open() {
-    Form3& form = windows.Show<Form3>();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
-    return form;
-  }
-  static void Type(QLineEdit* box, const QString& text) {
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
-  }
-  static void Draw(Form3& form) { QTest::mouseClick(form.Command1, Qt::LeftButton); }
+  static void Draw(Form3& form) { Click(form.Command1); }
 
   // Pixel columns (rows) that are grid-blue over most of the picture's height (width): the
   // vertical (horizontal) grid lines, which run across the whole plotted range.
@@ -58,7 +48,7 @@ class Form3Test : public ExploreTest {
 TEST_F(Form3Test, LoadFillsTheBoxesSelectsBothAndDrawsNothing) {
   state.minX = 0.25;
   state.maxX = 0.75;
-  Form3& form = Open();
+  Form3& form = Open<Form3>();
   EXPECT_EQ(form.Text3->text(), "0.25");
   EXPECT_EQ(form.Text1->text(), "0.75");
   EXPECT_TRUE(form.Option1->isChecked());
@@ -83,7 +73,7 @@ class Form3RangeTest : public Form3Test, public ::testing::WithParamInterface<Ra
 
 TEST_P(Form3RangeTest, TheValueRangeAndTheGridFollowTheTypedRange) {
   const RangeCase& c = GetParam();
-  Form3& form = Open();
+  Form3& form = Open<Form3>();
   Type(form.Text3, c.minText);
   Type(form.Text1, c.maxText);
   EXPECT_DOUBLE_EQ(state.minX, ReadNumber(c.minText));
@@ -108,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, Form3RangeTest,
                                            RangeCase{"0.401", "0.499", 0.336, 0.564, 20, 46}));
 
 TEST_F(Form3Test, AReversedRangeDrawsRightToLeftAndAnEmptyOneDrawsPoints) {
-  Form3& form = Open();
+  Form3& form = Open<Form3>();
   Type(form.Text3, "0.6");
   Type(form.Text1, "0.4");
   Draw(form);
@@ -143,7 +133,7 @@ class Form3PressTest : public Form3Test, public ::testing::WithParamInterface<Pr
 
 TEST_P(Form3PressTest, APressSetsTheRangeEndOfItsButtonThroughItsBox) {
   const PressCase& c = GetParam();
-  Form3& form = Open();
+  Form3& form = Open<Form3>();
   const QPoint at(300, 200);
   const float x = static_cast<float>(form.Picture1->ToUser(QPointF(at)).x());
   const QString text = SingleNumberText(x);
@@ -165,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, Form3PressTest,
                                            PressCase{Qt::MiddleButton, false, false}));
 
 TEST_F(Form3Test, PickingBothEndsWithTheMouseZoomsIn) {
-  Form3& form = Open();
+  Form3& form = Open<Form3>();
   const QPointF left = form.Picture1->ToPixel(0.3, 0.5);
   const QPointF right = form.Picture1->ToPixel(0.35, 0.5);
   QTest::mouseClick(form.Picture1, Qt::LeftButton, {}, left.toPoint());
@@ -178,21 +168,21 @@ TEST_F(Form3Test, PickingBothEndsWithTheMouseZoomsIn) {
 }
 
 TEST_F(Form3Test, ResettingTheRangeAndChoosingMapsDoNotRedraw) {
-  Form3& form = Open();
+  Form3& form = Open<Form3>();
   Type(form.Text3, "0.2");
   Type(form.Text1, "0.3");
   Draw(form);
   const QImage before = form.Picture1->Image().copy();
   const long long lines = form.Picture1->LineCount();
 
-  QTest::mouseClick(form.Command4, Qt::LeftButton);
+  Click(form.Command4);
   EXPECT_EQ(state.minX, 0);
   EXPECT_EQ(state.maxX, 1);
   EXPECT_EQ(form.Text3->text(), "0");
   EXPECT_EQ(form.Text1->text(), "1");
-  QTest::mouseClick(form.Option2, Qt::LeftButton);
+  Click(form.Option2);
   EXPECT_EQ(state.mapChoice, "Up");
-  QTest::mouseClick(form.Option3, Qt::LeftButton);
+  Click(form.Option3);
   EXPECT_EQ(state.mapChoice, "Down");
   EXPECT_FALSE(form.Option1->isChecked());
   EXPECT_FALSE(form.Option2->isChecked());
@@ -212,12 +202,12 @@ class Form3ColourTest : public Form3Test, public ::testing::WithParamInterface<C
 
 TEST_P(Form3ColourTest, EachChosenMapHasItsColourAndTheDiagonalLiesOverThem) {
   const ColourCase& c = GetParam();
-  Form3& form = Open();
+  Form3& form = Open<Form3>();
   // A stretch where the maps stand well away from the diagonal and from each other, and whose
   // last grid line lies inside the picture.
   Type(form.Text3, "0.401");
   Type(form.Text1, "0.451");
-  QTest::mouseClick(form.*c.option, Qt::LeftButton);
+  Click(form.*c.option);
   Draw(form);
   const QImage image = form.Picture1->Image();
   EXPECT_EQ(CountPixels(image, kUp) > 0, c.up);
@@ -257,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(Choices, Form3ColourTest,
                                            ColourCase{&Form3::Option3, false, true}));
 
 TEST_F(Form3Test, LeftOfZeroTheMapsCoincideWithTheDiagonal) {
-  Form3& form = Open();
+  Form3& form = Open<Form3>();
   // A left press in the left margin picks a min x below 0.
   QTest::mouseClick(form.Picture1, Qt::LeftButton, {}, QPoint(1, 100));
   ASSERT_LT(state.minX, 0);
@@ -282,7 +272,7 @@ TEST_F(Form3Test, LeftOfZeroTheMapsCoincideWithTheDiagonal) {
 }
 
 TEST_F(Form3Test, AnEnormousRangeDrawsTheGridAndLeavesOutPiecesThatCannotBeShown) {
-  Form3& form = Open();
+  Form3& form = Open<Form3>();
   Type(form.Text3, "-1e308");
   Type(form.Text1, "1e308");
   Draw(form);
@@ -293,17 +283,17 @@ TEST_F(Form3Test, AnEnormousRangeDrawsTheGridAndLeavesOutPiecesThatCannotBeShown
 }
 
 TEST_F(Form3Test, TheRangeOutlivesTheWindowUntilContinueResetsIt) {
-  Form3& form = Open();
+  Form3& form = Open<Form3>();
   Type(form.Text3, "0.401");
   Type(form.Text1, "0.499");
   form.close();
   QApplication::processEvents();
   EXPECT_FALSE(windows.IsLoaded<Form3>());
 
-  Form3& again = Open();
+  Form3& again = Open<Form3>();
   EXPECT_EQ(again.Text3->text(), "0.401");
   EXPECT_EQ(again.Text1->text(), "0.499");
-  QTest::mouseClick(again.Command2, Qt::LeftButton);
+  Click(again.Command2);
   QApplication::processEvents();
   EXPECT_EQ(state.minX, 0);
   EXPECT_EQ(state.maxX, 1);
@@ -312,7 +302,7 @@ TEST_F(Form3Test, TheRangeOutlivesTheWindowUntilContinueResetsIt) {
 }
 
 TEST_F(Form3Test, ThePictureKeepsItsDrawingWhenCovered) {
-  Form3& form = Open();
+  Form3& form = Open<Form3>();
   Draw(form);
   const QImage drawn = form.Picture1->Image().copy();
   form.hide();

@@ -26,18 +26,6 @@ namespace {
 
 class Form4Test : public ExploreTest {
  protected:
-  Form4& Open() {
-    Form4& form = windows.Show<Form4>();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
-    return form;
-  }
-  static void Type(QLineEdit* box, const QString& text) {
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
-  }
-  static void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-
   // The price a path from `price` reaches after `steps` random steps, computed on a copy of the
   // state as it is now, so the copy draws the same random numbers the window will draw.
   double PriceAfter(double price, long long steps) const {
@@ -64,7 +52,7 @@ class Form4Test : public ExploreTest {
 TEST_F(Form4Test, LoadShowsItsStartValues) {
   state.saveCount = 250;
   state.fileName = "kept.txt";
-  Form4& form = Open();
+  Form4& form = Open<Form4>();
   EXPECT_EQ(form.Text1->text(), "10");
   EXPECT_EQ(state.initialValue, 10);
   EXPECT_EQ(form.Text2->text(), "1000");
@@ -87,7 +75,7 @@ TEST_F(Form4Test, LoadShowsItsStartValues) {
 }
 
 TEST_F(Form4Test, DrawCyclesThroughTheFifteenColoursAndOneColourModeUsesLightRed) {
-  Form4& form = Open();
+  Form4& form = Open<Form4>();
   Type(form.Text2, "20");
   std::vector<int> colours;
   for (int k = 0; k < 15; ++k) {
@@ -128,7 +116,7 @@ class Form4IterationsTest : public Form4Test, public ::testing::WithParamInterfa
 
 TEST_P(Form4IterationsTest, DrawTakesOneStepFewerThanItsPointsAndEndsAtTheLastPrice) {
   const IterationsCase& c = GetParam();
-  Form4& form = Open();
+  Form4& form = Open<Form4>();
   Type(form.Text2, c.text);
   const double expected = c.lines > 0 ? PriceAfter(state.initialValue, c.lines) : 0;
   Click(form.Command1);
@@ -165,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, Form4IterationsTest,
                                            IterationsCase{"-5", 0}, IterationsCase{"10.7", 9}));
 
 TEST_F(Form4Test, EachDrawAddsAPathFromTheSameStart) {
-  Form4& form = Open();
+  Form4& form = Open<Form4>();
   Click(form.Command1);
   Click(form.Command1);
   EXPECT_EQ(form.Picture1->LineCount(), 2 * 999);
@@ -178,7 +166,7 @@ TEST_F(Form4Test, EachDrawAddsAPathFromTheSameStart) {
 }
 
 TEST_F(Form4Test, AStartBelowTheRangeStaysOutsideThePlot) {
-  Form4& form = Open();
+  Form4& form = Open<Form4>();
   Type(form.Text1, "-5");
   Click(form.Command1);
   // Below 0 the maps leave a point in place: the path keeps its price, under the plotted range.
@@ -193,7 +181,7 @@ TEST_F(Form4Test, AStartBelowTheRangeStaysOutsideThePlot) {
 
 TEST_F(Form4Test, PricesBeyondWhatAPictureCanHoldAreNotDrawn) {
   state.KK = 1e300;
-  Form4& form = Open();
+  Form4& form = Open<Form4>();
   Click(form.Command1);
   EXPECT_EQ(form.Picture1->LineCount(), 0);
   EXPECT_TRUE(std::isfinite(state.currentValue));
@@ -201,7 +189,7 @@ TEST_F(Form4Test, PricesBeyondWhatAPictureCanHoldAreNotDrawn) {
 }
 
 TEST_F(Form4Test, SaveWritesTheRunFileAndSaysSaved) {
-  Form4& form = Open();
+  Form4& form = Open<Form4>();
   const QString path = dir.filePath("run.txt");
   Type(form.Text4, path);
   EXPECT_EQ(state.fileName, path.toStdString());
@@ -224,7 +212,7 @@ TEST_F(Form4Test, SaveWritesTheRunFileAndSaysSaved) {
 class Form4SavedTest : public Form4Test, public ::testing::WithParamInterface<int> {};
 
 TEST_P(Form4SavedTest, TypingIntoAnyBoxRemovesSaved) {
-  Form4& form = Open();
+  Form4& form = Open<Form4>();
   Type(form.Text4, dir.filePath("run.txt"));
   Type(form.Text3, "10");
   Click(form.Command4);
@@ -237,7 +225,7 @@ TEST_P(Form4SavedTest, TypingIntoAnyBoxRemovesSaved) {
 INSTANTIATE_TEST_SUITE_P(Boxes, Form4SavedTest, ::testing::Values(0, 1, 2, 3));
 
 TEST_F(Form4Test, DrawingAgainRemovesSaved) {
-  Form4& form = Open();
+  Form4& form = Open<Form4>();
   Type(form.Text4, dir.filePath("run.txt"));
   Type(form.Text3, "10");
   for (QPushButton* button : {form.Command1, form.Command2}) {
@@ -249,7 +237,7 @@ TEST_F(Form4Test, DrawingAgainRemovesSaved) {
 }
 
 TEST_F(Form4Test, ASaveThatCannotWriteSaysWhyAndKeepsWhatWasThere) {
-  Form4& form = Open();
+  Form4& form = Open<Form4>();
   Type(form.Text3, "10");
   // A folder that does not exist.
   Type(form.Text4, dir.filePath("missing/run.txt"));
@@ -280,7 +268,7 @@ TEST_F(Form4Test, ASaveThatCannotWriteSaysWhyAndKeepsWhatWasThere) {
 }
 
 TEST_F(Form4Test, TwoEmpiricalDensityPressesCount600000VisitsAndShowTheDensityWindow) {
-  Form4& form = Open();
+  Form4& form = Open<Form4>();
   Click(form.Command1);
   const double current = state.currentValue;
   const long long lines = form.Picture1->LineCount();
@@ -303,7 +291,7 @@ TEST_F(Form4Test, TwoEmpiricalDensityPressesCount600000VisitsAndShowTheDensityWi
 class Form4LongDrawingTest : public Form4Test, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(Form4LongDrawingTest, ACancelledDrawingKeepsWhatItDrewAndEndsAtItsLastPrice) {
-  Form4& form = Open();
+  Form4& form = Open<Form4>();
   Type(form.Text2, GetParam());
   const ModelState before = state;
   CancelWhenProgressShows cancel(&form);
@@ -328,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(Huge, Form4LongDrawingTest,
                          ::testing::Values("1e7", "4294967296.5", "1e300"));
 
 TEST_F(Form4Test, ClosingTheWindowDuringALongDrawingStopsTheDrawingFirst) {
-  Form4& form = Open();
+  Form4& form = Open<Form4>();
   Type(form.Text2, "1e9");
   CancelWhenProgressShows closer(&form, [&form](QProgressDialog&) { form.close(); });
   Click(form.Command1);
@@ -342,7 +330,7 @@ TEST_F(Form4Test, ClosingTheWindowDuringALongDrawingStopsTheDrawingFirst) {
 }
 
 TEST_F(Form4Test, ACancelledSaveLeavesTheEarlierFile) {
-  Form4& form = Open();
+  Form4& form = Open<Form4>();
   const QString path = dir.filePath("run.txt");
   Type(form.Text4, path);
   Type(form.Text3, "20");
@@ -362,7 +350,7 @@ TEST_F(Form4Test, ACancelledSaveLeavesTheEarlierFile) {
 }
 
 TEST_F(Form4Test, ANewVisitResetsTheStartButKeepsTheFileSettings) {
-  Form4& form = Open();
+  Form4& form = Open<Form4>();
   Type(form.Text1, "3");
   Type(form.Text2, "50");
   Type(form.Text3, "77");
@@ -375,7 +363,7 @@ TEST_F(Form4Test, ANewVisitResetsTheStartButKeepsTheFileSettings) {
   EXPECT_FALSE(windows.IsLoaded<Form4>());
   EXPECT_TRUE(windows.IsShown<Form2>());
 
-  Form4& again = Open();
+  Form4& again = Open<Form4>();
   EXPECT_EQ(again.Text1->text(), "10");
   EXPECT_EQ(state.initialValue, 10);
   EXPECT_EQ(again.Text2->text(), "1000");

@@ -17,11 +17,6 @@ constexpr int kCounts = 14, kTarget = 9;
 
 class Form5Test : public ExploreTest {
  protected:
-  Form5& Open() {
-    Form5& form = windows.Show<Form5>();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
-    return form;
-  }
   // Counts shaped as a tent over cells 120..180 with its top, `peak`, at cell 150: well away from
   // the peak of the target law, so neither curve hides the other's top.
   void TentCounts(double peak) {
@@ -34,7 +29,7 @@ class Form5Test : public ExploreTest {
 
 TEST_F(Form5Test, LoadTakesTheLargestCountForItsScaleAndDrawsNothing) {
   TentCounts(1234);
-  Form5& form = Open();
+  Form5& form = Open<Form5>();
   EXPECT_EQ(state.empiricalMax, 1234);
   EXPECT_EQ(form.Picture1->ScaleLeft(), -1);
   EXPECT_EQ(form.Picture1->ScaleTop(), 1239);
@@ -45,8 +40,8 @@ TEST_F(Form5Test, LoadTakesTheLargestCountForItsScaleAndDrawsNothing) {
 
 TEST_F(Form5Test, BothCurvesPeakAtTheSameHeightFiveCountsBelowTheTop) {
   TentCounts(5000);
-  Form5& form = Open();
-  QTest::mouseClick(form.Command1, Qt::LeftButton);
+  Form5& form = Open<Form5>();
+  Click(form.Command1);
   EXPECT_EQ(form.Picture1->LineCount(), 2 * 199);
   const QImage image = form.Picture1->Image();
   const int peakRow = static_cast<int>(form.Picture1->ToPixel(150, 5000).y());
@@ -68,17 +63,17 @@ TEST_F(Form5Test, BothCurvesPeakAtTheSameHeightFiveCountsBelowTheTop) {
   EXPECT_NEAR(rightmost, form.Picture1->ToPixel(200, 0).x(), 1.0);
 
   // "Draw" again draws the same lines over the old ones.
-  QTest::mouseClick(form.Command1, Qt::LeftButton);
+  Click(form.Command1);
   EXPECT_EQ(form.Picture1->LineCount(), 4 * 199);
   EXPECT_EQ(form.Picture1->Image(), image);
 }
 
 TEST_F(Form5Test, SimulatedCountsAndTheTargetShareTheirPeakHeight) {
   Form4& prices = windows.Show<Form4>();
-  QTest::mouseClick(prices.Command6, Qt::LeftButton);
+  Click(prices.Command6);
   Form5& form = windows.Show<Form5>();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  QTest::mouseClick(form.Command1, Qt::LeftButton);
+  Click(form.Command1);
   const QImage image = form.Picture1->Image();
   const int peakRow = static_cast<int>(form.Picture1->ToPixel(0, state.empiricalMax).y());
   EXPECT_NEAR(TopRowOf(image, kTarget), peakRow, 1);
@@ -89,26 +84,26 @@ TEST_F(Form5Test, SimulatedCountsAndTheTargetShareTheirPeakHeight) {
 
 TEST_F(Form5Test, ShownAgainWhileOpenItKeepsItsScaleAndClosedItLoadsAfresh) {
   Form4& prices = windows.Show<Form4>();
-  QTest::mouseClick(prices.Command6, Qt::LeftButton);
+  Click(prices.Command6);
   Form5* form = windows.Find<Form5>();
   ASSERT_NE(form, nullptr);
   const double firstMax = state.empiricalMax;
   EXPECT_GT(firstMax, 0);
 
-  QTest::mouseClick(prices.Command6, Qt::LeftButton);
+  Click(prices.Command6);
   EXPECT_EQ(windows.Find<Form5>(), form) << "the open window is not loaded again";
   EXPECT_EQ(state.empiricalMax, firstMax);
   EXPECT_EQ(form->Picture1->ScaleTop(), firstMax + 5);
   // The larger counts now reach above the old scale, and the blue curve keeps the old peak.
-  QTest::mouseClick(form->Command1, Qt::LeftButton);
+  Click(form->Command1);
   const QImage image = form->Picture1->Image();
   EXPECT_EQ(TopRowOf(image, kCounts), 0);
   EXPECT_NEAR(TopRowOf(image, kTarget), form->Picture1->ToPixel(0, firstMax).y(), 1);
 
-  QTest::mouseClick(form->Command2, Qt::LeftButton);
+  Click(form->Command2);
   QApplication::processEvents();
   EXPECT_FALSE(windows.IsLoaded<Form5>());
-  QTest::mouseClick(prices.Command6, Qt::LeftButton);
+  Click(prices.Command6);
   double largest = 0;
   for (int i = 1; i <= NN; ++i) largest = std::max(largest, state.empiricalDensity(i));
   EXPECT_EQ(state.empiricalMax, largest);

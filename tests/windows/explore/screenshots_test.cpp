@@ -39,27 +39,27 @@ class Screenshots : public ExploreTest {
 
 TEST_F(Screenshots, MapGraphsPriceModellingAndEmpiricalDensity) {
   Form3& graphs = windows.Show<Form3>();
-  QTest::mouseClick(graphs.Command1, Qt::LeftButton);
+  Click(graphs.Command1);
   Save(graphs, "Form3");
   graphs.Text3->setText(QStringLiteral("0.401"));
   graphs.Text1->setText(QStringLiteral("0.499"));
-  QTest::mouseClick(graphs.Command1, Qt::LeftButton);
+  Click(graphs.Command1);
   Save(graphs, "Form3-zoomed");
 
-  QTest::mouseClick(graphs.Command2, Qt::LeftButton);
+  Click(graphs.Command2);
   Form4& prices = windows.Get<Form4>();
-  for (int k = 0; k < 3; ++k) QTest::mouseClick(prices.Command1, Qt::LeftButton);
-  QTest::mouseClick(prices.Command4, Qt::LeftButton);
+  for (int k = 0; k < 3; ++k) Click(prices.Command1);
+  Click(prices.Command4);
   Save(prices, "Form4");
   QFile::remove(QString::fromStdString(state.fileName));
   // Where the reason of a failed save stands.
   prices.Text4->setText(QStringLiteral("no-such-folder/mydata.txt"));
-  QTest::mouseClick(prices.Command4, Qt::LeftButton);
+  Click(prices.Command4);
   Save(prices, "Form4-not-saved");
 
-  QTest::mouseClick(prices.Command6, Qt::LeftButton);
+  Click(prices.Command6);
   Form5& density = windows.Get<Form5>();
-  QTest::mouseClick(density.Command1, Qt::LeftButton);
+  Click(density.Command1);
   Save(density, "Form5");
 }
 
