@@ -14,11 +14,26 @@ std::string ShortestNumberText(double value) {
   return std::string(buffer, result.ptr);
 }
 
+namespace {
+
+// The digits of a magnitude for a reader of the run data file: plain decimal text for every
+// ordinary magnitude (100000, not 1e+05; 0.0001, not 1e-04), the exponent form only below 1e-5 and
+// from 1e15 on. Either way the shortest digits that read back to the same double.
+std::string MagnitudeText(double magnitude) {
+  if (magnitude != 0 && (magnitude < 1e-5 || magnitude >= 1e15)) return ShortestNumberText(magnitude);
+  char buffer[64];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed);
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
 std::string NumberItem(double value) {
-  if (value < 0) return "-" + ShortestNumberText(-value) + " ";
+  if (value < 0) return "-" + MagnitudeText(-value) + " ";
   // A negative zero is written as 0: it reads back equal, and a "-" in front of a zero would
   // puzzle a reader of the file.
-  return " " + ShortestNumberText(value == 0 ? 0.0 : value) + " ";
+  return " " + MagnitudeText(value == 0 ? 0.0 : value) + " ";
 }
 
 std::optional<double> ParseDecimalNumber(std::string_view token) {

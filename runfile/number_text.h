@@ -14,7 +14,9 @@ namespace pricemaps {
 std::string ShortestNumberText(double value);
 
 // A number item of the run data file: a blank (or "-" for a negative number), the digits of the
-// magnitude, and one trailing blank: 20 -> " 20 ", -0.5 -> "-0.5 ".
+// magnitude, and one trailing blank: 20 -> " 20 ", -0.5 -> "-0.5 ", 100000 -> " 100000 ". The
+// digits are the shortest that read back to the same double, in plain decimal text; only a
+// magnitude below 1e-5 or from 1e15 on is written in the exponent form (" 1e-07 ").
 std::string NumberItem(double value);
 
 // The value of a token that is wholly one finite decimal number (optional sign, digits with an

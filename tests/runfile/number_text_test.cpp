@@ -45,8 +45,28 @@ TEST(NumberItem, IsSignOrBlankThenDigitsThenBlank) {
     double value;
     const char* item;
   } cases[] = {{20, " 20 "}, {200, " 200 "}, {1, " 1 "},       {-0.5, "-0.5 "},
-               {0, " 0 "},   {-0.0, " 0 "},  {2.3, " 2.3 "},   {-1e-7, "-1e-07 "}};
+               {0, " 0 "},   {-0.0, " 0 "},  {2.3, " 2.3 "},   {-1e-7, "-1e-07 "},
+               // Ordinary magnitudes stay plain even where the exponent form would be shorter.
+               {100000, " 100000 "}, {-3e6, "-3000000 "}, {0.0001, " 0.0001 "}, {2e-4, " 0.0002 "},
+               {1e-5, " 0.00001 "}, {999999999999999, " 999999999999999 "},
+               {9e-6, " 9e-06 "}, {1e15, " 1e+15 "}, {-2.5e17, "-2.5e+17 "}};
   for (const Case& c : cases) EXPECT_EQ(NumberItem(c.value), c.item) << c.value;
+}
+
+TEST(NumberItem, ReadsBackToTheSameDouble) {
+  const double values[] = {1.0 / 3,     0.1 + 0.2,   -2.0 / 7,    1e-5,
+                           std::nextafter(1e-5, 0.0), std::nextafter(1e15, 0.0), 1e15,
+                           123456.789,  1.0 / 70000, 4.9e-324,    1e-300,
+                           1.7976931348623157e308,   -0.00012345678901234567};
+  for (double v : values) {
+    const std::string item = NumberItem(v);
+    ASSERT_EQ(item.back(), ' ') << item;
+    const std::optional<double> back =
+        ParseDecimalNumber(item.front() == ' ' ? item.substr(1, item.size() - 2)
+                                               : item.substr(0, item.size() - 1));
+    ASSERT_TRUE(back.has_value()) << item;
+    EXPECT_EQ(*back, v) << item;
+  }
 }
 
 TEST(ParseDecimalNumber, AcceptsWholeDecimalNumbers) {
