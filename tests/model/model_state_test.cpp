@@ -1,0 +1,158 @@
+#include "model/model_state.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "maps/map_tables.h"
+#include "model/rebuild_model.h"
+#include "model/target_distribution.h"
+#include "model/transition_matrix.h"
+#include "model/up_down_split.h"
+
+namespace pricemaps {
+namespace {
+
+template <class T, int Lo, int Hi>
+bool AllZero(const Table<T, Lo, Hi>& t) {
+  for (int i = Lo; i <= Hi; ++i)
+    if (t(i) != T{}) return false;
+  return true;
+}
+
+template <class T, int Rows, int Cols>
+bool AllZero(const Grid<T, Rows, Cols>& g) {
+  for (int k = 1; k <= Rows; ++k)
+    for (int j = 1; j <= Cols; ++j)
+      if (g(k, j) != T{}) return false;
+  return true;
+}
+
+TEST(StartValues, ParametersHoldTheirDefaultsAndDerivedTablesAreEmpty) {
+  auto m = std::make_unique<ModelState>();
+  SetStartValues(*m);
+
+  EXPECT_EQ(m->mu, 2.3);
+  EXPECT_EQ(m->sigma, 1);
+  EXPECT_EQ(m->KK, 20);
+  EXPECT_EQ(m->s, 13);
+  EXPECT_EQ(m->alpha, 0.2);
+  // The ten-digit pi that the density is defined with, not the full double.
+  EXPECT_EQ(m->pi, 3.141592654);
+  EXPECT_NE(m->pi, M_PI);
+  EXPECT_EQ(m->h, 0.005);
+  EXPECT_EQ(m->h, 1.0 / 200);
+  EXPECT_EQ(m->minX, 0);
+  EXPECT_EQ(m->maxX, 1);
+  EXPECT_EQ(m->saveCount, 10000);
+  EXPECT_EQ(m->fileName, "mydata.txt");
+  EXPECT_EQ(m->colorIndex, 11);
+  EXPECT_EQ(m->oneColor, 0);
+  EXPECT_EQ(m->drawColor, 12);
+  EXPECT_EQ(m->upInputMode, 0);
+  EXPECT_EQ(m->mapChoice, "");
+
+  for (int i = 1; i <= NN; ++i) EXPECT_EQ(m->alphaN(i), 0.2) << i;
+  for (int i = 1; i <= 20; ++i) {
+    EXPECT_EQ(m->c(i), 0.04) << i;
+    EXPECT_EQ(m->d(i), 0.91) << i;
+  }
+  // Index 0 is never used, and 21..50 stay empty.
+  for (int i : {0, 21, 35, 50}) {
+    EXPECT_EQ(m->c(i), 0) << i;
+    EXPECT_EQ(m->d(i), 0) << i;
+  }
+
+  // Nothing is derived before the first build.
+  EXPECT_EQ(m->priceStep, 0);
+  EXPECT_EQ(m->probMax, 0);
+  EXPECT_EQ(m->densityMax, 0);
+  EXPECT_EQ(m->initialValue, 0);
+  EXPECT_EQ(m->currentValue, 0);
+  EXPECT_EQ(m->iterations, 0);
+  EXPECT_TRUE(AllZero(m->targetProb));
+  EXPECT_TRUE(AllZero(m->transMatrix));
+  EXPECT_TRUE(AllZero(m->upMatrix));
+  EXPECT_TRUE(AllZero(m->downMatrix));
+  EXPECT_TRUE(AllZero(m->probUp));
+  EXPECT_TRUE(AllZero(m->empiricalDensity));
+  EXPECT_TRUE(AllZero(m->upFirstBranch));
+  EXPECT_TRUE(AllZero(m->downBranchWidth));
+
+  // Every start of the program draws the same sequence.
+  auto again = std::make_unique<ModelState>();
+  SetStartValues(*again);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(m->random.Next(), again->random.Next()) << k;
+}
+
+// A tail of the rebuild starts where its caller has just written the inputs, and runs on to the
+// end; the steps before it are not run again.
+class RebuildTails : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetStartValues(m);
+    ASSERT_TRUE(BuildTargetDistribution(m));
+    RebuildModel(m);
+    m.s = 5;  // an input of step 1: only a whole rebuild may take it up
+    for (int i = 1; i <= NN; ++i) m.alphaN(i) = i <= 100 ? 0.7 : 0.1;
+  }
+  // The steps after `from`, run by hand on a copy.
+  static void RunStepsByHand(ModelState& copy, RebuildFrom from) {
+    if (from <= RebuildFrom::TransitionMatrix) BuildTransitionMatrix(copy);
+    if (from <= RebuildFrom::SplitUpDown) SplitUpDown(copy);
+    BuildUpDownMatrices(copy);
+    BuildUpMap(copy);
+    BuildDownMap(copy);
+  }
+  static void ExpectSameTables(const ModelState& a, const ModelState& b) {
+    EXPECT_TRUE(a.transMatrix == b.transMatrix);
+    EXPECT_TRUE(a.probUp == b.probUp);
+    EXPECT_TRUE(a.probDown == b.probDown);
+    EXPECT_TRUE(a.upMatrix == b.upMatrix);
+    EXPECT_TRUE(a.downMatrix == b.downMatrix);
+    EXPECT_TRUE(a.upBranchWidth == b.upBranchWidth);
+    EXPECT_TRUE(a.downBranchWidth == b.downBranchWidth);
+    EXPECT_TRUE(a.upLastBranch == b.upLastBranch);
+    EXPECT_TRUE(a.downFirstBranch == b.downFirstBranch);
+  }
+  ModelState m;
+};
+
+TEST_F(RebuildTails, FromTheSplitKeepsTheChainAndTakesTheNewAlphaFunction) {
+  ModelState byHand = m;
+  const Grid<double, NN, NN> chain = m.transMatrix;
+  RebuildModel(m, RebuildFrom::SplitUpDown);
+  EXPECT_TRUE(m.transMatrix == chain);  // still the chain of s = 13
+  EXPECT_EQ(m.probUp(50), 0.7 * m.upMass(50) + 0.3 * (1 - m.downMass(50)));
+  RunStepsByHand(byHand, RebuildFrom::SplitUpDown);
+  ExpectSameTables(m, byHand);
+}
+
+TEST_F(RebuildTails, FromTheUpDownMatricesKeepsTheUpProbabilitiesAsWritten) {
+  for (int i = 1; i <= NN; ++i) {
+    m.probUp(i) = 0.6;
+    m.probDown(i) = 0.4;
+  }
+  ModelState byHand = m;
+  const Grid<double, NN, NN> chain = m.transMatrix;
+  RebuildModel(m, RebuildFrom::UpDownMatrices);
+  EXPECT_TRUE(m.transMatrix == chain);
+  for (int i = 1; i <= NN; ++i) ASSERT_EQ(m.probUp(i), 0.6) << i;
+  EXPECT_EQ(m.upMatrix(40, 41), chain(40, 41) / 0.6);
+  EXPECT_EQ(m.downMatrix(40, 39), chain(40, 39) / 0.4);
+  RunStepsByHand(byHand, RebuildFrom::UpDownMatrices);
+  ExpectSameTables(m, byHand);
+}
+
+TEST_F(RebuildTails, TheWholeRebuildTakesUpEveryInput) {
+  ModelState byHand = m;
+  RebuildModel(m);
+  for (int j = 7; j <= NN; ++j) EXPECT_EQ(m.transMatrix(1, j), 0) << j;  // the band of s = 5
+  EXPECT_GT(m.transMatrix(1, 6), 0);
+  RunStepsByHand(byHand, RebuildFrom::TransitionMatrix);
+  ExpectSameTables(m, byHand);
+}
+
+}  // namespace
+}  // namespace pricemaps
