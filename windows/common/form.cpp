@@ -39,8 +39,10 @@ WindowRegistry::~WindowRegistry() {
 }
 
 void WindowRegistry::ShowForm(Form& form) {
-  // A window that is shown now comes up on top anyway; one already open is brought to the front.
+  // A window that is shown now comes up on top anyway; one already open is brought to the front,
+  // out of the task bar if the user had minimised it.
   const bool wasVisible = form.isVisible();
+  if (form.isMinimized()) form.setWindowState(form.windowState() & ~Qt::WindowMinimized);
   form.show();
   if (wasVisible) form.raise();
   form.activateWindow();

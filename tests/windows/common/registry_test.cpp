@@ -116,6 +116,18 @@ TEST_F(RegistryTest, ClosingFromInsideItsOwnHandlerIsSafe) {
   EXPECT_EQ(counts.destroyed, 1);
 }
 
+TEST_F(RegistryTest, ShowingAnOpenWindowAgainBringsItBackFromMinimised) {
+  WindowRegistry windows(state);
+  TestForm& f = windows.Show<TestForm>();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  f.showMinimized();
+  ASSERT_TRUE(f.isMinimized());
+  EXPECT_EQ(&windows.Show<TestForm>(), &f);
+  EXPECT_FALSE(f.isMinimized());
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(counts.loads, 1);
+}
+
 TEST_F(RegistryTest, DestructorDeletesWhatIsLeft) {
   {
     WindowRegistry windows(state);
