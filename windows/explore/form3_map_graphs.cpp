@@ -10,6 +10,7 @@
 #include "windows/common/number_text.h"
 #include "windows/common/palette.h"
 #include "windows/common/picture_box.h"
+#include "windows/common/text_box.h"
 #include "windows/explore/form4_price_modelling.h"
 #include "windows/explore/plot_line.h"
 
@@ -168,8 +169,8 @@ void Form3::Command2Click() {
 void Form3::Command4Click() {
   m_.minX = 0;
   m_.maxX = 1;
-  SetBoxText(Text1, QStringLiteral("1"), &Form3::Text1Change);
-  SetBoxText(Text3, QStringLiteral("0"), &Form3::Text3Change);
+  SetBoxText(Text1, QStringLiteral("1"));
+  SetBoxText(Text3, QStringLiteral("0"));
 }
 
 void Form3::Option1Click() {
@@ -197,18 +198,10 @@ void Form3::Text3Change() { m_.minX = ReadNumber(Text3->text()); }
 void Form3::Picture1MouseDown(Qt::MouseButton button, float x, float /*y*/) {
   if (button == Qt::LeftButton) {
     m_.minX = x;
-    SetBoxText(Text3, SingleNumberText(x), &Form3::Text3Change);
+    SetBoxText(Text3, SingleNumberText(x));
   } else if (button == Qt::RightButton) {
     m_.maxX = x;
-    SetBoxText(Text1, SingleNumberText(x), &Form3::Text1Change);
-  }
-}
-
-void Form3::SetBoxText(QLineEdit* box, const QString& text, void (Form3::*change)()) {
-  if (box->text() == text) {
-    (this->*change)();
-  } else {
-    box->setText(text);
+    SetBoxText(Text1, SingleNumberText(x));
   }
 }
 

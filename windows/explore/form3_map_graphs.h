@@ -48,11 +48,6 @@ class Form3 : public Form {
   QLabel* Label3;
   QLineEdit* Text1;
   QLineEdit* Text3;
-
- private:
-  // Puts `text` into `box` and stores it back through the box's change handler, also when the
-  // box already shows that text (the field then still takes the value the box shows).
-  void SetBoxText(QLineEdit* box, const QString& text, void (Form3::*change)());
 };
 
 }  // namespace pricemaps::ui
