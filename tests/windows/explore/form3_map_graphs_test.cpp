@@ -66,7 +66,9 @@ struct RangeCase {
   const char* minText;
   const char* maxText;
   double minY, maxY;
-  int vertical, horizontal;
+  int vertical, horizontal;  // grid lines drawn
+  // A vertical line at exactly max x + 0.005 is drawn on the right edge, just outside the image.
+  int verticalOnRightEdge = 0;
 };
 
 class Form3RangeTest : public Form3Test, public ::testing::WithParamInterface<RangeCase> {};
@@ -89,13 +91,17 @@ TEST_P(Form3RangeTest, TheValueRangeAndTheGridFollowTheTypedRange) {
   // Both maps and the diagonal, 2000 pieces each, over the grid.
   EXPECT_EQ(form.Picture1->LineCount(), c.vertical + c.horizontal + 3 * Form3::kPieces);
   const QImage image = form.Picture1->Image();
-  EXPECT_EQ(GridColumns(image), c.vertical);
+  EXPECT_EQ(GridColumns(image), c.vertical - c.verticalOnRightEdge);
   EXPECT_EQ(GridRows(image), c.horizontal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ranges, Form3RangeTest,
-                         ::testing::Values(RangeCase{"0", "1", 0, 1, 201, 201},
-                                           RangeCase{"0.401", "0.499", 0.336, 0.564, 20, 46}));
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, Form3RangeTest,
+    ::testing::Values(RangeCase{"0", "1", 0, 1, 201, 201},
+                      RangeCase{"0.401", "0.499", 0.336, 0.564, 20, 46},
+                      // Every bound met with equality: the lines at 0.2 and 0.135 (the lower
+                      // ends, no margin) and at 0.5 and 0.565 (the upper ends plus 0.005) count.
+                      RangeCase{"0.2", "0.495", 0.135, 0.56, 61, 87, 1}));
 
 TEST_F(Form3Test, AReversedRangeDrawsRightToLeftAndAnEmptyOneDrawsPoints) {
   Form3& form = Open<Form3>();
@@ -114,8 +120,16 @@ TEST_F(Form3Test, AReversedRangeDrawsRightToLeftAndAnEmptyOneDrawsPoints) {
   Type(form.Text1, "0.5");
   Draw(form);
   EXPECT_NEAR(form.Picture1->ScaleRight() - form.Picture1->ScaleLeft(), 0.01, 1e-15);
-  EXPECT_GE(form.Picture1->LineCount(), 3 * Form3::kPieces);
+  // The grid lines at 0.5 and 0.505 across, the 27 from 0.435 to 0.565 along, and 2000 pieces of
+  // each curve that are single points.
+  EXPECT_EQ(form.Picture1->LineCount(), 2 + 27 + 3 * Form3::kPieces);
   image = form.Picture1->Image();
+  // The maps fix the cell boundary 0.5, so all three curves are the one point (0.5, 0.5), in the
+  // colour of the diagonal drawn last.
+  EXPECT_EQ(UpMap(state, 0.5), 0.5);
+  EXPECT_EQ(DownMap(state, 0.5), 0.5);
+  EXPECT_TRUE(ColourNear(image, form.Picture1->ToPixel(0.5, 0.5), kDiagonal));
+  EXPECT_EQ(CountPixels(image, kUp) + CountPixels(image, kDown), 0);
   // The vertical grid line at 0.5 stands in the middle of the picture.
   const int middle = static_cast<int>(form.Picture1->ToPixel(0.5, 0.5).x());
   int blue = 0;
