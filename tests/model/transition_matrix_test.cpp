@@ -127,10 +127,15 @@ TEST(TransitionMatrix, HalfWidthOneGivesATridiagonalMatrix) {
   ExpectProbabilityRows(*m, 1e-15);
 }
 
+bool IsIdentityRow(const Grid<double, NN, NN>& P, int k) {
+  for (int j = 1; j <= NN; ++j)
+    if (P(k, j) != (k == j ? 1.0 : 0.0)) return false;
+  return true;
+}
+
 bool IsIdentity(const Grid<double, NN, NN>& P) {
   for (int k = 1; k <= NN; ++k)
-    for (int j = 1; j <= NN; ++j)
-      if (P(k, j) != (k == j ? 1.0 : 0.0)) return false;
+    if (!IsIdentityRow(P, k)) return false;
   return true;
 }
 
@@ -189,12 +194,6 @@ TEST(TransitionMatrix, UndefinedQuotientsGiveNoMoves) {
   ExpectProbabilityRows(*holed, 1e-15);
 }
 
-
-bool IsIdentityRow(const Grid<double, NN, NN>& P, int k) {
-  for (int j = 1; j <= NN; ++j)
-    if (P(k, j) != (k == j ? 1.0 : 0.0)) return false;
-  return true;
-}
 
 // A c box takes any value that keeps the sum below 1, so a large negative c(i) gets through; and a
 // hand-edited run file can hold any d. The free masses then grow from row to row until they
