@@ -267,6 +267,21 @@ TEST_F(Form4Test, ASaveThatCannotWriteSaysWhyAndKeepsWhatWasThere) {
   EXPECT_TRUE(form.SaveProblem->text().isEmpty());
 }
 
+TEST_F(Form4Test, ASaveThatFailsTakesAwayTheSavedOfTheSaveBefore) {
+  Form4& form = Open<Form4>();
+  Type(form.Text3, "10");
+  ASSERT_TRUE(QDir(dir.path()).mkpath("sub"));
+  Type(form.Text4, dir.filePath("sub/run.txt"));
+  Click(form.Command4);
+  ASSERT_EQ(form.Label6->text(), "Saved");
+  // The folder goes away behind the window's back; no box changes.
+  ASSERT_TRUE(QDir(dir.filePath("sub")).removeRecursively());
+  Click(form.Command4);
+  EXPECT_EQ(form.Label6->text(), "");
+  EXPECT_TRUE(form.SaveProblem->text().startsWith("Cannot write"))
+      << form.SaveProblem->text().toStdString();
+}
+
 TEST_F(Form4Test, TwoEmpiricalDensityPressesCount600000VisitsAndShowTheDensityWindow) {
   Form4& form = Open<Form4>();
   Click(form.Command1);
@@ -286,6 +301,28 @@ TEST_F(Form4Test, TwoEmpiricalDensityPressesCount600000VisitsAndShowTheDensityWi
   // Counting neither draws nor moves the end of the path.
   EXPECT_EQ(state.currentValue, current);
   EXPECT_EQ(form.Picture1->LineCount(), lines);
+}
+
+TEST_F(Form4Test, EmpiricalDensityCountsEachPointInItsCellBeforeItsStep) {
+  Form4& form = Open<Form4>();
+  Type(form.Text1, "3.7");
+  state.empiricalDensity(7) = 5;  // counts of an earlier run stay and grow
+  // The same run on a copy of the state: the cell of the start point counts, then each point's
+  // cell before the step taken from it; the point after the last step does not.
+  ModelState replay = state;
+  double x = StartPoint(replay, 3.7);
+  for (int n = 0; n < Form4::kEmpiricalSteps; ++n) {
+    const int j = UnitCell(x);
+    replay.empiricalDensity(j) = replay.empiricalDensity(j) + 1;
+    x = RandomStep(replay, x);
+  }
+  Click(form.Command6);
+  for (int i = 1; i <= NN; ++i) {
+    ASSERT_EQ(state.empiricalDensity(i), replay.empiricalDensity(i)) << "cell " << i;
+  }
+  EXPECT_GT(state.empiricalDensity(7), 5);
+  // One draw per step and no more.
+  EXPECT_EQ(state.random.Next(), replay.random.Next());
 }
 
 class Form4LongDrawingTest : public Form4Test, public ::testing::WithParamInterface<const char*> {};
@@ -329,7 +366,9 @@ TEST_F(Form4Test, ClosingTheWindowDuringALongDrawingStopsTheDrawingFirst) {
   EXPECT_FALSE(windows.IsLoaded<Form4>());
 }
 
-TEST_F(Form4Test, ACancelledSaveLeavesTheEarlierFile) {
+class Form4LongSaveTest : public Form4Test, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Form4LongSaveTest, ACancelledSaveLeavesTheEarlierFile) {
   Form4& form = Open<Form4>();
   const QString path = dir.filePath("run.txt");
   Type(form.Text4, path);
@@ -338,7 +377,7 @@ TEST_F(Form4Test, ACancelledSaveLeavesTheEarlierFile) {
   const QByteArray earlier = Contents(path);
   ASSERT_EQ(CountLines(path), 418 + 4 * 13 + 20);
 
-  Type(form.Text3, "1e12");
+  Type(form.Text3, GetParam());
   CancelWhenProgressShows cancel(&form);
   Click(form.Command4);
   EXPECT_TRUE(cancel.seen());
@@ -348,6 +387,8 @@ TEST_F(Form4Test, ACancelledSaveLeavesTheEarlierFile) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"run.txt"})
       << "no temporary file is left behind";
 }
+
+INSTANTIATE_TEST_SUITE_P(Huge, Form4LongSaveTest, ::testing::Values("1e7", "1e9", "1e300"));
 
 TEST_F(Form4Test, ANewVisitResetsTheStartButKeepsTheFileSettings) {
   Form4& form = Open<Form4>();
