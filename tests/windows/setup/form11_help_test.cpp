@@ -11,18 +11,20 @@ const QColor kCream{255, 255, 206};
 const QColor kDarkGreen{0, 99, 0};
 
 TEST(Form11Help, HoldsTheEightHelpLinesWithTheSeventhWrappedAfterTheUseOf) {
-  const QStringList lines = Form11::PictureLines();
-  ASSERT_EQ(lines.size(), 9);
-  EXPECT_EQ(lines[0], "To change s to  larger than 13 and continue click  command  \"Larger s....\"");
-  EXPECT_EQ(lines[1], "Possibilities:");
-  EXPECT_EQ(lines[3],
-            "Change any value of  parameters c and d , their role and restrictions on them are "
-            "given in yellow windows;");
-  EXPECT_TRUE(lines[6].endsWith(", the use of"));
-  EXPECT_EQ(lines[6] + " " + lines[7],
-            "Change value of alpha coefficient (if the alpha or probability \"up\" was changed "
-            "graphically before, the use of this option will erase these functions).");
-  EXPECT_EQ(lines[8], "To go to the next screen click \"Done\".");
+  const QStringList expected = {
+      "To change s to  larger than 13 and continue click  command  \"Larger s....\"",
+      "Possibilities:",
+      "Change s to any value between 1 and 13;",
+      "Change any value of  parameters c and d , their role and restrictions on them are given in "
+      "yellow windows;",
+      "One can also change all c values or all d values using windows at the bottom.",
+      "Any incorrect input will not be accepted, a warning will show in the largest white window.",
+      "Change value of alpha coefficient (if the alpha or probability \"up\" was changed "
+      "graphically before, the use of",
+      "this option will erase these functions).",
+      "To go to the next screen click \"Done\".",
+  };
+  EXPECT_EQ(Form11::PictureLines(), expected);
 }
 
 // Rows of the picture that hold dark green text.

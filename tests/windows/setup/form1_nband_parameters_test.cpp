@@ -64,8 +64,10 @@ TEST_F(Form1Test, OpensWithTheModelsValuesAndAnEmptyMessage) {
   EXPECT_EQ(f.Label2[0]->text(), "     c1");
   EXPECT_EQ(f.Label2[1]->text(), "    c2");
   EXPECT_EQ(f.Label2[2]->text(), "     c3");
+  EXPECT_EQ(f.Label2[3]->text(), "    c4");
   EXPECT_EQ(f.Label2[12]->text(), "    c13");
   EXPECT_EQ(f.Label2[13]->text(), "     d1");
+  EXPECT_EQ(f.Label2[14]->text(), "    d2");
   EXPECT_EQ(f.Label2[15]->text(), "     d3");
   EXPECT_EQ(f.Label2[25]->text(), "    d13");
   // Grey reads as grey: clearly darker than the in-use colour.
@@ -76,6 +78,64 @@ TEST_F(Form1Test, OpensWithTheModelsValuesAndAnEmptyMessage) {
   EXPECT_EQ(state.alpha, 0.2);
 }
 
+TEST_F(Form1Test, ControlsHaveTheirCaptionsPlacesFontsAndColours) {
+  Form1& f = Open();
+  const QColor system;  // left to the system
+  const QColor white(255, 255, 255);
+  const QColor buttonFace = QApplication::palette().color(QPalette::Button);
+  const double plain = testing::kDefaultPoints;
+  const QString label9 = "Random map parameter  0 <= alpha <= 1 ," + QString(44, ' ') +
+                         "smaller alpha : the map more probable to go UP," + QString(24, ' ') +
+                         "larger alpha : the map more probable to go DOWN";
+  const QString label4 = QString(19, ' ') + "c1 + c2 + ..... + c13 < 1";
+  const QString label10 = QString(33, ' ') + "0 < d_i < 1";
+  const std::string label9Text = label9.toStdString();
+  const std::string label4Text = label4.toStdString();
+  const std::string label10Text = label10.toStdString();
+  std::vector<testing::ControlRow> rows = {
+      {f.Label5,
+       "    n=2s+1 <= NN   The fraction  s/NN is the maximal proportional increase/decrease of the "
+       "stock price",
+       120, 120, 9135, 375, plain, false, kPaleYellow},
+      {f.Label1, "   0 < s <= 13", 120, 600, 1455, 375, 9.75, true, kPaleYellow},
+      {f.Text1, nullptr, 1680, 600, 855, 375, plain, false, system},
+      {f.Command2, "Larger s and graphical design of c's and d's ", 3000, 720, 3975, 735, 8.25, true,
+       system},
+      {f.Label6, "   NN =", 7320, 600, 855, 375, 9.75, true, kPaleYellow},
+      {f.Text4, nullptr, 8280, 600, 855, 375, 9.75, true, kPaleYellow},
+      {f.Label7, "   Not to be changed !!!", 7320, 1080, 1815, 375, plain, false, kPaleYellow},
+      {f.Label8,
+       "    c's and d's are technical parameters, small correspond to stable market conditions, "
+       "large correspond to volatile conditions",
+       120, 1680, 9135, 375, plain, false, kPaleYellow},
+      {f.Label4, label4Text.c_str(), 2520, 2160, 4335, 375, 9.75, true, kPaleYellow},
+      {f.Label10, label10Text.c_str(), 2520, 3720, 4335, 375, 9.75, true, kPaleYellow},
+      {f.Label9, label9Text.c_str(), 120, 5280, 4455, 735, plain, false, kPaleYellow},
+      {f.Text5, nullptr, 6240, 5280, 3135, 615, plain, false, system},
+      {f.Command3, "Change alpha to", 120, 6120, 1695, 615, 8.25, true, system},
+      {f.Text3, nullptr, 1920, 6240, 855, 375, plain, false, white},
+      {f.Label3, " 0 < alpha < 1", 1920, 6720, 1575, 375, 9.75, true, kPaleYellow},
+      {f.Label11, " Change all c's to", 4800, 6240, 1695, 375, 8.25, true, buttonFace},
+      {f.Text7, nullptr, 6600, 6240, 615, 375, plain, false, system},
+      {f.Label12, " Change all d's to", 4800, 6720, 1695, 375, 8.25, true, buttonFace},
+      {f.Text6, nullptr, 6600, 6720, 615, 375, plain, false, system},
+      {f.Command1, "Done", 8280, 6000, 975, 975, plain, false, system},
+      {f.Command4, "HELP", 7440, 6720, 735, 375, 8.25, true, system},
+  };
+  // The captions of the Label2 array are checked on opening.
+  for (int k = 0; k <= 25; ++k) {
+    const int left = 120 + 720 * (k <= 12 ? k : k - 13);
+    rows.push_back({f.Label2[k], nullptr, left, k <= 12 ? 2640 : 4200, 615, 375, plain, false,
+                    kPaleYellow});
+    rows.push_back({f.Text2[k], nullptr, left, k <= 12 ? 3120 : 4680, 615, 375, plain, false,
+                    system});
+  }
+  testing::ExpectControlTable(rows);
+  EXPECT_TRUE(f.autoFillBackground());
+  EXPECT_EQ(f.palette().color(QPalette::Window), kWindowGreen);
+  EXPECT_EQ(f.Text5->palette().color(QPalette::Text), kWarningRed);
+}
+
 TEST_F(Form1Test, OpeningClearsWarningsRaisedWhileFillingTheBoxes) {
   state.alpha = 0;  // refused by the alpha box while the window fills it
   state.d(2) = 1;   // refused by its d box
@@ -84,6 +144,23 @@ TEST_F(Form1Test, OpeningClearsWarningsRaisedWhileFillingTheBoxes) {
   EXPECT_EQ(f.Text3->text(), "0");
   EXPECT_EQ(state.alpha, 0);
   EXPECT_EQ(state.d(2), 1);
+}
+
+// Opening runs every box's handler on the text it has just written, so the model ends up with the
+// values as the boxes show them, to 15 significant digits.
+TEST_F(Form1Test, OpeningStoresTheValuesAsTheBoxesShowThem) {
+  state.c(1) = 1.0 / 3.0;
+  state.d(1) = 2.0 / 3.0;
+  state.alpha = 0.1 + 0.2;
+  ASSERT_NE(state.alpha, 0.3);
+  Form1& f = Open();
+  EXPECT_EQ(f.Text2[0]->text(), "0.333333333333333");
+  EXPECT_EQ(state.c(1), 0.333333333333333);
+  EXPECT_EQ(f.Text2[13]->text(), "0.666666666666667");
+  EXPECT_EQ(state.d(1), 0.666666666666667);
+  EXPECT_EQ(f.Text3->text(), "0.3");
+  EXPECT_EQ(state.alpha, 0.3);
+  EXPECT_EQ(Message(), kNoMessage);
 }
 
 struct SCase {
@@ -220,6 +297,24 @@ TEST_F(Form1Test, ChangeAllCsActsOnTheCoefficientsInUse) {
   for (int i = 6; i <= 13; ++i) EXPECT_EQ(state.c(i), 0.07) << i;
   EXPECT_EQ(f.Text2[5]->text(), "0.07");
   EXPECT_EQ(Message(), kNoMessage);
+}
+
+// The common value is stored before each box is refilled: a box whose own sum rule refuses the
+// value on the way (the later coefficients still hold their old values) does not keep it out.
+TEST_F(Form1Test, ChangeAllCsStoresEachValueEvenWhereTheBoxRefusesItOnTheWay) {
+  Form1& f = Open();
+  SetBoxText(f.Text2[12], "0.5");  // 12 × 0.04 + 0.5 = 0.98
+  ASSERT_EQ(state.c(13), 0.5);
+  std::vector<QString> messages;
+  QObject::connect(f.Text5, &QLineEdit::textChanged, [&](const QString& text) {
+    if (!text.isEmpty()) messages.push_back(text);
+  });
+  PasteInto(f.Text7, "0.07");  // box 1 sees 0.07 + 11 × 0.04 + 0.5 = 1.01, ..., box 13 sees 0.91
+  for (int i = 1; i <= 13; ++i) EXPECT_EQ(state.c(i), 0.07) << i;
+  for (int k = 0; k <= 12; ++k) EXPECT_EQ(f.Text2[k]->text(), "0.07") << k;
+  EXPECT_EQ(messages.size(), 12u);
+  for (const QString& m : messages) EXPECT_EQ(m, kProblemC);
+  EXPECT_EQ(Message(), kNoMessage);  // the last box's check passes and clears the message
 }
 
 TEST_F(Form1Test, ChangeAllCsRefillingUnchangedBoxesStillClearsTheMessage) {

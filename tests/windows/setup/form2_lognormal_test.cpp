@@ -71,6 +71,34 @@ TEST_F(Form2Test, OpensWithTheStartValuesAndTheirLaw) {
   EXPECT_EQ(f.Picture1->ScaleBottom(), -0.005);
 }
 
+TEST_F(Form2Test, ControlsHaveTheirCaptionsPlacesFontsAndColours) {
+  Form2& f = Open();
+  const QColor system;  // left to the system
+  testing::ExpectControlTable({
+      {f.Label1, " mu", 240, 240, 855, 375, testing::kDefaultPoints, false, kPaleYellow},
+      {f.Text1, nullptr, 1200, 240, 855, 375, testing::kDefaultPoints, false, system},
+      {f.Label2, " sigma", 2520, 240, 855, 375, testing::kDefaultPoints, false, kPaleYellow},
+      {f.Text2, nullptr, 3480, 240, 855, 375, testing::kDefaultPoints, false, system},
+      {f.Label3, " KK", 4800, 240, 855, 375, testing::kDefaultPoints, false, kPaleYellow},
+      {f.Text3, nullptr, 5760, 240, 855, 375, testing::kDefaultPoints, false, system},
+      {f.Command1, "Redraw", 7080, 120, 1815, 615, 12, true, system},
+      {f.Picture1, nullptr, 120, 840, 8895, 5655, testing::kDefaultPoints, false, system},
+      {f.Command3, "Option:load input data from file", 120, 6600, 2895, 615, 8.25, true, system},
+      {f.Text4, nullptr, 3120, 6720, 1815, 375, testing::kDefaultPoints, false, system},
+      {f.Command2, "Continue", 6840, 6600, 2175, 495, 9.75, true, system},
+  });
+  EXPECT_EQ(f.Picture1->BackColour(), kPlotBackground);
+  EXPECT_TRUE(f.autoFillBackground());
+  EXPECT_EQ(f.palette().color(QPalette::Window), kWindowGreen);
+  // The warning text is red and lies clear of every control of the table.
+  EXPECT_EQ(f.Label4->palette().color(QPalette::WindowText), kWarningRed);
+  for (QWidget* other : {static_cast<QWidget*>(f.Text4), static_cast<QWidget*>(f.Command2),
+                         static_cast<QWidget*>(f.Picture1), static_cast<QWidget*>(f.Command3)}) {
+    EXPECT_FALSE(f.Label4->geometry().intersects(other->geometry()));
+  }
+  EXPECT_TRUE(f.rect().contains(f.Label4->geometry()));
+}
+
 TEST_F(Form2Test, PlotsTheProbabilitiesAndTheScaledDensity) {
   Form2& f = Open();
   const QImage image = f.Picture1->Image();

@@ -56,6 +56,15 @@ TEST(Screenshot, SetUpWindowsWithWarnings) {
   failedLoad.Command3Click();
   Grab<Form2>(windows, "Form2-failed-load", 9150, 7305);
   windows.Close<Form2>();
+  // The longest warnings of the window: a density that cannot be scaled, a law with no mass.
+  state.sigma = -1;
+  Grab<Form2>(windows, "Form2-negative-sigma", 9150, 7305);
+  windows.Close<Form2>();
+  state.sigma = 1;
+  state.mu = 1000;
+  Grab<Form2>(windows, "Form2-no-mass", 9150, 7305);
+  windows.Close<Form2>();
+  state.mu = 2.3;
   state.sigma = 1;
   Form1& parameters = windows.Get<Form1>();
   parameters.Text1->setText("5");

@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "model/model_state.h"
 #include "windows/common/form.h"
+#include "windows/common/geometry.h"
 #include "windows/common/palette.h"
 
 namespace pricemaps::ui::testing {
@@ -50,6 +55,51 @@ inline void PasteInto(QLineEdit* box, const QString& text) {
     QTest::keyClick(box, Qt::Key_Delete);
   } else {
     box->insert(text);
+  }
+}
+
+// One row of a window's control table: caption (nullptr for a box, whose content is checked on
+// its own), place and size in twips, font ("MS Sans Serif" at `points`, bold or not) and the
+// colour of its face (an invalid colour when the row leaves it to the system).
+struct ControlRow {
+  QWidget* widget;
+  const char* caption;
+  int left, top, width, height;
+  double points;
+  bool bold;
+  QColor back;
+};
+
+// The window's default font: 8.25 points, not bold.
+inline constexpr double kDefaultPoints = 8.25;
+
+inline void ExpectControlTable(const std::vector<ControlRow>& rows) {
+  for (const ControlRow& row : rows) {
+    QWidget* w = row.widget;
+    const std::string name = w->metaObject()->className() + std::string(" at ") +
+                             std::to_string(row.left) + "," + std::to_string(row.top);
+    if (row.caption != nullptr) {
+      QString caption;
+      if (auto* label = qobject_cast<QLabel*>(w)) caption = label->text();
+      if (auto* button = qobject_cast<QAbstractButton*>(w)) caption = button->text();
+      EXPECT_EQ(caption, QString::fromUtf8(row.caption)) << name;
+    }
+    const int x = TwipsToPixels(row.left);
+    const int y = TwipsToPixels(row.top);
+    EXPECT_EQ(w->geometry(), QRect(x, y, TwipsToPixels(row.left + row.width) - x,
+                                   TwipsToPixels(row.top + row.height) - y))
+        << name;
+    EXPECT_DOUBLE_EQ(w->font().pointSizeF(), row.points) << name;
+    EXPECT_EQ(w->font().bold(), row.bold) << name;
+    EXPECT_EQ(w->font().families().value(0), "MS Sans Serif") << name;
+    if (row.back.isValid()) {
+      if (qobject_cast<QLineEdit*>(w)) {
+        EXPECT_EQ(w->palette().color(QPalette::Base), row.back) << name;
+      } else {
+        EXPECT_TRUE(w->autoFillBackground()) << name;
+        EXPECT_EQ(w->palette().color(QPalette::Window), row.back) << name;
+      }
+    }
   }
 }
 
