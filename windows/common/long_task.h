@@ -28,8 +28,9 @@ class LongTask {
   LongTask(const LongTask&) = delete;
   LongTask& operator=(const LongTask&) = delete;
 
-  // Reports that `stepsDone` steps are done. Cheap enough to call on every step: the clock is
-  // looked at only every so many calls. Returns false once the user has cancelled.
+  // Reports that `stepsDone` steps are done. Cheap enough to call on every step: a call reads the
+  // clock, and only every few milliseconds does it do more (events, progress). Returns false once
+  // the user has cancelled.
   bool Step(double stepsDone);
 
   // Stops the work as if the user had pressed "Cancel" (used when the window is asked to close).
