@@ -70,6 +70,9 @@ TEST(Screenshot, SetUpWindowsWithWarnings) {
   parameters.Text1->setText("5");
   parameters.Text3->setText("1");
   Grab<Form1>(windows, "Form1-s5", 9510, 7230);
+  // The longest message of the window.
+  parameters.Text7->setText("0.3");
+  Grab<Form1>(windows, "Form1-common-c", 9510, 7230);
 }
 
 }  // namespace
