@@ -294,6 +294,17 @@ TEST_F(Form3Test, AnEnormousRangeDrawsTheGridAndLeavesOutPiecesThatCannotBeShown
   EXPECT_EQ(form.Picture1->LineCount(), 201 + 201);
   EXPECT_EQ(state.minY, 0);
   EXPECT_EQ(state.maxY, 1);
+
+  // A press on such a scale lands on no number a single-precision box text can show; the range
+  // ends still take what their boxes read, which is a finite number.
+  for (const QPoint at : {QPoint(0, 10), QPoint(300, 200)}) {
+    QTest::mouseClick(form.Picture1, Qt::LeftButton, {}, at);
+    QTest::mouseClick(form.Picture1, Qt::RightButton, {}, at);
+    EXPECT_TRUE(std::isfinite(state.minX)) << state.minX;
+    EXPECT_TRUE(std::isfinite(state.maxX)) << state.maxX;
+    EXPECT_EQ(state.minX, ReadNumber(form.Text3->text()));
+    EXPECT_EQ(state.maxX, ReadNumber(form.Text1->text()));
+  }
 }
 
 TEST_F(Form3Test, TheRangeOutlivesTheWindowUntilContinueResetsIt) {

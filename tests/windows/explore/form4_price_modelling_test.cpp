@@ -224,10 +224,15 @@ TEST_P(Form4SavedTest, TypingIntoAnyBoxRemovesSaved) {
 
 INSTANTIATE_TEST_SUITE_P(Boxes, Form4SavedTest, ::testing::Values(0, 1, 2, 3));
 
-TEST_F(Form4Test, DrawingAgainRemovesSaved) {
+TEST_F(Form4Test, DrawingAgainRemovesSavedClearingAndCountingDoNot) {
   Form4& form = Open<Form4>();
   Type(form.Text4, dir.filePath("run.txt"));
   Type(form.Text3, "10");
+  Click(form.Command4);
+  for (QPushButton* button : {form.Command5, form.Command6}) {
+    Click(button);
+    EXPECT_EQ(form.Label6->text(), "Saved");
+  }
   for (QPushButton* button : {form.Command1, form.Command2}) {
     Click(form.Command4);
     ASSERT_EQ(form.Label6->text(), "Saved");
