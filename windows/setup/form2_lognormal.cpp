@@ -145,9 +145,9 @@ void Form2::DrawTargetPlot() {
                      static_cast<float>(r * LognormalDensity(m_, (i - 1) * m_.priceStep)), 15);
     }
   }
-  if (!densityScalable) {
-    ShowWarning(QStringLiteral("No density value above 0: the density cannot be scaled  !!!"));
-  }
+  // No density above 0 comes from sigma alone: a negative one, or one so small that the density
+  // vanishes at every cell end although the cells still hold the law.
+  if (!densityScalable) ShowWarning(QStringLiteral("Problem with value of sigma  !!!"));
 }
 
 bool Form2::BuildLaw() {

@@ -142,12 +142,29 @@ TEST_F(Form2Test, NegativeSigmaDrawsOnlyTheProbabilitiesAndSaysWhy) {
   EXPECT_LE(top.x(), peak.x());
   EXPECT_GE(last + 1, peak.x());
   EXPECT_LT(last - top.x(), 12);
-  EXPECT_EQ(f.Label4->text(), "No density value above 0: the density cannot be scaled  !!!");
+  EXPECT_EQ(f.Label4->text(), "Problem with value of sigma  !!!");
   // The law itself is usable: "Continue" builds the model and moves on.
   QTest::mouseClick(f.Command2, Qt::LeftButton);
   EXPECT_FALSE(windows.IsLoaded<Form2>());
   EXPECT_TRUE(windows.IsShown<Form1>());
   EXPECT_FALSE(NothingBuilt());
+}
+
+TEST_F(Form2Test, ALawTooNarrowForItsDensityDrawsOnlyTheProbabilities) {
+  Form2& f = Open();
+  TypeInto(f.Text2, "0.00001");  // the law sits inside one cell, the density is 0 at every cell end
+  QTest::mouseClick(f.Command1, Qt::LeftButton);
+  EXPECT_EQ(state.densityMax, 0);
+  EXPECT_GT(state.probMax, 0.99);
+  EXPECT_EQ(f.Picture1->LineCount(), 199);
+  EXPECT_EQ(CountPixels(f.Picture1->Image(), kWhite), 0);
+  EXPECT_GT(CountPixels(f.Picture1->Image(), kYellow), 0);
+  EXPECT_EQ(f.Label4->text(), "Problem with value of sigma  !!!");
+  // Back to a law with a density: the warning goes.
+  TypeInto(f.Text2, "1");
+  QTest::mouseClick(f.Command1, Qt::LeftButton);
+  EXPECT_EQ(f.Label4->text(), "");
+  EXPECT_EQ(f.Picture1->LineCount(), 398);
 }
 
 TEST_F(Form2Test, TypingStoresEachKeystrokeButDoesNotRedraw) {
