@@ -218,12 +218,21 @@ void Form4::Command4Click() {
     Label6->setText(kSaved);
     return;
   }
-  // The reason says what was not written and why ("Cannot write ...: No such file or
-  // directory", "Save cancelled"); an earlier file of that name is still as it was.
-  const QString why = outcome.reason.empty() ? QStringLiteral("Not saved")
-                                             : QString::fromStdString(outcome.reason);
-  SaveProblem->setText(why);
-  SaveProblem->setToolTip(why);
+  // An earlier file of that name is still as it was. The warning says why in a few words ("Not
+  // saved: No such file or directory", "Save cancelled"); the file name it would repeat is in
+  // Text4, and a long one would push the why out of the small space. The whole reason, name
+  // included, is the tooltip.
+  const QString reason = QString::fromStdString(outcome.reason);
+  SaveProblem->setText(ShortSaveWarning(reason));
+  SaveProblem->setToolTip(reason);
+}
+
+QString Form4::ShortSaveWarning(const QString& reason) {
+  // A reason of the form "Cannot write <name>: <why>"; neither the system's texts nor the
+  // saving's own contain ": ", a file name may.
+  const qsizetype colon = reason.lastIndexOf(QStringLiteral(": "));
+  if (colon >= 0) return QStringLiteral("Not saved: ") + reason.mid(colon + 2);
+  return reason.isEmpty() ? QStringLiteral("Not saved") : reason;
 }
 
 void Form4::Command5Click() { Picture1->Clear(); }

@@ -44,6 +44,8 @@ class Form4 : public Form {
   // The last step number a drawing of `iterations` points reaches: the whole part of the number,
   // 0 when there is no step to take, and bounded so that a step counter can never overflow.
   static std::int64_t LastStepNumber(double iterations);
+  // The few words of a failed save's reason that the window shows: why, without the file name.
+  static QString ShortSaveWarning(const QString& reason);
 
   PictureBox* Picture1;
   QLabel* Label1;

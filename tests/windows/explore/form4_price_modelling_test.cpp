@@ -244,13 +244,19 @@ TEST_F(Form4Test, DrawingAgainRemovesSavedClearingAndCountingDoNot) {
 TEST_F(Form4Test, ASaveThatCannotWriteSaysWhyAndKeepsWhatWasThere) {
   Form4& form = Open<Form4>();
   Type(form.Text3, "10");
-  // A folder that does not exist.
-  Type(form.Text4, dir.filePath("missing/run.txt"));
+  // A folder that does not exist, under a long name: the warning says why in words that fit
+  // its place; the tooltip names the file as well.
+  const QString missing =
+      dir.filePath("a-folder-that-is-not-there/and-another-one/run-of-the-model.txt");
+  Type(form.Text4, missing);
   Click(form.Command4);
   EXPECT_EQ(form.Label6->text(), "");
-  EXPECT_TRUE(form.SaveProblem->text().startsWith("Cannot write")) << form.SaveProblem->text().toStdString();
+  EXPECT_EQ(form.SaveProblem->text(), "Not saved: No such file or directory");
+  EXPECT_TRUE(form.SaveProblem->toolTip().contains(missing));
   EXPECT_TRUE(form.rect().contains(form.SaveProblem->geometry()));
-  EXPECT_FALSE(QDir(dir.filePath("missing")).exists());
+  EXPECT_LE(form.SaveProblem->heightForWidth(form.SaveProblem->width()),
+            form.SaveProblem->height());
+  EXPECT_FALSE(QDir(dir.filePath("a-folder-that-is-not-there")).exists());
 
   // A name that is taken by a folder: the folder and what it holds stay.
   ASSERT_TRUE(QDir(dir.path()).mkpath("taken"));
@@ -283,8 +289,24 @@ TEST_F(Form4Test, ASaveThatFailsTakesAwayTheSavedOfTheSaveBefore) {
   ASSERT_TRUE(QDir(dir.filePath("sub")).removeRecursively());
   Click(form.Command4);
   EXPECT_EQ(form.Label6->text(), "");
-  EXPECT_TRUE(form.SaveProblem->text().startsWith("Cannot write"))
-      << form.SaveProblem->text().toStdString();
+  EXPECT_EQ(form.SaveProblem->text(), "Not saved: No such file or directory");
+}
+
+TEST(Form4SaveWarning, SaysWhyWithoutTheFileName) {
+  const struct {
+    const char* reason;
+    const char* shown;
+  } cases[] = {
+      {"Cannot write /tmp/a: b/run.txt: No such file or directory",
+       "Not saved: No such file or directory"},
+      {"Cannot write run.txt: s must be a whole number from 1 to 50",
+       "Not saved: s must be a whole number from 1 to 50"},
+      {"Save cancelled", "Save cancelled"},
+      {"", "Not saved"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Form4::ShortSaveWarning(QString::fromUtf8(c.reason)), c.shown) << c.reason;
+  }
 }
 
 TEST_F(Form4Test, TwoEmpiricalDensityPressesCount600000VisitsAndShowTheDensityWindow) {

@@ -56,6 +56,11 @@ TEST_F(Screenshots, MapGraphsPriceModellingAndEmpiricalDensity) {
   prices.Text4->setText(QStringLiteral("no-such-folder/mydata.txt"));
   Click(prices.Command4);
   Save(prices, "Form4-not-saved");
+  // A long absolute name: the reason wraps at the slashes of the name.
+  prices.Text4->setText(QDir(folder_).filePath(
+      QStringLiteral("a-folder-that-is-not-there/and-another-one/run-of-the-model.txt")));
+  Click(prices.Command4);
+  Save(prices, "Form4-not-saved-long-name");
 
   Click(prices.Command6);
   Form5& density = windows.Get<Form5>();
