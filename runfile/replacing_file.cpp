@@ -49,6 +49,13 @@ Outcome ReplacingFile::Failure(int error) const {
 }
 
 Outcome ReplacingFile::Open() {
+  // Only a regular file is replaced. A device, a pipe or a socket of that name is not a run file:
+  // renaming over it would put a plain file in its place (for a privileged user even /dev/null).
+  struct stat info {};
+  if (stat(replaced_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    if (S_ISDIR(info.st_mode)) return Failure(EISDIR);
+    return Outcome::Failure("Cannot write " + target_ + ": not a regular file");
+  }
   std::string pattern = replaced_ + ".tmp-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');

@@ -18,7 +18,8 @@ class ReplacingFile {
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-  // Creates the temporary file beside the target.
+  // Creates the temporary file beside the target. A target that exists but is not a regular file
+  // (a directory, a device, a pipe) is refused and left alone.
   Outcome Open();
   // Appends text. After the first failure nothing more is written and false is returned; the
   // failure is reported by Commit.

@@ -176,6 +176,19 @@ TEST_F(WriteRunFileTest, UnwritableNameFailsWithAReasonAndChangesNothing) {
   }
 }
 
+// A pipe (or a device) of that name is not a run file: it must not be replaced by one.
+TEST_F(WriteRunFileTest, NameOfAPipeIsRefusedAndThePipeStays) {
+  m.fileName = dir.File("pipe");
+  ASSERT_EQ(mkfifo(m.fileName.c_str(), 0600), 0);
+  const RandomSource before = m.random;
+  const Outcome outcome = WriteRunFile(m);
+  EXPECT_FALSE(outcome);
+  EXPECT_EQ(outcome.reason, "Cannot write " + m.fileName + ": not a regular file");
+  EXPECT_TRUE(std::filesystem::is_fifo(m.fileName));
+  EXPECT_EQ(dir.Entries(), std::set<std::string>{"pipe"});
+  EXPECT_TRUE(SameSequence(m.random, before));
+}
+
 TEST_F(WriteRunFileTest, RefusesInputsThatWouldNotReadBack) {
   struct Case {
     const char* what;
