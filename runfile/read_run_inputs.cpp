@@ -14,8 +14,8 @@ namespace pricemaps {
 namespace {
 
 // No number of the file is anywhere near this long (the writer's longest is 24 characters); a
-// longer run of characters is not taken as a number, and reading no further than this keeps memory
-// bounded whatever the file holds.
+// run of characters this long is not taken as a number, and reading no further than this keeps
+// memory and time bounded whatever the file holds.
 constexpr std::size_t kLongestToken = 1024;
 
 // The blank- or line-separated items of a file, with the line each one stands on. Lines may end
@@ -32,7 +32,10 @@ class TokenReader {
     if (ch == EOF) return std::ferror(file_) ? Result::ReadError : Result::End;
     lineOfToken = line_;
     while (ch != EOF && !IsSeparator(ch)) {
-      if (token.size() < kLongestToken) token.push_back(static_cast<char>(ch));
+      // A token this long is no number; reading stops here, so that an endless source without
+      // separators (such as /dev/zero) cannot hold the reader for ever.
+      if (token.size() == kLongestToken) return Result::Token;
+      token.push_back(static_cast<char>(ch));
       ch = Get();
     }
     if (ch == EOF && std::ferror(file_)) return Result::ReadError;
@@ -53,9 +56,12 @@ class TokenReader {
     if (pending_.size() == sizeof kMark) pending_.clear();
   }
 
-  // The next character: those looked at for the byte order mark first, then the file's.
+  // The next character: those looked at for the byte order mark first, then the file's. After a
+  // failed read nothing more is read: the failure is final (and a read interrupted by a
+  // termination request must not start waiting again).
   int Get() {
     if (next_ < pending_.size()) return static_cast<unsigned char>(pending_[next_++]);
+    if (std::ferror(file_)) return EOF;
     return std::getc(file_);
   }
 

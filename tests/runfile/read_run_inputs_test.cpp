@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
@@ -207,6 +208,18 @@ TEST_F(ReadRunInputsTest, DirectoryInsteadOfAFileIsRefused) {
   EXPECT_FALSE(outcome);
   EXPECT_EQ(outcome.reason, "Cannot read " + m.fileName + ": Is a directory");
   EXPECT_EQ(std::to_string(m.KK), before);
+}
+
+// A source that never ends and holds no separator gives up after one overlong token.
+TEST_F(ReadRunInputsTest, EndlessSourceWithoutSeparatorsIsRefused) {
+  ASSERT_TRUE(std::filesystem::exists("/dev/zero"));
+  SetAwkwardInputs(m);
+  const ModelState before = m;
+  m.fileName = "/dev/zero";
+  const Outcome outcome = ReadRunInputs(m);
+  EXPECT_FALSE(outcome);
+  EXPECT_EQ(outcome.reason, "/dev/zero: line 1 holds no number");
+  ExpectSameInputs(m, before, "/dev/zero");
 }
 
 }  // namespace
