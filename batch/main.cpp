@@ -1,4 +1,6 @@
 // pricemaps-batch: the model without windows, for scripted and reproducible runs.
+#include <signal.h>
+
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -16,10 +18,14 @@ extern "C" void RequestInterrupt(int) { interruptRequested = 1; }
 
 int main(int argc, char** argv) {
   // Ctrl-C or a termination request stops a long command cleanly, so that an unfinished save
-  // removes its temporary file instead of leaving it behind.
-  std::signal(SIGINT, RequestInterrupt);
-  std::signal(SIGTERM, RequestInterrupt);
-  std::signal(SIGHUP, RequestInterrupt);
+  // removes its temporary file instead of leaving it behind. System calls are not restarted after
+  // the signal: a read that waits for input (a pipe or terminal given to --load) then fails and
+  // the tool ends with its message, instead of waiting on with Ctrl-C caught.
+  struct sigaction action {};
+  action.sa_handler = RequestInterrupt;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
   std::ios::sync_with_stdio(false);
   std::vector<std::string> args(argv + 1, argv + argc);
   return pricemaps::batch::RunBatch(args, std::cout, std::cerr,

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -42,6 +43,33 @@ TEST(BatchExecutable, ExitStatusesReachTheShell) {
   }
   RunExecutable("target", out, err);
   EXPECT_EQ(testing::ReadWholeFile(out).rfind("cell,targetProb,density\n1,", 0), 0u);
+}
+
+// A termination request while --load waits for input that never comes (a pipe nobody writes
+// into) ends the tool with its message, instead of being caught and ignored.
+TEST(BatchExecutable, TerminationStopsALoadThatWaitsForInput) {
+  testing::TempDir dir;
+  const std::string pipe = dir.File("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string err = dir.File("err.txt");
+  // Opening the pipe for writing returns once the tool has opened it for reading; the tool then
+  // waits in its first read. Should the request be ignored, the tool is killed after 5 s.
+  const std::string script = std::string("'") + PRICEMAPS_BATCH_EXE + "' --load '" + pipe +
+                             "' target >/dev/null 2>'" + err + "' & pid=$!\n"
+                             "exec 3>'" + pipe + "'\n"
+                             "sleep 0.2\n"
+                             "kill -TERM $pid\n"
+                             "i=0; while kill -0 $pid 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i+1)); done\n"
+                             "kill -KILL $pid 2>/dev/null\n"
+                             "wait $pid; rc=$?\n"
+                             "exec 3>&-\n"
+                             "exit $rc\n";
+  const std::string scriptFile = dir.File("run.sh");
+  testing::WriteWholeFile(scriptFile, script);
+  const int status = std::system(("sh '" + scriptFile + "'").c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(testing::ReadWholeFile(err), "pricemaps-batch: Cannot read " + pipe + ": Interrupted system call\n");
 }
 
 }  // namespace
