@@ -12,6 +12,7 @@
 #include "windows/common/picture_box.h"
 #include "windows/common/text_box.h"
 #include "windows/explore/form4_price_modelling.h"
+#include "windows/explore/option_button.h"
 #include "windows/explore/plot_line.h"
 
 namespace pricemaps::ui {
@@ -28,12 +29,6 @@ constexpr double kMargin = 0.005;
 const QString kBoth = QStringLiteral("Both");
 const QString kUp = QStringLiteral("Up");
 const QString kDown = QStringLiteral("Down");
-
-QRadioButton* Option(const QString& caption, QWidget* parent) {
-  auto* option = new QRadioButton(caption, parent);
-  option->setFont(SansFont(8.25));
-  return option;
-}
 
 CaptionLabel* RangeLabel(const QString& caption, QWidget* parent) {
   auto* label = new CaptionLabel(caption, parent);
@@ -58,11 +53,11 @@ Form3::Form3(WindowRegistry& registry, ModelState& state) : Form(registry, state
   Command1->setFont(SansFont(12));
   PlaceTwips(Command1, 120, 8160, 2295, 855);
 
-  Option1 = Option(QStringLiteral("  Both"), this);
+  Option1 = NewOptionButton(QStringLiteral("  Both"), this, [this] { Option1Click(); });
   PlaceTwips(Option1, 2520, 8040, 975, 375);
-  Option2 = Option(QStringLiteral("   Up"), this);
+  Option2 = NewOptionButton(QStringLiteral("   Up"), this, [this] { Option2Click(); });
   PlaceTwips(Option2, 2520, 8400, 975, 375);
-  Option3 = Option(QStringLiteral(" Down"), this);
+  Option3 = NewOptionButton(QStringLiteral(" Down"), this, [this] { Option3Click(); });
   PlaceTwips(Option3, 2520, 8760, 975, 375);
 
   Command4 = new CaptionButton(QStringLiteral("Go back to the original min x and max x"), this);
@@ -98,16 +93,6 @@ Form3::Form3(WindowRegistry& registry, ModelState& state) : Form(registry, state
   connect(Command1, &QPushButton::clicked, this, [this] { Command1Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2Click(); });
   connect(Command4, &QPushButton::clicked, this, [this] { Command4Click(); });
-  // An option's click also runs when the program switches it on.
-  connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) Option1Click();
-  });
-  connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) Option2Click();
-  });
-  connect(Option3, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) Option3Click();
-  });
   connect(Text1, &QLineEdit::textChanged, this, [this] { Text1Change(); });
   connect(Text3, &QLineEdit::textChanged, this, [this] { Text3Change(); });
   Picture1->SetMouseDownHandler(

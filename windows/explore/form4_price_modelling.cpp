@@ -16,6 +16,7 @@
 #include "windows/common/palette.h"
 #include "windows/common/picture_box.h"
 #include "windows/explore/form5_empirical_density.h"
+#include "windows/explore/option_button.h"
 #include "windows/explore/plot_line.h"
 #include "windows/setup/form2_lognormal.h"
 
@@ -70,11 +71,9 @@ Form4::Form4(WindowRegistry& registry, ModelState& state) : Form(registry, state
   Text2 = new QLineEdit(this);
   PlaceTwips(Text2, 2400, 6240, 1215, 375);
 
-  Option1 = new QRadioButton(QStringLiteral("  one color ?"), this);
-  Option1->setFont(SansFont(8.25));
+  Option1 = NewOptionButton(QStringLiteral("  one color ?"), this, [this] { Option1Click(); });
   PlaceTwips(Option1, 9720, 5640, 1695, 495);
-  Option2 = new QRadioButton(QStringLiteral(" more colors ?"), this);
-  Option2->setFont(SansFont(8.25));
+  Option2 = NewOptionButton(QStringLiteral(" more colors ?"), this, [this] { Option2Click(); });
   PlaceTwips(Option2, 9720, 6120, 1695, 495);
 
   Command1 = YellowButton(QStringLiteral("Draw"), this);
@@ -121,13 +120,6 @@ Form4::Form4(WindowRegistry& registry, ModelState& state) : Form(registry, state
   connect(Command4, &QPushButton::clicked, this, [this] { Command4Click(); });
   connect(Command5, &QPushButton::clicked, this, [this] { Command5Click(); });
   connect(Command6, &QPushButton::clicked, this, [this] { Command6Click(); });
-  // An option's click also runs when the program switches it on.
-  connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) Option1Click();
-  });
-  connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) Option2Click();
-  });
   connect(Text1, &QLineEdit::textChanged, this, [this] { Text1Change(); });
   connect(Text2, &QLineEdit::textChanged, this, [this] { Text2Change(); });
   connect(Text3, &QLineEdit::textChanged, this, [this] { Text3Change(); });
