@@ -118,8 +118,10 @@ void Form2::Command2Click() {
 void Form2::Command3Click() {
   const Outcome loaded = ReadRunInputs(m_);
   if (!loaded) {
-    // Nothing was read into the model; the boxes keep what they show.
-    ShowWarning(QString::fromStdString(loaded.reason));
+    // Nothing was read into the model; the boxes keep what they show. The whole reason, name
+    // included, is the tooltip.
+    const QString reason = QString::fromStdString(loaded.reason);
+    ShowWarning(ShortLoadWarning(reason, QString::fromStdString(m_.fileName)), reason);
     return;
   }
   ShowWarning(QString());
@@ -150,6 +152,23 @@ void Form2::DrawTargetPlot() {
   if (!densityScalable) ShowWarning(QStringLiteral("Problem with value of sigma  !!!"));
 }
 
+QString Form2::ShortLoadWarning(const QString& reason, const QString& fileName) {
+  // The reasons name the file as "Cannot open <name>: <why>", "Cannot read <name>: <why>",
+  // "<name>: <why>" or "<name> <what it does>".
+  QString why = reason;
+  for (const QString& head : {QStringLiteral("Cannot open "), QStringLiteral("Cannot read "),
+                              QString()}) {
+    if (reason.startsWith(head + fileName + QStringLiteral(": "))) {
+      why = reason.mid(head.size() + fileName.size() + 2);
+      break;
+    }
+  }
+  if (why == reason && !fileName.isEmpty() && reason.startsWith(fileName + QLatin1Char(' '))) {
+    why = QStringLiteral("the file") + reason.mid(fileName.size());
+  }
+  return QStringLiteral("Not loaded: ") + why;
+}
+
 bool Form2::BuildLaw() {
   const Outcome built = BuildTargetDistribution(m_);
   if (built) {
@@ -167,9 +186,9 @@ bool Form2::BuildLaw() {
   return false;
 }
 
-void Form2::ShowWarning(const QString& text) {
+void Form2::ShowWarning(const QString& text, const QString& detail) {
   Label4->setText(text);
-  Label4->setToolTip(text);
+  Label4->setToolTip(detail.isEmpty() ? text : detail);
 }
 
 }  // namespace pricemaps::ui

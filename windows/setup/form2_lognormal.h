@@ -31,6 +31,10 @@ class Form2 : public Form {
   // The 200 cell probabilities (yellow) and the density scaled to their peak (white).
   void DrawTargetPlot();
 
+  // The warning for a failed load: why, in words that fit the small space, without the file's
+  // name (it stands in Text4, and a long path would push the why out of view).
+  static QString ShortLoadWarning(const QString& reason, const QString& fileName);
+
   CaptionLabel* Label1;
   QLineEdit* Text1;
   CaptionLabel* Label2;
@@ -49,7 +53,8 @@ class Form2 : public Form {
  private:
   // Builds the target law from the boxes' values; on refusal shows why and returns false.
   bool BuildLaw();
-  void ShowWarning(const QString& text);
+  // The warning text, with the whole story as its tooltip when the text is a short form of it.
+  void ShowWarning(const QString& text, const QString& detail = QString());
 };
 
 }  // namespace pricemaps::ui

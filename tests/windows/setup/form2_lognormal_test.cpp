@@ -290,6 +290,30 @@ TEST_F(Form2Test, EditingTheFileNameBoxSetsTheFileName) {
   EXPECT_EQ(state.fileName, "other.txt");
 }
 
+TEST(Form2Warning, AFailedLoadSaysWhyWithoutTheFileName) {
+  const QString name = "/home/user/runs/2026/december/mydata.txt";
+  const struct {
+    QString reason;
+    const char* warning;
+  } cases[] = {
+      {"Cannot open " + name + ": No such file or directory",
+       "Not loaded: No such file or directory"},
+      {"Cannot read " + name + ": Is a directory", "Not loaded: Is a directory"},
+      {name + " ends before the input data are complete",
+       "Not loaded: the file ends before the input data are complete"},
+      {name + ": line 7 holds no number", "Not loaded: line 7 holds no number"},
+      {name + ": s must be a whole number from 1 to 50",
+       "Not loaded: s must be a whole number from 1 to 50"},
+      // A reason that does not name the file is shown as it stands.
+      {"Something else went wrong", "Not loaded: Something else went wrong"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Form2::ShortLoadWarning(c.reason, name), c.warning) << c.reason.toStdString();
+  }
+  EXPECT_EQ(Form2::ShortLoadWarning("Cannot open : No such file or directory", ""),
+            "Not loaded: No such file or directory");
+}
+
 class Form2Load : public Form2Test {
  protected:
   // A run saved with s = 20 and inputs unlike the start values.
@@ -377,7 +401,13 @@ TEST_F(Form2Load, AFailedLoadWarnsAndChangesNoInput) {
     const Inputs before = InputsOf(state);
     TypeInto(f.Text4, name);
     QTest::mouseClick(f.Command3, Qt::LeftButton);
-    EXPECT_FALSE(f.Label4->text().isEmpty()) << name.toStdString();
+    // Why, without the long temporary path; the whole reason is the tooltip.
+    EXPECT_TRUE(f.Label4->text().startsWith("Not loaded: ")) << f.Label4->text().toStdString();
+    EXPECT_GT(f.Label4->text().size(), 14);
+    EXPECT_FALSE(f.Label4->text().contains(dir.path())) << f.Label4->text().toStdString();
+    EXPECT_TRUE(f.Label4->toolTip().contains(name)) << f.Label4->toolTip().toStdString();
+    EXPECT_LE(f.Label4->heightForWidth(f.Label4->width()), f.Label4->height())
+        << f.Label4->text().toStdString();
     EXPECT_EQ(InputsOf(state), before) << name.toStdString();
     EXPECT_EQ(f.Text1->text(), "2.2");
     EXPECT_EQ(f.Text2->text(), "1");
