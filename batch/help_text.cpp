@@ -43,7 +43,7 @@ Commands:
   save FILE [N]        write a run data file FILE with N saved steps (default 10000) from the
                        initial price, as the price modelling window's "Save" does; it prints
                        nothing on success. An earlier FILE is replaced only once the new one is
-                       complete.
+                       complete; a directory, pipe or device named FILE is refused.
   N is a whole number from 0 to 1e12.
 
 Exit status:
