@@ -1,5 +1,8 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -182,6 +185,8 @@ TEST_F(BatchFiles, FilesThatCannotBeReadOrWrittenExit1) {
   const std::string broken = dir.File("broken.txt");
   WriteWholeFile(broken, " 200 \r\n 20 \r\n 2.3 \r\n 1 \r\n 60 \r\n");
   const std::string missingDir = dir.File("no-such-dir/run.txt");
+  const std::string pipe = dir.File("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   struct Case {
     std::vector<std::string> args;
     std::string named;
@@ -190,6 +195,7 @@ TEST_F(BatchFiles, FilesThatCannotBeReadOrWrittenExit1) {
       {{"--load", broken, "target"}, broken + ": s must be a whole number from 1 to 50"},
       {{"--load=" + broken, "target"}, broken + ":"},
       {{"save", missingDir}, "Cannot write " + missingDir + ": No such file or directory"},
+      {{"save", pipe, "3"}, "Cannot write " + pipe + ": not a regular file"},
   };
   for (const Case& c : cases) {
     const BatchRun run = RunBatchOn(c.args);
@@ -197,6 +203,7 @@ TEST_F(BatchFiles, FilesThatCannotBeReadOrWrittenExit1) {
     EXPECT_EQ(run.out, "") << c.named;
     EXPECT_NE(run.err.find(c.named), std::string::npos) << c.named << "\n  said: " << run.err;
   }
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
 TEST_F(BatchFiles, InterruptedSaveKeepsTheEarlierFile) {
