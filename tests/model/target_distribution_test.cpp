@@ -117,9 +117,12 @@ TEST(TargetDistribution, DensityIsZeroAtPriceZeroAndUsesTheTenDigitPi) {
     m->sigma = p[1];
     EXPECT_EQ(LognormalDensity(*m, 0), 0.0) << p[0] << " " << p[1];
   }
-  // At x = 1 with mu = 0 the exponent vanishes and the density is 1/(sigma*sqrt(2*pi)).
+  // At x = 1 with mu = 0 the exponent vanishes and the density is 1/(sigma*sqrt(2*pi)), with the
+  // ten-digit pi to the last bit (the full pi differs from it in the tenth digit).
   m->mu = 0;
   m->sigma = 1;
+  EXPECT_EQ(LognormalDensity(*m, 1), 1 / std::sqrt(3.141592654 * 2));
+  EXPECT_NE(LognormalDensity(*m, 1), 1 / std::sqrt(M_PI * 2));
   EXPECT_NEAR(LognormalDensity(*m, 1), 0.3989422803, 1e-10);
   m->pi = 4;  // the field is what the density uses, not a constant of its own
   EXPECT_NEAR(LognormalDensity(*m, 1), 1 / std::sqrt(8.0), 1e-15);
