@@ -175,6 +175,7 @@ void Form4::DrawPath(double startPrice, int colour) {
   }
   task_ = nullptr;
   m_.currentValue = price;
+  CloseIfAskedDuringWork();
 }
 
 void Form4::Command1Click() {
@@ -208,13 +209,17 @@ void Form4::Command4Click() {
   }
   if (outcome) {
     Label6->setText(kSaved);
-    return;
+  } else {
+    ShowSaveProblem(QString::fromStdString(outcome.reason));
   }
+  CloseIfAskedDuringWork();
+}
+
+void Form4::ShowSaveProblem(const QString& reason) {
   // An earlier file of that name is still as it was. The warning says why in a few words ("Not
   // saved: No such file or directory", "Save cancelled"); the file name it would repeat is in
   // Text4, and a long one would push the why out of the small space. The whole reason, name
   // included, is the tooltip.
-  const QString reason = QString::fromStdString(outcome.reason);
   SaveProblem->setText(ShortSaveWarning(reason));
   SaveProblem->setToolTip(reason);
 }
@@ -272,13 +277,21 @@ void Form4::Text4Change() {
 }
 
 void Form4::closeEvent(QCloseEvent* event) {
-  // A drawing or save in progress stops first; the window closes on the next request.
+  // A drawing or save in progress stops first, and the window closes once its handler has
+  // stopped it: the close waits for the work, not for a second request.
   if (task_ != nullptr) {
     task_->Cancel();
+    closeAskedDuringWork_ = true;
     event->ignore();
     return;
   }
   Form::closeEvent(event);
+}
+
+void Form4::CloseIfAskedDuringWork() {
+  if (!closeAskedDuringWork_) return;
+  closeAskedDuringWork_ = false;
+  close();
 }
 
 }  // namespace pricemaps::ui

@@ -80,8 +80,13 @@ class Form4 : public Form {
   // Steps the random map from the point of `startPrice`, drawing the path in `colour` from step
   // number 1, and leaves the last price reached in currentValue (0 when no step was taken).
   void DrawPath(double startPrice, int colour);
+  // Shows why a save wrote nothing (`reason` as the saving gave it).
+  void ShowSaveProblem(const QString& reason);
+  // Closes the window when it was asked to close while a drawing or save ran.
+  void CloseIfAskedDuringWork();
 
   LongTask* task_ = nullptr;  // the long drawing or save running now, if any
+  bool closeAskedDuringWork_ = false;
 };
 
 }  // namespace pricemaps::ui

@@ -379,18 +379,31 @@ TEST_P(Form4LongDrawingTest, ACancelledDrawingKeepsWhatItDrewAndEndsAtItsLastPri
 INSTANTIATE_TEST_SUITE_P(Huge, Form4LongDrawingTest,
                          ::testing::Values("1e7", "4294967296.5", "1e300"));
 
-TEST_F(Form4Test, ClosingTheWindowDuringALongDrawingStopsTheDrawingFirst) {
-  Form4& form = Open<Form4>();
-  Type(form.Text2, "1e9");
-  CancelWhenProgressShows closer(&form, [&form](QProgressDialog&) { form.close(); });
-  Click(form.Command1);
-  EXPECT_TRUE(closer.seen());
-  EXPECT_TRUE(windows.IsShown<Form4>());
-  EXPECT_GT(form.Picture1->LineCount(), 0);
-  // Asked again, once the drawing has stopped, it closes.
-  form.close();
-  QApplication::processEvents();
-  EXPECT_FALSE(windows.IsLoaded<Form4>());
+TEST_F(Form4Test, ClosingTheWindowDuringLongWorkStopsTheWorkThenCloses) {
+  const QString path = dir.filePath("run.txt");
+  // A long drawing, then a long save.
+  for (const bool save : {false, true}) {
+    SCOPED_TRACE(save ? "save" : "drawing");
+    Form4& form = Open<Form4>();
+    Type(form.Text2, "1e9");
+    Type(form.Text3, "1e9");
+    Type(form.Text4, path);
+    bool closedWhileWorking = false;
+    CancelWhenProgressShows closer(&form, [&](QProgressDialog&) {
+      form.close();
+      closedWhileWorking = windows.IsLoaded<Form4>() && LongTask::Running() != nullptr;
+    });
+    Click(save ? form.Command4 : form.Command1);
+    EXPECT_TRUE(closer.seen());
+    EXPECT_TRUE(closedWhileWorking) << "the window waits for its work to stop";
+    // The work stopped where it stood and the window went with it.
+    EXPECT_EQ(LongTask::Running(), nullptr);
+    EXPECT_FALSE(windows.IsLoaded<Form4>());
+    QApplication::processEvents();
+  }
+  EXPECT_GT(state.currentValue, 0) << "the drawing ended at the last price it drew";
+  EXPECT_FALSE(QFile::exists(path)) << "the save was cancelled";
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
 class Form4LongSaveTest : public Form4Test, public ::testing::WithParamInterface<const char*> {};
