@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,19 @@ void Retype(QLineEdit* box, const QString& text) {
   QTest::keyClicks(box, text);
 }
 
+// With PRICEMAPS_SCREENSHOT_DIR naming a folder (and a real display), each window of the walk is
+// saved there as the user sees it, e.g.
+//   PRICEMAPS_SCREENSHOT_DIR=/tmp/walk QT_QPA_PLATFORM=xcb xvfb-run -a
+//     -s "-screen 0 1600x1200x24" test_app
+void Snapshot(QWidget& window, const QString& name) {
+  const QString folder = qEnvironmentVariable("PRICEMAPS_SCREENSHOT_DIR");
+  if (folder.isEmpty()) return;
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTest::qWait(100);
+  ASSERT_TRUE(window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+}
+
 int LineCountOfFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return -1;
@@ -55,6 +69,7 @@ TEST(WholeFlow, FromTheTargetLawThroughTheMapsAndPricesToTheDensityAndBack) {
   EXPECT_EQ(f2.Text2->text(), "1");
   EXPECT_EQ(f2.Text3->text(), "20");
   EXPECT_GT(f2.Picture1->LineCount(), 0);
+  Snapshot(f2, "1-Form2");
 
   // "Continue" builds the model and, with s = 13, opens the parameters window.
   Click(f2.Command2);
@@ -67,6 +82,7 @@ TEST(WholeFlow, FromTheTargetLawThroughTheMapsAndPricesToTheDensityAndBack) {
   // A narrower band, then "Done": the chain is rebuilt with s = 5 and the map graphs open.
   Retype(f1.Text1, "5");
   EXPECT_EQ(m.s, 5);
+  Snapshot(f1, "2-Form1");
   Click(f1.Command1);
   EXPECT_FALSE(windows.IsLoaded<Form1>());
   ASSERT_TRUE(windows.IsLoaded<Form3>());
@@ -77,6 +93,7 @@ TEST(WholeFlow, FromTheTargetLawThroughTheMapsAndPricesToTheDensityAndBack) {
   Form3& f3 = *windows.Find<Form3>();
   Click(f3.Command1);
   EXPECT_EQ(f3.Picture1->LineCount(), 201 + 201 + 3 * 2000);
+  Snapshot(f3, "3-Form3");
   Click(f3.Command2);
   EXPECT_FALSE(windows.IsLoaded<Form3>());
   ASSERT_TRUE(windows.IsLoaded<Form4>());
@@ -94,6 +111,7 @@ TEST(WholeFlow, FromTheTargetLawThroughTheMapsAndPricesToTheDensityAndBack) {
   Retype(f4.Text4, runFile);
   Click(f4.Command4);
   EXPECT_EQ(f4.Label6->text(), "Saved");
+  Snapshot(f4, "4-Form4");
   EXPECT_EQ(LineCountOfFile(runFile), 418 + 4 * 5 + 10000);
 
   Click(f4.Command6);
@@ -105,6 +123,7 @@ TEST(WholeFlow, FromTheTargetLawThroughTheMapsAndPricesToTheDensityAndBack) {
   EXPECT_TRUE(f5.isVisible());
   Click(f5.Command1);
   EXPECT_EQ(f5.Picture1->LineCount(), 2 * 199);
+  Snapshot(f5, "5-Form5");
   Click(f5.Command2);
   EXPECT_FALSE(windows.IsLoaded<Form5>());
 
@@ -115,6 +134,7 @@ TEST(WholeFlow, FromTheTargetLawThroughTheMapsAndPricesToTheDensityAndBack) {
   Form2& again = *windows.Find<Form2>();
   EXPECT_TRUE(again.isVisible());
   EXPECT_EQ(again.Text1->text(), "2.3");
+  Snapshot(again, "6-Form2-again");
   EXPECT_EQ(m.s, 5);
 
   // The saved inputs load back in the new lognormal window.
