@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -185,8 +189,22 @@ bool ReadBlock(InputReader& in, const std::string& name, RunInputs& inputs) {
 
 Outcome ReadRunInputs(ModelState& m) {
   const std::string name = m.fileName;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"), &std::fclose);
-  if (!file) return Outcome::Failure("Cannot open " + name + ": " + std::strerror(errno));
+  // Opening never waits: a named pipe that nobody writes into would otherwise hold the program
+  // for ever. Only a plain file holds a run; a pipe or a device is refused before any read.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Outcome::Failure("Cannot open " + name + ": " + std::strerror(errno));
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const std::string why = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+    ::close(fd);
+    return Outcome::Failure("Cannot read " + name + ": " + why);
+  }
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(::fdopen(fd, "rb"), &std::fclose);
+  if (!file) {
+    const int error = errno;
+    ::close(fd);
+    return Outcome::Failure("Cannot open " + name + ": " + std::strerror(error));
+  }
 
   // Coefficients beyond the s read keep their values, so the scratch copy starts from the model's.
   RunInputs inputs;

@@ -45,31 +45,35 @@ TEST(BatchExecutable, ExitStatusesReachTheShell) {
   EXPECT_EQ(testing::ReadWholeFile(out).rfind("cell,targetProb,density\n1,", 0), 0u);
 }
 
-// A termination request while --load waits for input that never comes (a pipe nobody writes
-// into) ends the tool with its message, instead of being caught and ignored.
-TEST(BatchExecutable, TerminationStopsALoadThatWaitsForInput) {
+// A termination request during a long command ends the tool with exit status 1, instead of being
+// caught and ignored. Should the request be ignored, the tool is killed after 5 s.
+TEST(BatchExecutable, TerminationStopsALongCommand) {
   testing::TempDir dir;
-  const std::string pipe = dir.File("pipe");
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   const std::string err = dir.File("err.txt");
-  // Opening the pipe for writing returns once the tool has opened it for reading; the tool then
-  // waits in its first read. Should the request be ignored, the tool is killed after 5 s.
-  const std::string script = std::string("'") + PRICEMAPS_BATCH_EXE + "' --load '" + pipe +
-                             "' target >/dev/null 2>'" + err + "' & pid=$!\n"
-                             "exec 3>'" + pipe + "'\n"
-                             "sleep 0.2\n"
+  const std::string script = std::string("'") + PRICEMAPS_BATCH_EXE +
+                             "' path 1000000000000 >/dev/null 2>'" + err + "' & pid=$!\n"
+                             "sleep 0.3\n"
                              "kill -TERM $pid\n"
                              "i=0; while kill -0 $pid 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i+1)); done\n"
                              "kill -KILL $pid 2>/dev/null\n"
-                             "wait $pid; rc=$?\n"
-                             "exec 3>&-\n"
-                             "exit $rc\n";
+                             "wait $pid\n";
   const std::string scriptFile = dir.File("run.sh");
   testing::WriteWholeFile(scriptFile, script);
   const int status = std::system(("sh '" + scriptFile + "'").c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(testing::ReadWholeFile(err), "pricemaps-batch: Cannot read " + pipe + ": Interrupted system call\n");
+  EXPECT_EQ(testing::ReadWholeFile(err), "pricemaps-batch: path: interrupted\n");
+}
+
+// A named pipe that nobody writes into is refused at once, not waited on.
+TEST(BatchExecutable, LoadOfAPipeIsRefusedWithoutWaiting) {
+  testing::TempDir dir;
+  const std::string pipe = dir.File("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string out = dir.File("out.csv");
+  const std::string err = dir.File("err.txt");
+  EXPECT_EQ(RunExecutable("--load '" + pipe + "' target", out, err), 1);
+  EXPECT_EQ(testing::ReadWholeFile(err), "pricemaps-batch: Cannot read " + pipe + ": not a regular file\n");
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -210,16 +212,33 @@ TEST_F(ReadRunInputsTest, DirectoryInsteadOfAFileIsRefused) {
   EXPECT_EQ(std::to_string(m.KK), before);
 }
 
-// A source that never ends and holds no separator gives up after one overlong token.
-TEST_F(ReadRunInputsTest, EndlessSourceWithoutSeparatorsIsRefused) {
+// Only a plain file holds a run: a device that never ends, or a named pipe that nobody writes
+// into, is refused at once instead of holding the program.
+TEST_F(ReadRunInputsTest, PipesAndDevicesAreRefusedWithoutWaiting) {
+  const std::string pipe = (dir.path() / "pipe").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   ASSERT_TRUE(std::filesystem::exists("/dev/zero"));
   SetAwkwardInputs(m);
   const ModelState before = m;
-  m.fileName = "/dev/zero";
+  for (const std::string& name : {std::string("/dev/zero"), pipe}) {
+    m.fileName = name;
+    const Outcome outcome = ReadRunInputs(m);
+    EXPECT_FALSE(outcome) << name;
+    EXPECT_EQ(outcome.reason, "Cannot read " + name + ": not a regular file");
+    ExpectSameInputs(m, before, name);
+  }
+}
+
+// An item far longer than any number is not taken as one, and reading stops there.
+TEST_F(ReadRunInputsTest, OverlongItemIsRefused) {
+  m.fileName = (dir.path() / "long.txt").string();
+  WriteWholeFile(m.fileName, std::string(100000, '7') + "\r\n");
+  SetAwkwardInputs(m);
+  const ModelState before = m;
   const Outcome outcome = ReadRunInputs(m);
   EXPECT_FALSE(outcome);
-  EXPECT_EQ(outcome.reason, "/dev/zero: line 1 holds no number");
-  ExpectSameInputs(m, before, "/dev/zero");
+  EXPECT_EQ(outcome.reason, m.fileName + ": line 1 holds no number");
+  ExpectSameInputs(m, before, "long item");
 }
 
 }  // namespace
