@@ -13,7 +13,8 @@ comma-separated values; numbers are written in the shortest form that reads back
 
 Options (each may be given as "--option VALUE" or "--option=VALUE"):
   --load FILE          read the inputs of a run data file (KK, mu, sigma, s, c, d, alpha and
-                       the alpha function) as the lognormal window's load does
+                       the alpha function) as the lognormal window's load does; FILE must be
+                       a regular file (a pipe or device is refused)
   --set NAME=VALUE     set one input; VALUE must be a finite decimal number. NAME is one of
                          mu, sigma, KK   any number (the law is checked when the model is built)
                          s               a whole number from 1 to 50 (s alone changes)
