@@ -2,11 +2,33 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "windows/common/palette.h"
 
 namespace pricemaps::ui {
+
+namespace {
+
+// A user coordinate in single precision. A scale of enormous numbers can put a press beyond what
+// a float holds: it is kept at the largest float of its sign instead of becoming undefined.
+float ToSingle(double v) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  if (std::isnan(v)) return 0.0f;
+  return static_cast<float>(std::clamp(v, -kMax, kMax));
+}
+
+// The user value a fraction t of the way from one edge to the other. The span of two enormous
+// edges of opposite sign can overflow; the value between them is then weighed from both ends.
+double Between(double from, double to, double t) {
+  const double span = to - from;
+  if (std::isfinite(span)) return from + t * span;
+  return from * (1 - t) + to * t;
+}
+
+}  // namespace
 
 namespace {
 
@@ -126,7 +148,7 @@ QPointF PictureBox::ToPixel(double x, double y) const {
 QPointF PictureBox::ToUser(const QPointF& pixel) const {
   const double w = width() > 0 ? width() : 1;
   const double h = height() > 0 ? height() : 1;
-  return {left_ + pixel.x() / w * (right_ - left_), top_ + pixel.y() / h * (bottom_ - top_)};
+  return {Between(left_, right_, pixel.x() / w), Between(top_, bottom_, pixel.y() / h)};
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
@@ -143,7 +165,7 @@ void PictureBox::resizeEvent(QResizeEvent* event) {
 void PictureBox::mousePressEvent(QMouseEvent* event) {
   if (!mouseDown_) return;
   const QPointF user = ToUser(event->position());
-  mouseDown_(event->button(), static_cast<float>(user.x()), static_cast<float>(user.y()));
+  mouseDown_(event->button(), ToSingle(user.x()), ToSingle(user.y()));
 }
 
 }  // namespace pricemaps::ui

@@ -160,5 +160,26 @@ TEST_F(PictureBoxTest, ReportsMousePressesInUserCoordinates) {
   EXPECT_FLOAT_EQ(presses[1].y, 0.0f);
 }
 
+// A scale of enormous numbers puts a press beyond what single precision holds: the handler gets
+// the largest float of that sign, never an undefined conversion.
+TEST_F(PictureBoxTest, PressesBeyondSinglePrecisionReachTheHandlerAsTheLargestFloat) {
+  box.SetScale(-1e308, 1e308, 1e308, -1e308);
+  std::vector<float> xs, ys;
+  box.SetMouseDownHandler([&](Qt::MouseButton, float x, float y) {
+    xs.push_back(x);
+    ys.push_back(y);
+  });
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(0, 0));
+  QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(199, 99));
+  ASSERT_EQ(xs.size(), 2u);
+  constexpr float kMax = std::numeric_limits<float>::max();
+  EXPECT_EQ(xs[0], -kMax);
+  EXPECT_EQ(ys[0], kMax);
+  EXPECT_EQ(xs[1], kMax);
+  EXPECT_EQ(ys[1], -kMax);
+}
+
 }  // namespace
 }  // namespace pricemaps::ui
