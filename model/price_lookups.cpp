@@ -1,0 +1,21 @@
+#include "model/price_lookups.h"
+
+#include <cmath>
+
+namespace pricemaps {
+
+int PriceCell(const ModelState& m, double x) {
+  const double scaled = x * 200 / m.KK;
+  if (!(scaled >= 0)) return 1;  // below 0, or not a number
+  // Compared as a double first, so a huge quotient never reaches the conversion to int.
+  if (scaled >= NN) return NN;
+  return static_cast<int>(std::floor(scaled)) + 1;
+}
+
+double ProbUpAtPrice(const ModelState& m, double x) { return m.probUp(PriceCell(m, x)); }
+
+double MinProbUpAtPrice(const ModelState& m, double x) { return m.upMass(PriceCell(m, x)); }
+
+double MaxProbUpAtPrice(const ModelState& m, double x) { return 1 - m.downMass(PriceCell(m, x)); }
+
+}  // namespace pricemaps
