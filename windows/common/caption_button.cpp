@@ -1,7 +1,7 @@
 #include "windows/common/caption_button.h"
 
 #include <QStyleOptionButton>
-#include <QStyleOptionFocusRect>
+#include <QPen>
 #include <QStylePainter>
 #include <qdrawutil.h>
 
@@ -35,13 +35,13 @@ void CaptionButton::paintEvent(QPaintEvent*) {
   if (face_.isValid()) {
     qDrawWinButton(&painter, rect(), palette(), sunken, nullptr);
     painter.fillRect(rect().adjusted(kBevel, kBevel, -kBevel, -kBevel), face_);
-    if (hasFocus()) {
-      QStyleOptionFocusRect focus;
-      focus.initFrom(this);
+    // A dotted frame in the caption's colour, shown like the style shows its own: while the
+    // focus is on the button and came there by the keyboard.
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
       const int inset = kBevel + kFocusGap;
-      focus.rect = rect().adjusted(inset, inset, -inset, -inset);
-      focus.backgroundColor = face_;
-      painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+      painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(rect().adjusted(inset, inset, -inset - 1, -inset - 1));
     }
   } else {
     painter.drawControl(QStyle::CE_PushButton, option);
