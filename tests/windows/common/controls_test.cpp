@@ -147,6 +147,7 @@ TEST_F(ControlsTest, AColouredButtonShowsItsColourFlat) {
   const QImage focused = button->grab().toImage();
   EXPECT_NE(focused, up);
   EXPECT_LT(CountColour(focused, yellow), CountColour(up, yellow));
+  EXPECT_GT(CountColour(focused, yellow), area * 7 / 10);  // a frame, not a tint of the face
 }
 
 }  // namespace
