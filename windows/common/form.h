@@ -30,6 +30,11 @@ class Form : public QWidget {
   virtual void FormUnload() {}
 
  protected:
+  // Moves on to window Next: shows it (loading it if needed), then closes this one, so the program
+  // never passes through a moment without a visible window (which would end it).
+  template <class Next>
+  Next& GoTo();
+
   void closeEvent(QCloseEvent* event) override;
 
   WindowRegistry& registry_;
@@ -108,5 +113,12 @@ class WindowRegistry {
   // handlers); the registry deletes those still alive when it goes.
   std::vector<QPointer<Form>> closing_;
 };
+
+template <class Next>
+Next& Form::GoTo() {
+  Next& next = registry_.Show<Next>();
+  close();
+  return next;
+}
 
 }  // namespace pricemaps::ui

@@ -4,15 +4,13 @@
 #include <QRadioButton>
 
 #include "maps/map_evaluation.h"
-#include "windows/common/caption_button.h"
-#include "windows/common/caption_label.h"
+#include "windows/common/controls.h"
 #include "windows/common/geometry.h"
 #include "windows/common/number_text.h"
 #include "windows/common/palette.h"
 #include "windows/common/picture_box.h"
 #include "windows/common/text_box.h"
 #include "windows/explore/form4_price_modelling.h"
-#include "windows/explore/option_button.h"
 #include "windows/explore/plot_line.h"
 
 namespace pricemaps::ui {
@@ -30,13 +28,6 @@ const QString kBoth = QStringLiteral("Both");
 const QString kUp = QStringLiteral("Up");
 const QString kDown = QStringLiteral("Down");
 
-CaptionLabel* RangeLabel(const QString& caption, QWidget* parent) {
-  auto* label = new CaptionLabel(caption, parent);
-  label->setFont(SansFont(9.75));
-  SetBackColour(label, kPaleYellow);
-  return label;
-}
-
 }  // namespace
 
 Form3::Form3(WindowRegistry& registry, ModelState& state) : Form(registry, state) {
@@ -44,59 +35,37 @@ Form3::Form3(WindowRegistry& registry, ModelState& state) : Form(registry, state
   SetClientSizeTwips(this, 10890, 9360);
   move(TwipsToPixels(390), TwipsToPixels(675));
   SetBackColour(this, kWindowGreen);
+  const Look option{.font = SansFont(8.25)};
+  const Look range{.font = SansFont(9.75), .back = kPaleYellow};
 
-  Picture1 = new PictureBox(this);
-  PlaceTwips(Picture1, 120, 120, 10695, 7815);
-  Picture1->SetBackColour(kPlotBackground);
-
-  Command1 = new CaptionButton(QStringLiteral("Draw \"up\" and \"down\" functions"), this);
-  Command1->setFont(SansFont(12));
-  PlaceTwips(Command1, 120, 8160, 2295, 855);
-
-  Option1 = NewOptionButton(QStringLiteral("  Both"), this, [this] { Option1Click(); });
-  PlaceTwips(Option1, 2520, 8040, 975, 375);
-  Option2 = NewOptionButton(QStringLiteral("   Up"), this, [this] { Option2Click(); });
-  PlaceTwips(Option2, 2520, 8400, 975, 375);
-  Option3 = NewOptionButton(QStringLiteral(" Down"), this, [this] { Option3Click(); });
-  PlaceTwips(Option3, 2520, 8760, 975, 375);
-
-  Command4 = new CaptionButton(QStringLiteral("Go back to the original min x and max x"), this);
-  PlaceTwips(Command4, 4200, 8040, 3495, 255);
-
-  Label3 = RangeLabel(QStringLiteral(" 0 <=  min x "), this);
-  PlaceTwips(Label3, 3600, 8400, 1215, 375);
-  Text3 = new QLineEdit(this);
-  PlaceTwips(Text3, 4920, 8400, 855, 375);
-  Label1 = RangeLabel(QStringLiteral("  max  x  <= 1"), this);
-  PlaceTwips(Label1, 6000, 8400, 1335, 375);
-  Text1 = new QLineEdit(this);
-  PlaceTwips(Text1, 7440, 8400, 855, 375);
-
-  Label2 = new CaptionLabel(QStringLiteral("  Red line - the diagonal"), this);
-  Label2->setFont(SansFont(9.75));
-  SetBackColour(Label2, kPlotBackground);
-  SetTextColour(Label2, kWarningRed);
-  PlaceTwips(Label2, 4440, 8880, 2655, 375);
-
-  Command3 = new CaptionButton(QStringLiteral("Draw \"up\" probability"), this);
-  Command3->setFont(SansFont(9.75));
-  PlaceTwips(Command3, 8640, 8040, 2175, 615);
+  Picture1 = NewPicture(this, {120, 120, 10695, 7815}, kPlotBackground,
+                        [this](Qt::MouseButton button, float x, float y) {
+                          Picture1MouseDown(button, x, y);
+                        });
+  Command1 = NewButton(this, QStringLiteral("Draw \"up\" and \"down\" functions"),
+                       {120, 8160, 2295, 855}, {.font = SansFont(12)}, [this] { Command1Click(); });
+  Option1 = NewOptionButton(this, QStringLiteral("  Both"), {2520, 8040, 975, 375}, option,
+                            [this] { Option1Click(); });
+  Option2 = NewOptionButton(this, QStringLiteral("   Up"), {2520, 8400, 975, 375}, option,
+                            [this] { Option2Click(); });
+  Option3 = NewOptionButton(this, QStringLiteral(" Down"), {2520, 8760, 975, 375}, option,
+                            [this] { Option3Click(); });
+  Command4 = NewButton(this, QStringLiteral("Go back to the original min x and max x"),
+                       {4200, 8040, 3495, 255}, {}, [this] { Command4Click(); });
+  Label3 = NewLabel(this, QStringLiteral(" 0 <=  min x "), {3600, 8400, 1215, 375}, range);
+  Text3 = NewTextBox(this, {4920, 8400, 855, 375}, {}, [this] { Text3Change(); });
+  Label1 = NewLabel(this, QStringLiteral("  max  x  <= 1"), {6000, 8400, 1335, 375}, range);
+  Text1 = NewTextBox(this, {7440, 8400, 855, 375}, {}, [this] { Text1Change(); });
+  Label2 = NewLabel(this, QStringLiteral("  Red line - the diagonal"), {4440, 8880, 2655, 375},
+                    {.font = SansFont(9.75), .back = kPlotBackground, .text = kWarningRed});
   // The up-probability window is not part of this program yet: the button stays in its place,
   // and says so instead of opening nothing.
+  Command3 = NewButton(this, QStringLiteral("Draw \"up\" probability"), {8640, 8040, 2175, 615},
+                       {.font = SansFont(9.75)}, {});
   Command3->setEnabled(false);
   Command3->setToolTip(QStringLiteral("The up-probability window is not available yet"));
-
-  Command2 = new CaptionButton(QStringLiteral("Continue"), this);
-  Command2->setFont(SansFont(12));
-  PlaceTwips(Command2, 8640, 8760, 2175, 495);
-
-  connect(Command1, &QPushButton::clicked, this, [this] { Command1Click(); });
-  connect(Command2, &QPushButton::clicked, this, [this] { Command2Click(); });
-  connect(Command4, &QPushButton::clicked, this, [this] { Command4Click(); });
-  connect(Text1, &QLineEdit::textChanged, this, [this] { Text1Change(); });
-  connect(Text3, &QLineEdit::textChanged, this, [this] { Text3Change(); });
-  Picture1->SetMouseDownHandler(
-      [this](Qt::MouseButton button, float x, float y) { Picture1MouseDown(button, x, y); });
+  Command2 = NewButton(this, QStringLiteral("Continue"), {8640, 8760, 2175, 495},
+                       {.font = SansFont(12)}, [this] { Command2Click(); });
 }
 
 void Form3::FormLoad() {
@@ -145,10 +114,7 @@ void Form3::Command1Click() {
 void Form3::Command2Click() {
   m_.minX = 0;
   m_.maxX = 1;
-  // The next window is shown before this one goes, so the program never passes through a
-  // moment without a visible window (which would end it).
-  registry_.Show<Form4>();
-  close();
+  GoTo<Form4>();
 }
 
 void Form3::Command4Click() {

@@ -3,16 +3,15 @@
 // narrow (typed, or picked with the left and right mouse buttons), over the grid of cell
 // boundaries.
 
+#include "windows/common/caption_button.h"
+#include "windows/common/caption_label.h"
 #include "windows/common/form.h"
+#include "windows/common/picture_box.h"
 
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 namespace pricemaps::ui {
-
-class PictureBox;
 
 class Form3 : public Form {
   Q_OBJECT
@@ -36,16 +35,16 @@ class Form3 : public Form {
   void Picture1MouseDown(Qt::MouseButton button, float x, float y);
 
   PictureBox* Picture1;
-  QPushButton* Command1;
-  QPushButton* Command2;
-  QPushButton* Command3;
-  QPushButton* Command4;
+  CaptionButton* Command1;
+  CaptionButton* Command2;
+  CaptionButton* Command3;
+  CaptionButton* Command4;
   QRadioButton* Option1;
   QRadioButton* Option2;
   QRadioButton* Option3;
-  QLabel* Label1;
-  QLabel* Label2;
-  QLabel* Label3;
+  CaptionLabel* Label1;
+  CaptionLabel* Label2;
+  CaptionLabel* Label3;
   QLineEdit* Text1;
   QLineEdit* Text3;
 };

@@ -8,15 +8,13 @@
 
 #include "maps/map_evaluation.h"
 #include "runfile/run_file.h"
-#include "windows/common/caption_button.h"
-#include "windows/common/caption_label.h"
+#include "windows/common/controls.h"
 #include "windows/common/geometry.h"
 #include "windows/common/long_task.h"
 #include "windows/common/number_text.h"
 #include "windows/common/palette.h"
 #include "windows/common/picture_box.h"
 #include "windows/explore/form5_empirical_density.h"
-#include "windows/explore/option_button.h"
 #include "windows/explore/plot_line.h"
 #include "windows/setup/form2_lognormal.h"
 
@@ -30,100 +28,53 @@ const QColor kBrightGreen = PaletteColour(10);
 constexpr int kContinueColour = 12;
 const QString kSaved = QStringLiteral("Saved");
 
-CaptionButton* YellowButton(const QString& caption, QWidget* parent) {
-  auto* button = new CaptionButton(caption, parent);
-  button->setFont(SansFont(12));
-  SetBackColour(button, kYellow);
-  return button;
-}
-
-CaptionLabel* Label(const QString& caption, QWidget* parent, const QColor& back) {
-  auto* label = new CaptionLabel(caption, parent);
-  SetBackColour(label, back);
-  return label;
-}
-
 }  // namespace
 
 Form4::Form4(WindowRegistry& registry, ModelState& state) : Form(registry, state) {
   setWindowTitle(QStringLiteral("     Price Modelling"));
   SetClientSizeTwips(this, 14940, 8430);
   SetBackColour(this, kWindowGreen);
+  const Look green{.back = kWindowGreen};
+  const Look brightGreen975{.font = SansFont(9.75), .back = kBrightGreen};
+  const Look option{.font = SansFont(8.25)};
+  const Look yellow12{.font = SansFont(12), .back = kYellow};
 
-  Picture1 = new PictureBox(this);
-  PlaceTwips(Picture1, 720, 120, 13935, 5415);
-  Picture1->SetBackColour(kPlotBackground);
-
-  Label2 = Label(QString(), this, kWindowGreen);
-  PlaceTwips(Label2, 120, 120, 615, 375);
-  Label3 = Label(QString(), this, kWindowGreen);
-  PlaceTwips(Label3, 120, 5160, 615, 375);
-
-  Label1 = Label(QStringLiteral("  Initial value"), this, kBrightGreen);
-  Label1->setFont(SansFont(9.75));
-  PlaceTwips(Label1, 840, 5640, 1455, 375);
-  Text1 = new QLineEdit(this);
-  PlaceTwips(Text1, 2400, 5640, 1215, 375);
-
-  Label4 = Label(QStringLiteral("  Number of        iterartions"), this, kBrightGreen);
-  Label4->setFont(SansFont(9.75));
-  PlaceTwips(Label4, 840, 6120, 1455, 615);
-  Text2 = new QLineEdit(this);
-  PlaceTwips(Text2, 2400, 6240, 1215, 375);
-
-  Option1 = NewOptionButton(QStringLiteral("  one color ?"), this, [this] { Option1Click(); });
-  PlaceTwips(Option1, 9720, 5640, 1695, 495);
-  Option2 = NewOptionButton(QStringLiteral(" more colors ?"), this, [this] { Option2Click(); });
-  PlaceTwips(Option2, 9720, 6120, 1695, 495);
-
-  Command1 = YellowButton(QStringLiteral("Draw"), this);
-  PlaceTwips(Command1, 12000, 5640, 2175, 495);
-  Command2 = YellowButton(QStringLiteral("Continue drawing"), this);
-  PlaceTwips(Command2, 12000, 6240, 2175, 735);
-
-  // A frame without a caption: an etched box around the save controls.
-  Frame1 = new QFrame(this);
-  Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-  SetBackColour(Frame1, kWindowGreen);
-  PlaceTwips(Frame1, 3360, 6720, 8895, 975);
-  Command4 = new CaptionButton(QStringLiteral("Save"), Frame1);
-  Command4->setFont(SansFont(9.75));
-  PlaceTwips(Command4, 240, 360, 1455, 375);
-  Text3 = new QLineEdit(Frame1);
-  PlaceTwips(Text3, 1800, 360, 1215, 375);
-  Label5 = Label(QStringLiteral("   iterations and input        data to the file"), Frame1,
-                 kWindowGreen);
-  Label5->setFont(SansFont(9.75));
-  PlaceTwips(Label5, 3120, 240, 2295, 615);
-  Label6 = Label(QString(), Frame1, kWindowGreen);
-  SetTextColour(Label6, kYellow);
-  PlaceTwips(Label6, 8280, 240, 495, 375);
-
-  Text4 = new QLineEdit(this);
-  PlaceTwips(Text4, 8880, 7080, 2655, 375);
-
-  SaveProblem = Label(QString(), this, kWindowGreen);
-  SetTextColour(SaveProblem, kWarningRed);
-  SaveProblem->setFont(SansFont(8.25));
-  PlaceTwips(SaveProblem, 12330, 7000, 2580, 780);
-
-  Command6 = YellowButton(QStringLiteral("Empirical density      (takes a moment)"), this);
-  PlaceTwips(Command6, 120, 7560, 2775, 735);
-  Command3 = YellowButton(QStringLiteral("Start again from the beginning"), this);
-  PlaceTwips(Command3, 5520, 7800, 4455, 495);
-  Command5 = YellowButton(QStringLiteral("Clear image"), this);
-  PlaceTwips(Command5, 12600, 7800, 2175, 495);
-
-  connect(Command1, &QPushButton::clicked, this, [this] { Command1Click(); });
-  connect(Command2, &QPushButton::clicked, this, [this] { Command2Click(); });
-  connect(Command3, &QPushButton::clicked, this, [this] { Command3Click(); });
-  connect(Command4, &QPushButton::clicked, this, [this] { Command4Click(); });
-  connect(Command5, &QPushButton::clicked, this, [this] { Command5Click(); });
-  connect(Command6, &QPushButton::clicked, this, [this] { Command6Click(); });
-  connect(Text1, &QLineEdit::textChanged, this, [this] { Text1Change(); });
-  connect(Text2, &QLineEdit::textChanged, this, [this] { Text2Change(); });
-  connect(Text3, &QLineEdit::textChanged, this, [this] { Text3Change(); });
-  connect(Text4, &QLineEdit::textChanged, this, [this] { Text4Change(); });
+  Picture1 = NewPicture(this, {720, 120, 13935, 5415}, kPlotBackground);
+  Label2 = NewLabel(this, QString(), {120, 120, 615, 375}, green);
+  Label3 = NewLabel(this, QString(), {120, 5160, 615, 375}, green);
+  // The scale labels reach a pixel into the plot's left edge: the plot lies over them, whole.
+  Picture1->raise();
+  Label1 = NewLabel(this, QStringLiteral("  Initial value"), {840, 5640, 1455, 375},
+                    brightGreen975);
+  Text1 = NewTextBox(this, {2400, 5640, 1215, 375}, {}, [this] { Text1Change(); });
+  Label4 = NewLabel(this, QStringLiteral("  Number of        iterartions"), {840, 6120, 1455, 615},
+                    brightGreen975);
+  Text2 = NewTextBox(this, {2400, 6240, 1215, 375}, {}, [this] { Text2Change(); });
+  Option1 = NewOptionButton(this, QStringLiteral("  one color ?"), {9720, 5640, 1695, 495}, option,
+                            [this] { Option1Click(); });
+  Option2 = NewOptionButton(this, QStringLiteral(" more colors ?"), {9720, 6120, 1695, 495},
+                            option, [this] { Option2Click(); });
+  Command1 = NewButton(this, QStringLiteral("Draw"), {12000, 5640, 2175, 495}, yellow12,
+                       [this] { Command1Click(); });
+  Command2 = NewButton(this, QStringLiteral("Continue drawing"), {12000, 6240, 2175, 735},
+                       yellow12, [this] { Command2Click(); });
+  Frame1 = NewFrame(this, {3360, 6720, 8895, 975}, green);
+  Command4 = NewButton(Frame1, QStringLiteral("Save"), {240, 360, 1455, 375},
+                       {.font = SansFont(9.75)}, [this] { Command4Click(); });
+  Text3 = NewTextBox(Frame1, {1800, 360, 1215, 375}, {}, [this] { Text3Change(); });
+  Label5 = NewLabel(Frame1, QStringLiteral("   iterations and input        data to the file"),
+                    {3120, 240, 2295, 615}, {.font = SansFont(9.75), .back = kWindowGreen});
+  Label6 = NewLabel(Frame1, QString(), {8280, 240, 495, 375},
+                    {.back = kWindowGreen, .text = kYellow});
+  Text4 = NewTextBox(this, {8880, 7080, 2655, 375}, {}, [this] { Text4Change(); });
+  SaveProblem = NewLabel(this, QString(), {12330, 7000, 2580, 780},
+                         {.font = SansFont(8.25), .back = kWindowGreen, .text = kWarningRed});
+  Command6 = NewButton(this, QStringLiteral("Empirical density      (takes a moment)"),
+                       {120, 7560, 2775, 735}, yellow12, [this] { Command6Click(); });
+  Command3 = NewButton(this, QStringLiteral("Start again from the beginning"),
+                       {5520, 7800, 4455, 495}, yellow12, [this] { Command3Click(); });
+  Command5 = NewButton(this, QStringLiteral("Clear image"), {12600, 7800, 2175, 495}, yellow12,
+                       [this] { Command5Click(); });
 }
 
 void Form4::FormLoad() {
@@ -192,10 +143,7 @@ void Form4::Command2Click() {
 }
 
 void Form4::Command3Click() {
-  // The lognormal window is shown before this one goes, so the program never passes through a
-  // moment without a visible window (which would end it).
-  registry_.Show<Form2>();
-  close();
+  GoTo<Form2>();
 }
 
 void Form4::Command4Click() {

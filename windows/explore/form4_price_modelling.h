@@ -4,18 +4,18 @@
 
 #include <cstdint>
 
+#include "windows/common/caption_button.h"
+#include "windows/common/caption_label.h"
 #include "windows/common/form.h"
+#include "windows/common/picture_box.h"
 
 class QFrame;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 namespace pricemaps::ui {
 
 class LongTask;
-class PictureBox;
 
 class Form4 : public Form {
   Q_OBJECT
@@ -48,28 +48,28 @@ class Form4 : public Form {
   static QString ShortSaveWarning(const QString& reason);
 
   PictureBox* Picture1;
-  QLabel* Label1;
-  QLabel* Label2;
-  QLabel* Label3;
-  QLabel* Label4;
-  QLabel* Label5;
-  QLabel* Label6;
+  CaptionLabel* Label1;
+  CaptionLabel* Label2;
+  CaptionLabel* Label3;
+  CaptionLabel* Label4;
+  CaptionLabel* Label5;
+  CaptionLabel* Label6;
   QLineEdit* Text1;
   QLineEdit* Text2;
   QLineEdit* Text3;
   QLineEdit* Text4;
   QRadioButton* Option1;
   QRadioButton* Option2;
-  QPushButton* Command1;
-  QPushButton* Command2;
-  QPushButton* Command3;
-  QPushButton* Command4;
-  QPushButton* Command5;
-  QPushButton* Command6;
+  CaptionButton* Command1;
+  CaptionButton* Command2;
+  CaptionButton* Command3;
+  CaptionButton* Command4;
+  CaptionButton* Command5;
+  CaptionButton* Command6;
   QFrame* Frame1;
   // Says why a "Save" wrote nothing. "Saved" fits in Label6, a reason does not: this text stands
   // in the free space right of the save controls and is cleared wherever "Saved" is.
-  QLabel* SaveProblem;
+  CaptionLabel* SaveProblem;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -1,7 +1,6 @@
 #include "windows/explore/form5_empirical_density.h"
 
-#include "windows/common/caption_button.h"
-#include "windows/common/caption_label.h"
+#include "windows/common/controls.h"
 #include "windows/common/geometry.h"
 #include "windows/common/palette.h"
 #include "windows/common/picture_box.h"
@@ -18,25 +17,16 @@ Form5::Form5(WindowRegistry& registry, ModelState& state) : Form(registry, state
   setWindowTitle(QStringLiteral("Empirical density"));
   SetClientSizeTwips(this, 9900, 6750);
   SetBackColour(this, kWindowGreen);
-  setFont(SansFont(9.75));
+  setFont(SansFont(9.75));  // every control of the window takes it
 
-  Picture1 = new PictureBox(this);
-  PlaceTwips(Picture1, 120, 120, 9615, 5655);
-  Picture1->SetBackColour(kPlotBackground);
-
-  Command2 = new CaptionButton(QStringLiteral("Close"), this);
-  PlaceTwips(Command2, 240, 6000, 1695, 615);
-
-  Label1 = new CaptionLabel(QStringLiteral("  Blue line - theoretical density"), this);
-  SetBackColour(Label1, kPlotBackground);
-  SetTextColour(Label1, PaletteColour(kTargetColour));
-  PlaceTwips(Label1, 3360, 6240, 3375, 375);
-
-  Command1 = new CaptionButton(QStringLiteral("Draw"), this);
-  PlaceTwips(Command1, 7920, 6000, 1695, 615);
-
-  connect(Command1, &QPushButton::clicked, this, [this] { Command1Click(); });
-  connect(Command2, &QPushButton::clicked, this, [this] { Command2Click(); });
+  Picture1 = NewPicture(this, {120, 120, 9615, 5655}, kPlotBackground);
+  Command2 = NewButton(this, QStringLiteral("Close"), {240, 6000, 1695, 615}, {},
+                       [this] { Command2Click(); });
+  Label1 = NewLabel(this, QStringLiteral("  Blue line - theoretical density"),
+                    {3360, 6240, 3375, 375},
+                    {.back = kPlotBackground, .text = PaletteColour(kTargetColour)});
+  Command1 = NewButton(this, QStringLiteral("Draw"), {7920, 6000, 1695, 615}, {},
+                       [this] { Command1Click(); });
 }
 
 void Form5::FormLoad() {

@@ -3,14 +3,12 @@
 // against the target cell probabilities, scaled to the same peak. The scale is fixed when the
 // window loads; showing the window again while it is open only brings it to the front.
 
+#include "windows/common/caption_button.h"
+#include "windows/common/caption_label.h"
 #include "windows/common/form.h"
-
-class QLabel;
-class QPushButton;
+#include "windows/common/picture_box.h"
 
 namespace pricemaps::ui {
-
-class PictureBox;
 
 class Form5 : public Form {
   Q_OBJECT
@@ -24,9 +22,9 @@ class Form5 : public Form {
   void Command2Click();  // "Close"
 
   PictureBox* Picture1;
-  QPushButton* Command1;
-  QPushButton* Command2;
-  QLabel* Label1;
+  CaptionButton* Command1;
+  CaptionButton* Command2;
+  CaptionLabel* Label1;
 };
 
 }  // namespace pricemaps::ui

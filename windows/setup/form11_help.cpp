@@ -1,31 +1,16 @@
 #include "windows/setup/form11_help.h"
 
-#include <QFontMetrics>
-#include <algorithm>
-#include <QPainter>
-
+#include "windows/common/controls.h"
 #include "windows/common/geometry.h"
 #include "windows/common/palette.h"
+#include "windows/common/text_picture.h"
 
 namespace pricemaps::ui {
 
 namespace {
-
 const QColor kPictureCream{255, 255, 206};
 const QColor kHelpGreen{0, 99, 0};
-constexpr int kPictureWidth = 872;
-constexpr int kPictureHeight = 207;
-constexpr int kMargin = 4;
-
-QFont HelpFont(int pixelSize) {
-  QFont font;
-  font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")});
-  font.setStyleHint(QFont::Serif);
-  font.setBold(true);
-  font.setPixelSize(pixelSize);
-  return font;
-}
-
+const QSize kPictureSize{872, 207};
 }  // namespace
 
 QStringList Form11::PictureLines() {
@@ -46,42 +31,14 @@ QStringList Form11::PictureLines() {
 }
 
 QImage Form11::HelpPicture() {
-  QImage picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
-  picture.fill(kPictureCream);
-  const QStringList lines = PictureLines();
-
-  // The largest type at which every line fits the width and all lines fit the height.
-  int size = 20;
-  for (; size > 6; --size) {
-    const QFontMetrics metrics(HelpFont(size));
-    int widest = 0;
-    for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
-    if (widest <= kPictureWidth - 2 * kMargin &&
-        metrics.height() * lines.size() <= kPictureHeight - kMargin) {
-      break;
-    }
-  }
-  QPainter painter(&picture);
-  painter.setFont(HelpFont(size));
-  painter.setPen(kHelpGreen);
-  const QFontMetrics metrics(painter.font());
-  const int spare = kPictureHeight - metrics.height() * static_cast<int>(lines.size());
-  const int step = metrics.height() + spare / static_cast<int>(lines.size());
-  int y = spare % static_cast<int>(lines.size()) / 2 + metrics.ascent();
-  for (const QString& line : lines) {
-    painter.drawText(kMargin, y, line);
-    y += step;
-  }
-  return picture;
+  return DrawTextPicture({PictureLines(), kPictureSize, kPictureCream, kHelpGreen});
 }
 
 Form11::Form11(WindowRegistry& registry, ModelState& state) : Form(registry, state) {
   setWindowTitle(QStringLiteral("HELP"));
   SetClientSizeTwips(this, 13200, 4170);
   SetBackColour(this, kWindowGreen);
-  Picture1 = new PictureBox(this);
-  PlaceTwips(Picture1, 0, 0, 13215, 4215);
-  Picture1->SetBackColour(kPaleYellow);
+  Picture1 = NewPicture(this, {0, 0, 13215, 4215}, kPaleYellow);
   Picture1->DrawPicture(HelpPicture());
 }
 

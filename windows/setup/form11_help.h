@@ -15,7 +15,8 @@ class Form11 : public Form {
  public:
   Form11(WindowRegistry& registry, ModelState& state);
 
-  // The picture's lines as drawn, top to bottom (the seventh help line is drawn on two).
+  // The paragraphs of the picture, top to bottom; each fits the width on one line (the seventh
+  // help line is given as two).
   static QStringList PictureLines();
   // The help picture: 872 × 207 pixels, dark green bold serif text on pale cream.
   static QImage HelpPicture();

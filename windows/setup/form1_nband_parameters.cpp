@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/rebuild_model.h"
+#include "windows/common/controls.h"
 #include "windows/common/geometry.h"
 #include "windows/common/number_text.h"
 #include "windows/common/palette.h"
@@ -21,33 +22,6 @@ const QString kProblemD = QStringLiteral("Problem with value of d()  !!!");
 const QString kProblemAlpha = QStringLiteral("Problem with value of alpha  !!!");
 const QString kProblemAllC = QStringLiteral("Problem with common value of c's  !!!");
 const QString kProblemAllD = QStringLiteral("Problem with common value of d's  !!!");
-
-CaptionLabel* NewLabel(const QString& caption, QWidget* parent, int left, int top, int width,
-                       int height) {
-  auto* label = new CaptionLabel(caption, parent);
-  PlaceTwips(label, left, top, width, height);
-  return label;
-}
-
-CaptionLabel* NewPaleLabel(const QString& caption, QWidget* parent, int left, int top, int width,
-                           int height) {
-  CaptionLabel* label = NewLabel(caption, parent, left, top, width, height);
-  SetBackColour(label, kPaleYellow);
-  return label;
-}
-
-QLineEdit* NewBox(QWidget* parent, int left, int top, int width, int height) {
-  auto* box = new QLineEdit(parent);
-  PlaceTwips(box, left, top, width, height);
-  return box;
-}
-
-CaptionButton* NewButton(const QString& caption, QWidget* parent, int left, int top, int width,
-                         int height) {
-  auto* button = new CaptionButton(caption, parent);
-  PlaceTwips(button, left, top, width, height);
-  return button;
-}
 
 QString Blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
@@ -71,82 +45,68 @@ Form1::Form1(WindowRegistry& registry, ModelState& state) : Form(registry, state
   setWindowTitle(QStringLiteral("   n-Band  Model Parameters "));
   SetClientSizeTwips(this, 9510, 7230);
   SetBackColour(this, kWindowGreen);
-  const QFont bold975 = SansFont(9.75);
-  const QFont bold825 = SansFont(8.25);
+  const Look pale{.back = kPaleYellow};
+  const Look pale975{.font = SansFont(9.75), .back = kPaleYellow};
+  const Look bold825{.font = SansFont(8.25)};
+  // These two labels keep the label default, the button face.
+  const Look buttonFace825{.font = SansFont(8.25),
+                           .back = QApplication::palette().color(QPalette::Button)};
 
-  Label5 = NewPaleLabel(QStringLiteral("    n=2s+1 <= NN   The fraction  s/NN is the maximal "
-                                       "proportional increase/decrease of the stock price"),
-                        this, 120, 120, 9135, 375);
-  Label1 = NewPaleLabel(QStringLiteral("   0 < s <= 13"), this, 120, 600, 1455, 375);
-  Label1->setFont(bold975);
-  Text1 = NewBox(this, 1680, 600, 855, 375);
-  Command2 = NewButton(QStringLiteral("Larger s and graphical design of c's and d's "), this, 3000,
-                       720, 3975, 735);
-  Command2->setFont(bold825);
-  Label6 = NewPaleLabel(QStringLiteral("   NN ="), this, 7320, 600, 855, 375);
-  Label6->setFont(bold975);
-  Text4 = NewBox(this, 8280, 600, 855, 375);
-  SetBackColour(Text4, kPaleYellow);
-  Text4->setFont(bold975);
-  Label7 = NewPaleLabel(QStringLiteral("   Not to be changed !!!"), this, 7320, 1080, 1815, 375);
-  Label8 = NewPaleLabel(QStringLiteral("    c's and d's are technical parameters, small correspond "
-                                       "to stable market conditions, large correspond to volatile "
-                                       "conditions"),
-                        this, 120, 1680, 9135, 375);
-  Label4 = NewPaleLabel(Blanks(19) + QStringLiteral("c1 + c2 + ..... + c13 < 1"), this, 2520, 2160,
-                        4335, 375);
-  Label4->setFont(bold975);
+  Label5 = NewLabel(this, QStringLiteral("    n=2s+1 <= NN   The fraction  s/NN is the maximal "
+                                         "proportional increase/decrease of the stock price"),
+                    {120, 120, 9135, 375}, pale);
+  Label1 = NewLabel(this, QStringLiteral("   0 < s <= 13"), {120, 600, 1455, 375}, pale975);
+  Text1 = NewTextBox(this, {1680, 600, 855, 375}, {}, [this] { Text1Change(); });
+  Command2 = NewButton(this, QStringLiteral("Larger s and graphical design of c's and d's "),
+                       {3000, 720, 3975, 735}, bold825, [this] { Command2Click(); });
+  Label6 = NewLabel(this, QStringLiteral("   NN ="), {7320, 600, 855, 375}, pale975);
+  Text4 = NewTextBox(this, {8280, 600, 855, 375}, pale975);
+  Label7 =
+      NewLabel(this, QStringLiteral("   Not to be changed !!!"), {7320, 1080, 1815, 375}, pale);
+  Label8 = NewLabel(this, QStringLiteral("    c's and d's are technical parameters, small "
+                                         "correspond to stable market conditions, large "
+                                         "correspond to volatile conditions"),
+                    {120, 1680, 9135, 375}, pale);
+  Label4 = NewLabel(this, Blanks(19) + QStringLiteral("c1 + c2 + ..... + c13 < 1"),
+                    {2520, 2160, 4335, 375}, pale975);
   for (int k = 0; k <= 12; ++k) {
-    Label2[k] = NewPaleLabel(CoefficientCaption(QLatin1Char('c'), k + 1), this, 120 + 720 * k,
-                             2640, 615, 375);
-    Text2[k] = NewBox(this, 120 + 720 * k, 3120, 615, 375);
+    Label2[k] = NewLabel(this, CoefficientCaption(QLatin1Char('c'), k + 1),
+                         {120 + 720 * k, 2640, 615, 375}, pale);
+    Text2[k] =
+        NewTextBox(this, {120 + 720 * k, 3120, 615, 375}, {}, [this, k] { Text2Change(k); });
   }
-  Label10 = NewPaleLabel(Blanks(33) + QStringLiteral("0 < d_i < 1"), this, 2520, 3720, 4335, 375);
-  Label10->setFont(bold975);
+  Label10 = NewLabel(this, Blanks(33) + QStringLiteral("0 < d_i < 1"), {2520, 3720, 4335, 375},
+                     pale975);
   for (int k = 13; k <= 25; ++k) {
-    Label2[k] = NewPaleLabel(CoefficientCaption(QLatin1Char('d'), k - 12), this,
-                             120 + 720 * (k - 13), 4200, 615, 375);
-    Text2[k] = NewBox(this, 120 + 720 * (k - 13), 4680, 615, 375);
+    Label2[k] = NewLabel(this, CoefficientCaption(QLatin1Char('d'), k - 12),
+                         {120 + 720 * (k - 13), 4200, 615, 375}, pale);
+    Text2[k] = NewTextBox(this, {120 + 720 * (k - 13), 4680, 615, 375}, {},
+                          [this, k] { Text2Change(k); });
   }
-  Label9 = NewPaleLabel(QStringLiteral("Random map parameter  0 <= alpha <= 1 ,") + Blanks(44) +
-                            QStringLiteral("smaller alpha : the map more probable to go UP,") +
-                            Blanks(24) +
-                            QStringLiteral("larger alpha : the map more probable to go DOWN"),
-                        this, 120, 5280, 4455, 735);
-  Text5 = NewBox(this, 6240, 5280, 3135, 615);
+  Label9 = NewLabel(this,
+                    QStringLiteral("Random map parameter  0 <= alpha <= 1 ,") + Blanks(44) +
+                        QStringLiteral("smaller alpha : the map more probable to go UP,") +
+                        Blanks(24) +
+                        QStringLiteral("larger alpha : the map more probable to go DOWN"),
+                    {120, 5280, 4455, 735}, pale);
+  Text5 = NewTextBox(this, {6240, 5280, 3135, 615}, {.text = kWarningRed});
   Text5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Text5->setReadOnly(true);  // it only shows the warnings
-  SetTextColour(Text5, kWarningRed);
-  Command3 = NewButton(QStringLiteral("Change alpha to"), this, 120, 6120, 1695, 615);
-  Command3->setFont(bold825);
-  Text3 = NewBox(this, 1920, 6240, 855, 375);
-  SetBackColour(Text3, QColor(255, 255, 255));
-  Label3 = NewPaleLabel(QStringLiteral(" 0 < alpha < 1"), this, 1920, 6720, 1575, 375);
-  Label3->setFont(bold975);
-  // These two labels keep the label default, the button face.
-  Label11 = NewLabel(QStringLiteral(" Change all c's to"), this, 4800, 6240, 1695, 375);
-  SetBackColour(Label11, QApplication::palette().color(QPalette::Button));
-  Label11->setFont(bold825);
-  Text7 = NewBox(this, 6600, 6240, 615, 375);
-  Label12 = NewLabel(QStringLiteral(" Change all d's to"), this, 4800, 6720, 1695, 375);
-  SetBackColour(Label12, QApplication::palette().color(QPalette::Button));
-  Label12->setFont(bold825);
-  Text6 = NewBox(this, 6600, 6720, 615, 375);
-  Command1 = NewButton(QStringLiteral("Done"), this, 8280, 6000, 975, 975);
-  Command4 = NewButton(QStringLiteral("HELP"), this, 7440, 6720, 735, 375);
-  Command4->setFont(bold825);
-
-  connect(Text1, &QLineEdit::textChanged, this, [this] { Text1Change(); });
-  for (int k = 0; k < kBoxes; ++k) {
-    connect(Text2[k], &QLineEdit::textChanged, this, [this, k] { Text2Change(k); });
-  }
-  connect(Text3, &QLineEdit::textChanged, this, [this] { Text3Change(); });
-  connect(Text6, &QLineEdit::textChanged, this, [this] { Text6Change(); });
-  connect(Text7, &QLineEdit::textChanged, this, [this] { Text7Change(); });
-  connect(Command1, &QPushButton::clicked, this, [this] { Command1Click(); });
-  connect(Command2, &QPushButton::clicked, this, [this] { Command2Click(); });
-  connect(Command3, &QPushButton::clicked, this, [this] { Command3Click(); });
-  connect(Command4, &QPushButton::clicked, this, [this] { Command4Click(); });
+  Command3 = NewButton(this, QStringLiteral("Change alpha to"), {120, 6120, 1695, 615}, bold825,
+                       [this] { Command3Click(); });
+  Text3 = NewTextBox(this, {1920, 6240, 855, 375}, {.back = QColor(255, 255, 255)},
+                     [this] { Text3Change(); });
+  Label3 = NewLabel(this, QStringLiteral(" 0 < alpha < 1"), {1920, 6720, 1575, 375}, pale975);
+  Label11 = NewLabel(this, QStringLiteral(" Change all c's to"), {4800, 6240, 1695, 375},
+                     buttonFace825);
+  Text7 = NewTextBox(this, {6600, 6240, 615, 375}, {}, [this] { Text7Change(); });
+  Label12 = NewLabel(this, QStringLiteral(" Change all d's to"), {4800, 6720, 1695, 375},
+                     buttonFace825);
+  Text6 = NewTextBox(this, {6600, 6720, 615, 375}, {}, [this] { Text6Change(); });
+  Command1 = NewButton(this, QStringLiteral("Done"), {8280, 6000, 975, 975}, {},
+                       [this] { Command1Click(); });
+  Command4 = NewButton(this, QStringLiteral("HELP"), {7440, 6720, 735, 375}, bold825,
+                       [this] { Command4Click(); });
 }
 
 void Form1::FormLoad() {
@@ -228,8 +188,7 @@ void Form1::Text7Change() {
 
 void Form1::Command1Click() {
   RebuildModel(m_);
-  registry_.Close<Form1>();
-  registry_.Show<Form3>();
+  GoTo<Form3>();
 }
 
 void Form1::Command2Click() {

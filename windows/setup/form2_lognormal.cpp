@@ -5,6 +5,7 @@
 #include "model/rebuild_model.h"
 #include "model/target_distribution.h"
 #include "runfile/run_file.h"
+#include "windows/common/controls.h"
 #include "windows/common/geometry.h"
 #include "windows/common/number_text.h"
 #include "windows/common/palette.h"
@@ -14,65 +15,30 @@
 
 namespace pricemaps::ui {
 
-namespace {
-
-CaptionLabel* NewPaleLabel(const QString& caption, QWidget* parent) {
-  auto* label = new CaptionLabel(caption, parent);
-  SetBackColour(label, kPaleYellow);
-  return label;
-}
-
-}  // namespace
-
 Form2::Form2(WindowRegistry& registry, ModelState& state) : Form(registry, state) {
   setWindowTitle(QStringLiteral("        Lognormal Distribution"));
   SetClientSizeTwips(this, 9150, 7305);
   SetBackColour(this, kWindowGreen);
+  const Look pale{.back = kPaleYellow};
 
-  Label1 = NewPaleLabel(QStringLiteral(" mu"), this);
-  PlaceTwips(Label1, 240, 240, 855, 375);
-  Text1 = new QLineEdit(this);
-  PlaceTwips(Text1, 1200, 240, 855, 375);
-  Label2 = NewPaleLabel(QStringLiteral(" sigma"), this);
-  PlaceTwips(Label2, 2520, 240, 855, 375);
-  Text2 = new QLineEdit(this);
-  PlaceTwips(Text2, 3480, 240, 855, 375);
-  Label3 = NewPaleLabel(QStringLiteral(" KK"), this);
-  PlaceTwips(Label3, 4800, 240, 855, 375);
-  Text3 = new QLineEdit(this);
-  PlaceTwips(Text3, 5760, 240, 855, 375);
-
-  Command1 = new CaptionButton(QStringLiteral("Redraw"), this);
-  PlaceTwips(Command1, 7080, 120, 1815, 615);
-  Command1->setFont(SansFont(12));
-
-  Picture1 = new PictureBox(this);
-  PlaceTwips(Picture1, 120, 840, 8895, 5655);
-  Picture1->SetBackColour(kPlotBackground);
-
-  Command3 = new CaptionButton(QStringLiteral("Option:load input data from file"), this);
-  PlaceTwips(Command3, 120, 6600, 2895, 615);
-  Command3->setFont(SansFont(8.25));
-  Text4 = new QLineEdit(this);
-  PlaceTwips(Text4, 3120, 6720, 1815, 375);
-
-  Command2 = new CaptionButton(QStringLiteral("Continue"), this);
-  PlaceTwips(Command2, 6840, 6600, 2175, 495);
-  Command2->setFont(SansFont(9.75));
-
+  Label1 = NewLabel(this, QStringLiteral(" mu"), {240, 240, 855, 375}, pale);
+  Text1 = NewTextBox(this, {1200, 240, 855, 375}, {}, [this] { Text1Change(); });
+  Label2 = NewLabel(this, QStringLiteral(" sigma"), {2520, 240, 855, 375}, pale);
+  Text2 = NewTextBox(this, {3480, 240, 855, 375}, {}, [this] { Text2Change(); });
+  Label3 = NewLabel(this, QStringLiteral(" KK"), {4800, 240, 855, 375}, pale);
+  Text3 = NewTextBox(this, {5760, 240, 855, 375}, {}, [this] { Text3Change(); });
+  Command1 = NewButton(this, QStringLiteral("Redraw"), {7080, 120, 1815, 615},
+                       {.font = SansFont(12)}, [this] { Command1Click(); });
+  Picture1 = NewPicture(this, {120, 840, 8895, 5655}, kPlotBackground);
+  Command3 = NewButton(this, QStringLiteral("Option:load input data from file"),
+                       {120, 6600, 2895, 615}, {.font = SansFont(8.25)},
+                       [this] { Command3Click(); });
+  Text4 = NewTextBox(this, {3120, 6720, 1815, 375}, {}, [this] { Text4Change(); });
+  Command2 = NewButton(this, QStringLiteral("Continue"), {6840, 6600, 2175, 495},
+                       {.font = SansFont(9.75)}, [this] { Command2Click(); });
   // In the free space between the file name and "Continue".
-  Label4 = new CaptionLabel(QString(), this);
-  PlaceTwips(Label4, 5010, 6540, 1770, 750);
-  SetTextColour(Label4, kWarningRed);
-  Label4->setFont(SansFont(8.25));
-
-  connect(Text1, &QLineEdit::textChanged, this, [this] { Text1Change(); });
-  connect(Text2, &QLineEdit::textChanged, this, [this] { Text2Change(); });
-  connect(Text3, &QLineEdit::textChanged, this, [this] { Text3Change(); });
-  connect(Text4, &QLineEdit::textChanged, this, [this] { Text4Change(); });
-  connect(Command1, &QPushButton::clicked, this, [this] { Command1Click(); });
-  connect(Command2, &QPushButton::clicked, this, [this] { Command2Click(); });
-  connect(Command3, &QPushButton::clicked, this, [this] { Command3Click(); });
+  Label4 = NewLabel(this, QString(), {5010, 6540, 1770, 750},
+                    {.font = SansFont(8.25), .text = kWarningRed});
 }
 
 void Form2::FormLoad() {
@@ -104,14 +70,13 @@ void Form2::Command2Click() {
   // A law the model cannot use builds nothing: the window stays open with its warning.
   if (!BuildLaw()) return;
   RebuildModel(m_);
-  registry_.Close<Form2>();
   if (m_.s <= 13) {
-    registry_.Show<Form1>();
+    GoTo<Form1>();
   } else {
     // The graphical design window for a larger s is not part of the program yet: go on to the
     // map graphs with the model just built from the loaded s, c and d, so a loaded run with a
     // wide band can still be explored.
-    registry_.Show<Form3>();
+    GoTo<Form3>();
   }
 }
 

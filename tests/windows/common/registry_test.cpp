@@ -168,5 +168,40 @@ TEST_F(RegistryTest, TheProgramEndsWhenTheLastVisibleWindowCloses) {
   EXPECT_TRUE(EndsWhen([&] { windows.Close<OtherForm>(); }));
 }
 
+// A window that moves on to the next one, which notes on loading and on showing whether the
+// window it came from is still on the screen.
+class NextForm;
+class MovingForm : public Form {
+ public:
+  using Form::Form;
+  void MoveOn();
+};
+
+class NextForm : public Form {
+ public:
+  using Form::Form;
+  void FormLoad() override { previousShownAtLoad = registry_.IsShown<MovingForm>(); }
+  bool previousShownAtLoad = false;
+  bool previousShownAtShow = false;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    previousShownAtShow = registry_.IsShown<MovingForm>();
+    Form::showEvent(event);
+  }
+};
+
+void MovingForm::MoveOn() { GoTo<NextForm>(); }
+
+TEST_F(RegistryTest, GoToShowsTheNextWindowBeforeThisOneCloses) {
+  WindowRegistry windows(state);
+  windows.Show<MovingForm>();
+  EXPECT_FALSE(EndsWhen([&] { windows.Get<MovingForm>().MoveOn(); }));
+  EXPECT_FALSE(windows.IsLoaded<MovingForm>());
+  ASSERT_TRUE(windows.IsShown<NextForm>());
+  EXPECT_TRUE(windows.Get<NextForm>().previousShownAtLoad);
+  EXPECT_TRUE(windows.Get<NextForm>().previousShownAtShow);
+}
+
 }  // namespace
 }  // namespace pricemaps::ui

@@ -74,6 +74,22 @@ TEST_F(Form4Test, LoadShowsItsStartValues) {
   EXPECT_DOUBLE_EQ(form.Picture1->ScaleRight(), 50.005);
 }
 
+// The scale labels beside the plot reach into its left edge; the plot lies over them, whole.
+TEST_F(Form4Test, ThePlotIsWholeAlongItsLeftEdgeBesideTheScaleLabels) {
+  Form4& form = Open<Form4>();
+  const QImage shot = form.grab().toImage();
+  const QRect plot = form.Picture1->geometry();
+  ASSERT_TRUE(plot.intersects(form.Label2->geometry()));
+  int blue = 0;
+  for (int y = plot.top(); y <= plot.bottom(); ++y) {
+    blue += shot.pixelColor(plot.left(), y) == kPlotBackground ? 1 : 0;
+  }
+  EXPECT_EQ(blue, plot.height());
+  // The labels still show their green beside the plot.
+  EXPECT_EQ(shot.pixelColor(plot.left() - 1, form.Label2->geometry().center().y()), kWindowGreen);
+  EXPECT_EQ(shot.pixelColor(plot.left() - 1, form.Label3->geometry().center().y()), kWindowGreen);
+}
+
 TEST_F(Form4Test, DrawCyclesThroughTheFifteenColoursAndOneColourModeUsesLightRed) {
   Form4& form = Open<Form4>();
   Type(form.Text2, "20");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "setup_fixture.h"
+#include "windows/common/text_picture.h"
 
 namespace pricemaps::ui {
 namespace {
@@ -25,6 +26,11 @@ TEST(Form11Help, HoldsTheEightHelpLinesWithTheSeventhWrappedAfterTheUseOf) {
       "To go to the next screen click \"Done\".",
   };
   EXPECT_EQ(Form11::PictureLines(), expected);
+}
+
+TEST(Form11Help, EveryLineFitsThePictureUnwrapped) {
+  EXPECT_EQ(TextPictureLines({Form11::PictureLines(), QSize(872, 207), kCream, kDarkGreen}),
+            Form11::PictureLines());
 }
 
 // Rows of the picture that hold dark green text.

@@ -260,7 +260,7 @@ TEST_F(Form2Test, ContinueBuildsTheModelAndOpensTheParametersWindow) {
   ModelState expected = state;
   ASSERT_TRUE(BuildTargetDistribution(expected).ok);
   RebuildModel(expected);
-  // Form2 closes before Form1 opens: the program must not end in between.
+  // Form1 opens before Form2 closes: the program must not end in between.
   EXPECT_FALSE(ProgramEndsAfter([&] { QTest::mouseClick(f.Command2, Qt::LeftButton); }));
   EXPECT_FALSE(windows.IsLoaded<Form2>());
   EXPECT_TRUE(windows.IsShown<Form1>());

@@ -1,0 +1,113 @@
+// Every label, button, text box and frame that the windows give a colour of their own shows that
+// exact colour, flat, over most of its face, as the user sees it in its window.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFrame>
+#include <QLineEdit>
+#include <QTest>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/model_state.h"
+#include "model/rebuild_model.h"
+#include "model/target_distribution.h"
+#include "windows/common/form.h"
+#include "windows/explore/form3_map_graphs.h"
+#include "windows/explore/form4_price_modelling.h"
+#include "windows/explore/form5_empirical_density.h"
+#include "windows/setup/form1_nband_parameters.h"
+#include "windows/setup/form2_lognormal.h"
+
+namespace pricemaps::ui {
+namespace {
+
+const QColor kPale{255, 255, 192};
+const QColor kGreen{0, 192, 0};
+const QColor kBrightGreen{0, 255, 0};
+const QColor kDarkBlue{0, 0, 64};
+const QColor kYellow{255, 255, 0};
+const QColor kWhite{255, 255, 255};
+
+struct Face {
+  std::string name;
+  QWidget* control;
+  QColor colour;
+};
+
+class ColouredFaces : public ::testing::Test {
+ protected:
+  ColouredFaces() {
+    SetStartValues(state);
+    EXPECT_TRUE(BuildTargetDistribution(state).ok);
+    RebuildModel(state);
+  }
+  ~ColouredFaces() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+  // Opens window F and checks the faces it lists in the window's own picture.
+  template <class F>
+  void Check(const std::function<std::vector<Face>(F&)>& faces) {
+    F& form = windows.Show<F>();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QImage shot = form.grab().toImage();
+    for (const Face& face : faces(form)) {
+      SCOPED_TRACE(form.metaObject()->className() + std::string(" ") + face.name);
+      const QRect place(face.control->mapTo(&form, QPoint(0, 0)), face.control->size());
+      const QImage seen = shot.copy(place);
+      int exact = 0;
+      for (int y = 0; y < seen.height(); ++y)
+        for (int x = 0; x < seen.width(); ++x) exact += seen.pixel(x, y) == face.colour.rgb();
+      EXPECT_GT(exact, seen.width() * seen.height() / 2)
+          << exact << " of " << seen.width() * seen.height() << " pixels";
+    }
+    windows.Close<F>();
+  }
+
+  ModelState state;
+  WindowRegistry windows{state};
+};
+
+TEST_F(ColouredFaces, EveryWindowShowsItsControlColoursExactly) {
+  Check<Form2>([](Form2& f) {
+    return std::vector<Face>{
+        {"Label1", f.Label1, kPale}, {"Label2", f.Label2, kPale}, {"Label3", f.Label3, kPale}};
+  });
+  Check<Form1>([](Form1& f) {
+    const QColor buttonFace = QApplication::palette().color(QPalette::Button);
+    std::vector<Face> faces = {
+        {"Label5", f.Label5, kPale},   {"Label1", f.Label1, kPale},
+        {"Label6", f.Label6, kPale},   {"Text4", f.Text4, kPale},
+        {"Label7", f.Label7, kPale},   {"Label8", f.Label8, kPale},
+        {"Label4", f.Label4, kPale},   {"Label10", f.Label10, kPale},
+        {"Label9", f.Label9, kPale},   {"Text3", f.Text3, kWhite},
+        {"Label3", f.Label3, kPale},   {"Label11", f.Label11, buttonFace},
+        {"Label12", f.Label12, buttonFace},
+    };
+    for (int k = 0; k < Form1::kBoxes; ++k) {
+      faces.push_back({"Label2(" + std::to_string(k) + ")", f.Label2[k], kPale});
+    }
+    return faces;
+  });
+  Check<Form3>([](Form3& f) {
+    return std::vector<Face>{{"Label3", f.Label3, kPale},
+                             {"Label1", f.Label1, kPale},
+                             {"Label2", f.Label2, kDarkBlue}};
+  });
+  Check<Form4>([](Form4& f) {
+    return std::vector<Face>{
+        {"Label2", f.Label2, kGreen},         {"Label3", f.Label3, kGreen},
+        {"Label1", f.Label1, kBrightGreen},   {"Label4", f.Label4, kBrightGreen},
+        {"Command1", f.Command1, kYellow},    {"Command2", f.Command2, kYellow},
+        {"Frame1", f.Frame1, kGreen},         {"Label5", f.Label5, kGreen},
+        {"Label6", f.Label6, kGreen},         {"SaveProblem", f.SaveProblem, kGreen},
+        {"Command6", f.Command6, kYellow},    {"Command3", f.Command3, kYellow},
+        {"Command5", f.Command5, kYellow},
+    };
+  });
+  Check<Form5>([](Form5& f) { return std::vector<Face>{{"Label1", f.Label1, kDarkBlue}}; });
+}
+
+}  // namespace
+}  // namespace pricemaps::ui
