@@ -3,6 +3,7 @@
 // narrow (typed, or picked with the left and right mouse buttons), over the grid of cell
 // boundaries.
 
+#include "plots/map_graphs_plot.h"
 #include "windows/common/form.h"
 
 class QLabel;
@@ -19,7 +20,7 @@ class Form3 : public Form {
 
  public:
   // Straight pieces of each drawn map.
-  static constexpr int kPieces = 2000;
+  static constexpr int kPieces = plots::kMapPieces;
 
   Form3(WindowRegistry& registry, ModelState& state);
 

@@ -3,16 +3,11 @@
 #include "windows/common/caption_button.h"
 #include "windows/common/caption_label.h"
 #include "windows/common/geometry.h"
-#include "windows/common/palette.h"
+#include "plots/density_plot.h"
+#include "plots/palette.h"
 #include "windows/common/picture_box.h"
-#include "windows/explore/plot_line.h"
 
 namespace pricemaps::ui {
-
-namespace {
-constexpr int kCountColour = 14;   // light yellow
-constexpr int kTargetColour = 9;   // light blue
-}  // namespace
 
 Form5::Form5(WindowRegistry& registry, ModelState& state) : Form(registry, state) {
   setWindowTitle(QStringLiteral("Empirical density"));
@@ -29,7 +24,7 @@ Form5::Form5(WindowRegistry& registry, ModelState& state) : Form(registry, state
 
   Label1 = new CaptionLabel(QStringLiteral("  Blue line - theoretical density"), this);
   SetBackColour(Label1, kPlotBackground);
-  SetTextColour(Label1, PaletteColour(kTargetColour));
+  SetTextColour(Label1, PaletteColour(plots::kTargetDensityColour));
   PlaceTwips(Label1, 3360, 6240, 3375, 375);
 
   Command1 = new CaptionButton(QStringLiteral("Draw"), this);
@@ -44,20 +39,11 @@ void Form5::FormLoad() {
   for (int i = 1; i <= NN; ++i) {
     if (m_.empiricalDensity(i) > m_.empiricalMax) m_.empiricalMax = m_.empiricalDensity(i);
   }
-  Picture1->SetScale(-1, m_.empiricalMax + 5, 201, -1);
+  plots::SetDensityScale(m_, Picture1->plot());
 }
 
 void Form5::Command1Click() {
-  // Without a target law there is no peak to scale to; the blue curve then lies on the axis
-  // rather than at an infinite height.
-  const double ratio = m_.probMax > 0 ? m_.empiricalMax / m_.probMax : 0;
-  for (int i = 1; i <= NN - 1; ++i) {
-    PlotLine(*Picture1, i, m_.empiricalDensity(i), i + 1, m_.empiricalDensity(i + 1), kCountColour);
-  }
-  for (int i = 1; i <= NN - 1; ++i) {
-    PlotLine(*Picture1, i, ratio * m_.targetProb(i), i + 1, ratio * m_.targetProb(i + 1),
-             kTargetColour);
-  }
+  plots::DrawDensityPlot(m_, Picture1->plot());
 }
 
 void Form5::Command2Click() { close(); }

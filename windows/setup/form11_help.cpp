@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "windows/common/geometry.h"
-#include "windows/common/palette.h"
+#include "plots/palette.h"
 
 namespace pricemaps::ui {
 
