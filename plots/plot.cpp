@@ -268,7 +268,7 @@ UserPoint Plot::PressAt(const QPointF& pixel) const {
 }
 
 Outcome Plot::WritePng(const QString& path, QSize pixels) const {
-  if (pixels.isNull()) pixels = image_.size();
+  if (!pixels.isValid()) pixels = image_.size();
   if (!IsUsableSize(pixels)) return CannotWrite(path, QStringLiteral("the size is empty"));
   QImage picture;
   if (pixels == image_.size()) {
@@ -289,7 +289,7 @@ Outcome Plot::WritePng(const QString& path, QSize pixels) const {
 }
 
 Outcome Plot::WriteSvg(const QString& path, QSize size) const {
-  if (size.isNull()) size = size_;
+  if (!size.isValid()) size = size_;
   if (!IsUsableSize(size)) return CannotWrite(path, QStringLiteral("the size is empty"));
   QSaveFile file(path);
   if (Outcome opened = OpenReplacing(file); !opened) return opened;
@@ -297,6 +297,7 @@ Outcome Plot::WriteSvg(const QString& path, QSize size) const {
   svg.setOutputDevice(&file);
   svg.setSize(size);
   svg.setViewBox(QRect(QPoint(0, 0), size));
+  svg.setResolution(96);
   svg.setTitle(QFileInfo(path).completeBaseName());
   {
     QPainter painter;
@@ -310,7 +311,7 @@ Outcome Plot::WriteSvg(const QString& path, QSize size) const {
 }
 
 Outcome Plot::WritePdf(const QString& path, QSize size) const {
-  if (size.isNull()) size = size_;
+  if (!size.isValid()) size = size_;
   if (!IsUsableSize(size)) return CannotWrite(path, QStringLiteral("the size is empty"));
   QSaveFile file(path);
   if (Outcome opened = OpenReplacing(file); !opened) return opened;
