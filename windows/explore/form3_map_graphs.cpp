@@ -7,26 +7,16 @@
 #include "windows/common/controls.h"
 #include "windows/common/geometry.h"
 #include "windows/common/number_text.h"
-#include "windows/common/palette.h"
+#include "plots/map_graphs_plot.h"
+#include "plots/palette.h"
 #include "windows/common/picture_box.h"
 #include "windows/common/text_box.h"
 #include "windows/explore/form4_price_modelling.h"
-#include "windows/explore/plot_line.h"
 
 namespace pricemaps::ui {
 
 namespace {
 
-constexpr int kGridColour = 9;       // light blue
-constexpr int kUpColour = 14;        // light yellow
-constexpr int kDownColour = 15;      // bright white
-constexpr int kDiagonalColour = 12;  // light red
-// The margin around the plotted ranges, in the units of the unit interval.
-constexpr double kMargin = 0.005;
-
-const QString kBoth = QStringLiteral("Both");
-const QString kUp = QStringLiteral("Up");
-const QString kDown = QStringLiteral("Down");
 
 }  // namespace
 
@@ -69,7 +59,7 @@ Form3::Form3(WindowRegistry& registry, ModelState& state) : Form(registry, state
 }
 
 void Form3::FormLoad() {
-  Picture1->SetScale(m_.minX - kMargin, 1 + kMargin, m_.maxX + kMargin, -kMargin);
+  plots::SetMapGraphsScale(m_, Picture1->plot(), 0, 1);
   Text1->setText(NumberText(m_.maxX));
   Text3->setText(NumberText(m_.minX));
   Option1->setChecked(true);
@@ -79,36 +69,7 @@ void Form3::Command1Click() {
   Picture1->Clear();
   m_.minY = MaxOf(0, m_.minX - m_.s / 200.0);
   m_.maxY = MinOf(1, m_.maxX + m_.s / 200.0);
-  Picture1->SetScale(m_.minX - kMargin, m_.maxY + kMargin, m_.maxX + kMargin, m_.minY - kMargin);
-  const double step = (m_.maxX - m_.minX) / kPieces;
-
-  // The grid of cell boundaries. The lower bounds have no margin, the upper ones the plot's.
-  for (int i = 0; i <= NN; ++i) {
-    const double x = m_.h * i;
-    if (m_.minX <= x && x <= m_.maxX + kMargin) {
-      PlotLine(*Picture1, x, 0, x, 1, kGridColour);
-    }
-  }
-  for (int i = 0; i <= NN; ++i) {
-    const double y = m_.h * i;
-    if (m_.minY <= y && y <= m_.maxY + kMargin) {
-      PlotLine(*Picture1, 0, y, 1, y, kGridColour);
-    }
-  }
-
-  // The maps piece by piece, the diagonal last within each piece so that it lies over them.
-  // Left of 0 the maps leave every point in place, so there they coincide with the diagonal.
-  const QString choice = QString::fromStdString(m_.mapChoice);
-  const bool up = choice == kBoth || choice == kUp;
-  const bool down = choice == kBoth || choice == kDown;
-  if (!up && !down) return;
-  for (int i = 1; i <= kPieces; ++i) {
-    const double x0 = m_.minX + step * (i - 1);
-    const double x1 = m_.minX + step * i;
-    if (up) PlotLine(*Picture1, x0, UpMap(m_, x0), x1, UpMap(m_, x1), kUpColour);
-    if (down) PlotLine(*Picture1, x0, DownMap(m_, x0), x1, DownMap(m_, x1), kDownColour);
-    PlotLine(*Picture1, x0, x0, x1, x1, kDiagonalColour);
-  }
+  plots::DrawMapGraphs(m_, Picture1->plot());
 }
 
 void Form3::Command2Click() {
@@ -125,19 +86,19 @@ void Form3::Command4Click() {
 }
 
 void Form3::Option1Click() {
-  m_.mapChoice = kBoth.toStdString();
+  m_.mapChoice = plots::kBothMaps;
   Option2->setChecked(false);
   Option3->setChecked(false);
 }
 
 void Form3::Option2Click() {
-  m_.mapChoice = kUp.toStdString();
+  m_.mapChoice = plots::kUpMapOnly;
   Option1->setChecked(false);
   Option3->setChecked(false);
 }
 
 void Form3::Option3Click() {
-  m_.mapChoice = kDown.toStdString();
+  m_.mapChoice = plots::kDownMapOnly;
   Option1->setChecked(false);
   Option2->setChecked(false);
 }

@@ -5,6 +5,7 @@
 
 #include "windows/common/caption_button.h"
 #include "windows/common/caption_label.h"
+#include "plots/map_graphs_plot.h"
 #include "windows/common/form.h"
 #include "windows/common/picture_box.h"
 
@@ -18,7 +19,7 @@ class Form3 : public Form {
 
  public:
   // Straight pieces of each drawn map.
-  static constexpr int kPieces = 2000;
+  static constexpr int kPieces = plots::kMapPieces;
 
   Form3(WindowRegistry& registry, ModelState& state);
 

@@ -12,10 +12,10 @@
 #include "windows/common/geometry.h"
 #include "windows/common/long_task.h"
 #include "windows/common/number_text.h"
-#include "windows/common/palette.h"
+#include "plots/palette.h"
+#include "plots/price_path_plot.h"
 #include "windows/common/picture_box.h"
 #include "windows/explore/form5_empirical_density.h"
-#include "windows/explore/plot_line.h"
 #include "windows/setup/form2_lognormal.h"
 
 namespace pricemaps::ui {
@@ -99,7 +99,7 @@ std::int64_t Form4::LastStepNumber(double iterations) {
 }
 
 void Form4::SetPlotScale() {
-  Picture1->SetScale(-0.005, m_.KK + 0.005, m_.iterations + 0.005, -0.005);
+  plots::SetPricePathScale(m_, Picture1->plot());
 }
 
 void Form4::ClearSaved() {
@@ -118,7 +118,7 @@ void Form4::DrawPath(double startPrice, int colour) {
   for (std::int64_t i = 2; i <= last; ++i) {
     x = RandomStep(m_, x);
     price = m_.KK * x;
-    PlotLine(*Picture1, static_cast<double>(i - 1), previous, static_cast<double>(i), price, colour);
+    plots::DrawPricePathPiece(Picture1->plot(), i, previous, price, colour);
     previous = price;
     // A cancelled drawing keeps what it drew and ends where it stands, so "Continue drawing"
     // carries on from the last price on the screen.

@@ -2,7 +2,7 @@
 
 #include "windows/common/controls.h"
 #include "windows/common/geometry.h"
-#include "windows/common/palette.h"
+#include "plots/palette.h"
 #include "windows/common/text_picture.h"
 
 namespace pricemaps::ui {

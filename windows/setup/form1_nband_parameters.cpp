@@ -7,7 +7,7 @@
 #include "windows/common/controls.h"
 #include "windows/common/geometry.h"
 #include "windows/common/number_text.h"
-#include "windows/common/palette.h"
+#include "plots/palette.h"
 #include "windows/common/text_box.h"
 #include "windows/explore/form3_map_graphs.h"
 #include "windows/setup/form11_help.h"

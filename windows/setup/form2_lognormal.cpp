@@ -1,14 +1,13 @@
 #include "windows/setup/form2_lognormal.h"
 
-#include <cmath>
-
 #include "model/rebuild_model.h"
 #include "model/target_distribution.h"
 #include "runfile/run_file.h"
 #include "windows/common/controls.h"
 #include "windows/common/geometry.h"
 #include "windows/common/number_text.h"
-#include "windows/common/palette.h"
+#include "plots/palette.h"
+#include "plots/target_plot.h"
 #include "windows/common/text_box.h"
 #include "windows/explore/form3_map_graphs.h"
 #include "windows/setup/form1_nband_parameters.h"
@@ -96,25 +95,13 @@ void Form2::Command3Click() {
 }
 
 void Form2::DrawTargetPlot() {
-  Picture1->SetScale(-0.005, m_.probMax + 0.005, 200.005, -0.005);
-  // With no density value above 0 (a negative sigma) the density has no scale: only the cell
-  // probabilities are drawn.
-  const double r = m_.densityMax > 0 ? m_.probMax / m_.densityMax : 0.0;
-  const bool densityScalable = m_.densityMax > 0 && std::isfinite(r);
   m_.priceStep = m_.KK / 200;
-  for (int i = 2; i <= 200; ++i) {
-    Picture1->Line(static_cast<float>(i - 1), static_cast<float>(m_.targetProb(i - 1)),
-                   static_cast<float>(i), static_cast<float>(m_.targetProb(i)), 14);
-    if (densityScalable) {
-      Picture1->Line(static_cast<float>(i - 1),
-                     static_cast<float>(r * LognormalDensity(m_, (i - 2) * m_.priceStep)),
-                     static_cast<float>(i),
-                     static_cast<float>(r * LognormalDensity(m_, (i - 1) * m_.priceStep)), 15);
-    }
-  }
+  const plots::TargetDensity density = plots::DrawTargetPlot(m_, Picture1->plot());
   // No density above 0 comes from sigma alone: a negative one, or one so small that the density
   // vanishes at every cell end although the cells still hold the law.
-  if (!densityScalable) ShowWarning(QStringLiteral("Problem with value of sigma  !!!"));
+  if (density == plots::TargetDensity::kNotScalable) {
+    ShowWarning(QStringLiteral("Problem with value of sigma  !!!"));
+  }
 }
 
 QString Form2::ShortLoadWarning(const QString& reason, const QString& fileName) {

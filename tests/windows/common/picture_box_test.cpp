@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "windows/common/palette.h"
+#include "plots/palette.h"
 
 namespace pricemaps::ui {
 namespace {

@@ -20,7 +20,7 @@
 #include "model/target_distribution.h"
 #include "windows/common/form.h"
 #include "windows/common/long_task.h"
-#include "windows/common/palette.h"
+#include "plots/palette.h"
 #include "windows/common/picture_box.h"
 
 namespace pricemaps::ui::testing {

@@ -11,7 +11,7 @@
 #include "model/target_distribution.h"
 #include "runfile/run_file.h"
 #include "setup_fixture.h"
-#include "windows/common/palette.h"
+#include "plots/palette.h"
 #include "windows/explore/form3_map_graphs.h"
 #include "windows/setup/form1_nband_parameters.h"
 

@@ -18,7 +18,7 @@
 #include "model/model_state.h"
 #include "windows/common/form.h"
 #include "windows/common/geometry.h"
-#include "windows/common/palette.h"
+#include "plots/palette.h"
 
 namespace pricemaps::ui::testing {
 

@@ -1,4 +1,4 @@
-// Lines between points in double precision reach the picture only when single precision can
+// Lines between points in double precision reach the plot only when single precision can
 // hold every coordinate.
 
 #include <gtest/gtest.h>
@@ -6,10 +6,10 @@
 #include <cmath>
 #include <limits>
 
-#include "windows/common/picture_box.h"
-#include "windows/explore/plot_line.h"
+#include "plots/plot.h"
+#include "plots/plot_line.h"
 
-namespace pricemaps::ui::testing {
+namespace pricemaps::plots {
 namespace {
 
 struct LineCase {
@@ -36,15 +36,14 @@ TEST(PlotLine, LeavesOutLinesWithACoordinateSinglePrecisionCannotHold) {
       {0.5, 0.5, 0.5, -inf, false},
   };
   for (const LineCase& c : cases) {
-    PictureBox picture;
-    picture.resize(100, 100);
-    picture.SetScale(0, c.top, 1, 0);
-    picture.Clear();
-    PlotLine(picture, c.x1, c.y1, c.x2, c.y2, 14);
-    EXPECT_EQ(picture.LineCount(), c.drawn ? 1 : 0)
+    Plot plot(QSize(100, 100));
+    plot.SetScale(0, c.top, 1, 0);
+    plot.Clear();
+    PlotLine(plot, c.x1, c.y1, c.x2, c.y2, 14);
+    EXPECT_EQ(plot.LineCount(), c.drawn ? 1 : 0)
         << c.x1 << " " << c.y1 << " " << c.x2 << " " << c.y2;
   }
 }
 
 }  // namespace
-}  // namespace pricemaps::ui::testing
+}  // namespace pricemaps::plots

@@ -1,6 +1,6 @@
-#include "windows/common/palette.h"
+#include "plots/palette.h"
 
-namespace pricemaps::ui {
+namespace pricemaps {
 
 QColor PaletteColour(int n) {
   static const QColor kColours[16] = {
@@ -11,4 +11,4 @@ QColor PaletteColour(int n) {
   return kColours[((n % 16) + 16) % 16];
 }
 
-}  // namespace pricemaps::ui
+}  // namespace pricemaps

@@ -1,8 +1,8 @@
-#include "windows/common/palette.h"
+#include "plots/palette.h"
 
 #include <gtest/gtest.h>
 
-namespace pricemaps::ui {
+namespace pricemaps {
 namespace {
 
 TEST(Palette, HoldsTheSixteenPlotColours) {
@@ -27,4 +27,4 @@ TEST(Palette, TheRecurringWindowColours) {
 }
 
 }  // namespace
-}  // namespace pricemaps::ui
+}  // namespace pricemaps

@@ -1,0 +1,335 @@
+#include "plots/plot.h"
+
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "plots/palette.h"
+
+namespace pricemaps::plots {
+
+namespace {
+
+// A user coordinate in single precision, kept at the largest float of its sign when beyond it.
+float ToSingle(double v) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  if (std::isnan(v)) return 0.0f;
+  return static_cast<float>(std::clamp(v, -kMax, kMax));
+}
+
+// The user value a fraction t of the way from one edge to the other. The span of two enormous
+// edges of opposite sign can overflow; the value between them is then weighed from both ends.
+double Between(double from, double to, double t) {
+  const double span = to - from;
+  if (std::isfinite(span)) return from + t * span;
+  return from * (1 - t) + to * t;
+}
+
+// Fraction of the way from `from` to `to` at which v lies; 0 for an empty range, so a degenerate
+// scale never divides by zero.
+double Fraction(double v, double from, double to) {
+  const double span = to - from;
+  return span == 0 ? 0.0 : (v - from) / span;
+}
+
+bool IsFinite(const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+
+// Pixel coordinates far outside the picture are clipped anyway; keeping them within this bound
+// keeps the rasteriser away from numbers it cannot represent.
+constexpr double kPixelLimit = 1e6;
+
+bool IsDrawable(const QPointF& p) {
+  return IsFinite(p) && std::fabs(p.x()) < kPixelLimit && std::fabs(p.y()) < kPixelLimit;
+}
+
+std::uint8_t PaletteIndex(int colour) { return static_cast<std::uint8_t>(((colour % 16) + 16) % 16); }
+
+QImage BlankImage(QSize logicalSize, qreal ratio, const QColor& back) {
+  QImage image((QSizeF(logicalSize) * ratio).toSize().expandedTo(QSize(1, 1)),
+               QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(back);
+  return image;
+}
+
+Outcome CannotWrite(const QString& path, const QString& why) {
+  return Outcome::Failure("Cannot write " + path.toStdString() + ": " + why.toStdString());
+}
+
+// Opens a file that replaces `path` only once it is whole.
+Outcome OpenReplacing(QSaveFile& file) {
+  if (!file.open(QIODevice::WriteOnly)) return CannotWrite(file.fileName(), file.errorString());
+  return Outcome::Success();
+}
+
+Outcome Commit(QSaveFile& file) {
+  if (!file.commit()) return CannotWrite(file.fileName(), file.errorString());
+  return Outcome::Success();
+}
+
+bool IsUsableSize(QSize size) { return size.width() > 0 && size.height() > 0; }
+
+}  // namespace
+
+Plot::Plot(QSize logicalSize, qreal devicePixelRatio)
+    : size_(logicalSize.expandedTo(QSize(1, 1))),
+      ratio_(devicePixelRatio > 0 ? devicePixelRatio : 1),
+      image_(BlankImage(size_, ratio_, back_)) {}
+
+void Plot::Resize(QSize logicalSize, qreal devicePixelRatio) {
+  const QSize size = logicalSize.expandedTo(QSize(1, 1));
+  const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
+  if (size == size_ && ratio == ratio_) return;
+  QImage fresh = BlankImage(size, ratio, back_);
+  {
+    QPainter painter(&fresh);
+    painter.drawImage(QPointF(0, 0), image_);
+  }
+  if (!primitives_.empty() && size != size_) {
+    Primitive cut;
+    cut.kind = Primitive::Kind::kResize;
+    cut.to = QPointF(size_.width(), size_.height());
+    Record(cut);
+  }
+  image_ = fresh;
+  size_ = size;
+  ratio_ = ratio;
+}
+
+void Plot::SetBackColour(const QColor& colour) {
+  back_ = colour;
+  Clear();
+}
+
+void Plot::SetScale(double left, double top, double right, double bottom) {
+  left_ = left;
+  top_ = top;
+  right_ = right;
+  bottom_ = bottom;
+}
+
+void Plot::Clear() {
+  image_.fill(back_);
+  lineCount_ = 0;
+  primitives_.clear();
+  primitives_.shrink_to_fit();
+  pictures_.clear();
+  pictureBytes_ = 0;
+  listComplete_ = true;
+}
+
+void Plot::SetDrawWidth(int pixels) { penWidth_ = pixels < 1 ? 1 : pixels; }
+
+void Plot::Line(float x1, float y1, float x2, float y2, int colour) {
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
+  Primitive line;
+  line.kind = Primitive::Kind::kLine;
+  line.colour = PaletteIndex(colour);
+  line.penWidth = penWidth_;
+  line.from = ToPixel(x1, y1);
+  line.to = ToPixel(x2, y2);
+  if (!IsDrawable(line.from) || !IsDrawable(line.to)) return;
+  PaintOnImage(line);
+  Record(line);
+  ++lineCount_;
+}
+
+void Plot::Point(float x, float y, int colour) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  Primitive point;
+  point.kind = Primitive::Kind::kPoint;
+  point.colour = PaletteIndex(colour);
+  point.penWidth = penWidth_;
+  point.from = ToPixel(x, y);
+  if (!IsDrawable(point.from)) return;
+  PaintOnImage(point);
+  Record(point);
+}
+
+void Plot::DrawPicture(const QImage& picture) {
+  Primitive placed;
+  placed.kind = Primitive::Kind::kPicture;
+  // Listed only while the pictures stay within their share of the bound.
+  if (listComplete_ && pictureBytes_ + picture.sizeInBytes() <= kMaxPictureBytes &&
+      pictures_.size() < std::numeric_limits<std::uint16_t>::max()) {
+    placed.picture = static_cast<std::uint16_t>(pictures_.size());
+    pictures_.push_back(picture);
+    pictureBytes_ += picture.sizeInBytes();
+    Record(placed);
+  } else {
+    GiveUpList();
+  }
+  QPainter painter(&image_);
+  painter.drawImage(QPointF(0, 0), picture);
+}
+
+void Plot::Record(const Primitive& primitive) {
+  if (!listComplete_) return;
+  if (primitives_.size() >= kMaxPrimitives) {
+    GiveUpList();
+    return;
+  }
+  primitives_.push_back(primitive);
+}
+
+void Plot::GiveUpList() {
+  // Past the bound the list would no longer tell the whole drawing: it is given up, and the
+  // files hold the image until the next Clear.
+  listComplete_ = false;
+  primitives_.clear();
+  primitives_.shrink_to_fit();
+  pictures_.clear();
+  pictureBytes_ = 0;
+}
+
+void Plot::Paint(QPainter& painter, const Primitive& primitive) const {
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  const int width = primitive.penWidth;
+  const Qt::PenCapStyle cap = width > 1 ? Qt::RoundCap : Qt::SquareCap;
+  switch (primitive.kind) {
+    case Primitive::Kind::kLine:
+      painter.setPen(QPen(PaletteColour(primitive.colour), width, Qt::SolidLine, cap, Qt::RoundJoin));
+      painter.drawLine(primitive.from, primitive.to);
+      break;
+    case Primitive::Kind::kPoint:
+      painter.setPen(QPen(PaletteColour(primitive.colour), width, Qt::SolidLine, cap));
+      painter.drawPoint(primitive.from);
+      break;
+    case Primitive::Kind::kPicture:
+      painter.drawImage(primitive.from, pictures_[primitive.picture]);
+      break;
+    case Primitive::Kind::kResize:
+      break;
+  }
+}
+
+void Plot::PaintOnImage(const Primitive& primitive) {
+  QPainter painter(&image_);
+  Paint(painter, primitive);
+}
+
+void Plot::Replay(QPainter& painter, QSizeF target) const {
+  painter.scale(target.width() / size_.width(), target.height() / size_.height());
+  const QRectF whole(QPointF(0, 0), QSizeF(size_));
+  painter.fillRect(whole, back_);
+  if (!listComplete_) {
+    // The list was given up: the image is all there is.
+    painter.drawImage(whole, image_);
+    return;
+  }
+  // What was drawn before a resize is cut to every size the plot had since, as in the image.
+  auto clipFrom = [&](std::size_t first) {
+    QRectF clip = whole;
+    for (std::size_t k = first; k < primitives_.size(); ++k) {
+      if (primitives_[k].kind != Primitive::Kind::kResize) continue;
+      clip = clip.intersected(QRectF(QPointF(0, 0), QSizeF(primitives_[k].to.x(), primitives_[k].to.y())));
+    }
+    return clip;
+  };
+  for (std::size_t k = 0; k < primitives_.size(); ++k) {
+    if (k == 0 || primitives_[k - 1].kind == Primitive::Kind::kResize) {
+      const QRectF clip = clipFrom(k);
+      if (clip == whole) {
+        painter.setClipping(false);
+      } else {
+        painter.setClipRect(clip);
+      }
+    }
+    Paint(painter, primitives_[k]);
+  }
+}
+
+QColor Plot::PixelColour(int x, int y) const {
+  const int ix = static_cast<int>(x * ratio_);
+  const int iy = static_cast<int>(y * ratio_);
+  if (!image_.valid(ix, iy)) return {};
+  return image_.pixelColor(ix, iy);
+}
+
+QPointF Plot::ToPixel(double x, double y) const {
+  return {Fraction(x, left_, right_) * size_.width(), Fraction(y, top_, bottom_) * size_.height()};
+}
+
+QPointF Plot::ToUser(const QPointF& pixel) const {
+  const double w = size_.width();
+  const double h = size_.height();
+  return {Between(left_, right_, pixel.x() / w), Between(top_, bottom_, pixel.y() / h)};
+}
+
+UserPoint Plot::PressAt(const QPointF& pixel) const {
+  const QPointF user = ToUser(pixel);
+  return {ToSingle(user.x()), ToSingle(user.y())};
+}
+
+Outcome Plot::WritePng(const QString& path, QSize pixels) const {
+  if (!pixels.isValid()) pixels = image_.size();
+  if (!IsUsableSize(pixels)) return CannotWrite(path, QStringLiteral("the size is empty"));
+  QImage picture;
+  if (pixels == image_.size()) {
+    picture = image_;
+  } else {
+    picture = QImage(pixels, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    Replay(painter, QSizeF(pixels));
+  }
+  QSaveFile file(path);
+  if (Outcome opened = OpenReplacing(file); !opened) return opened;
+  if (!picture.save(&file, "PNG")) {
+    file.cancelWriting();
+    return CannotWrite(path, file.error() != QFileDevice::NoError ? file.errorString()
+                                                                   : QStringLiteral("PNG encoding failed"));
+  }
+  return Commit(file);
+}
+
+Outcome Plot::WriteSvg(const QString& path, QSize size) const {
+  if (!size.isValid()) size = size_;
+  if (!IsUsableSize(size)) return CannotWrite(path, QStringLiteral("the size is empty"));
+  QSaveFile file(path);
+  if (Outcome opened = OpenReplacing(file); !opened) return opened;
+  QSvgGenerator svg;
+  svg.setOutputDevice(&file);
+  svg.setSize(size);
+  svg.setViewBox(QRect(QPoint(0, 0), size));
+  svg.setResolution(96);
+  svg.setTitle(QFileInfo(path).completeBaseName());
+  {
+    QPainter painter;
+    if (!painter.begin(&svg)) {
+      file.cancelWriting();
+      return CannotWrite(path, QStringLiteral("the drawing could not start"));
+    }
+    Replay(painter, QSizeF(size));
+  }
+  return Commit(file);
+}
+
+Outcome Plot::WritePdf(const QString& path, QSize size) const {
+  if (!size.isValid()) size = size_;
+  if (!IsUsableSize(size)) return CannotWrite(path, QStringLiteral("the size is empty"));
+  QSaveFile file(path);
+  if (Outcome opened = OpenReplacing(file); !opened) return opened;
+  {
+    // One point of the page per unit of `size`: at 72 dots per inch a device unit is a point.
+    QPdfWriter pdf(&file);
+    pdf.setResolution(72);
+    pdf.setPageSize(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    pdf.setTitle(QFileInfo(path).completeBaseName());
+    QPainter painter;
+    if (!painter.begin(&pdf)) {
+      file.cancelWriting();
+      return CannotWrite(path, QStringLiteral("the drawing could not start"));
+    }
+    Replay(painter, QSizeF(size));
+  }
+  return Commit(file);
+}
+
+}  // namespace pricemaps::plots

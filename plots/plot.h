@@ -1,0 +1,141 @@
+#pragma once
+// A plot: a drawing surface with a user coordinate system. Left, top, right and bottom give the
+// user values at the four edges (y grows upwards when top > bottom). The drawing is kept in an
+// image at a logical size and a device pixel ratio, so it survives being covered, and in a list of
+// what was drawn since the last Clear, so the same drawing can be written out as PNG, SVG or PDF
+// at any size. The image and the files are painted by one and the same painting code.
+//
+// The list is bounded (kMaxPrimitives entries, kMaxPictureBytes of fixed pictures). A drawing that
+// outgrows it, for example a price path of a million steps, stops listing at the bound and keeps
+// only its image: from then on until the next Clear, every file holds the image itself (a PNG at
+// another size is the image scaled pixel by pixel; an SVG or a PDF holds it as one embedded
+// picture instead of as lines).
+
+#include <QColor>
+#include <QImage>
+#include <QPointF>
+#include <QSize>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "model/outcome.h"
+
+class QPainter;
+
+namespace pricemaps::plots {
+
+// One entry of the list of what was drawn: a line, a point or a fixed picture, at the logical
+// pixels where it was drawn (the scale and the size at the time of drawing are thus kept).
+struct Primitive {
+  // kResize marks where the plot took a new size: what was drawn before it was cut to the
+  // logical size in `to` (the image then lost what lay beyond).
+  enum class Kind : std::uint8_t { kLine, kPoint, kPicture, kResize };
+  Kind kind = Kind::kLine;
+  std::uint8_t colour = 0;    // palette colour 0..15
+  std::uint16_t picture = 0;  // index into Plot::Pictures() for a picture
+  std::int32_t penWidth = 1;  // pixels
+  QPointF from;               // the line's first end, the point, or the picture's top left
+  QPointF to;                 // the line's second end
+};
+
+// User coordinates of a mouse press, in the single precision the handlers receive.
+struct UserPoint {
+  float x = 0;
+  float y = 0;
+};
+
+class Plot {
+ public:
+  // The bound of the list: 65536 entries take 2.5 MB, ten times the lines of the map graphs
+  // (the largest figure of the windows that does not grow with a typed number), and the fixed
+  // pictures 4 MB at most (the help picture takes 0.7 MB).
+  static constexpr std::size_t kMaxPrimitives = 65536;
+  static constexpr qsizetype kMaxPictureBytes = qsizetype{4} << 20;
+
+  explicit Plot(QSize logicalSize = QSize(1, 1), qreal devicePixelRatio = 1);
+
+  // A new logical size or device pixel ratio. The drawing stays where it is, top left; a larger
+  // plot shows the background colour beyond it.
+  void Resize(QSize logicalSize, qreal devicePixelRatio);
+  QSize LogicalSize() const { return size_; }
+  qreal DevicePixelRatio() const { return ratio_; }
+
+  // The background colour; the drawing is cleared to it at once.
+  void SetBackColour(const QColor& colour);
+  QColor BackColour() const { return back_; }
+  void SetScale(double left, double top, double right, double bottom);
+  double ScaleLeft() const { return left_; }
+  double ScaleTop() const { return top_; }
+  double ScaleRight() const { return right_; }
+  double ScaleBottom() const { return bottom_; }
+
+  // Clears the drawing and its list to the background colour.
+  void Clear();
+  // Pen width in pixels for the following lines and points (1 unless set; at least 1).
+  void SetDrawWidth(int pixels);
+  int DrawWidth() const { return penWidth_; }
+  // A straight line between two user points in palette colour `colour`. Coordinates are single
+  // precision; a line with a non-finite end (or one that maps to no usable pixel) is skipped.
+  void Line(float x1, float y1, float x2, float y2, int colour);
+  void Point(float x, float y, int colour);
+  // A fixed picture, placed with its top left corner at the top left of the plot.
+  void DrawPicture(const QImage& picture);
+
+  // The drawing as it stands, one image pixel per device pixel.
+  const QImage& Image() const { return image_; }
+  // The colour of the drawing at a logical pixel, for checks; invalid outside the plot.
+  QColor PixelColour(int x, int y) const;
+  // The logical pixel at which a user point lies:
+  // px = (x - left) / (right - left) * width, py = (y - top) / (bottom - top) * height.
+  // A zero-width (zero-height) scale puts every point on the left (top) edge.
+  QPointF ToPixel(double x, double y) const;
+  // The user point at a logical pixel.
+  QPointF ToUser(const QPointF& pixel) const;
+  // The user point of a press at a logical pixel, in single precision. A scale of enormous
+  // numbers can put a press beyond what a float holds: it is kept at the largest float of its
+  // sign instead of becoming undefined.
+  UserPoint PressAt(const QPointF& pixel) const;
+  // Number of lines drawn since the last Clear (skipped lines do not count; lines beyond the
+  // list's bound do).
+  long long LineCount() const { return lineCount_; }
+
+  // What was drawn since the last Clear, in order, while the list is complete.
+  const std::vector<Primitive>& Primitives() const { return primitives_; }
+  const std::vector<QImage>& Pictures() const { return pictures_; }
+  // False once the drawing outgrew the list's bound; the files then hold the image.
+  bool ListComplete() const { return listComplete_; }
+
+  // Writes the drawing to a file; an earlier file of that name stays as it was when the writing
+  // fails. A PNG is the image at its own pixel size unless `pixels` asks for another size. An SVG
+  // and a PDF are `size` units across (SVG pixels, PDF points), the plot's logical size unless
+  // given.
+  Outcome WritePng(const QString& path, QSize pixels = QSize()) const;
+  Outcome WriteSvg(const QString& path, QSize size = QSize()) const;
+  Outcome WritePdf(const QString& path, QSize size = QSize()) const;
+
+ private:
+  // Appends an entry to the list while the list is within its bound.
+  void Record(const Primitive& primitive);
+  void GiveUpList();
+  // Paints one entry on a painter whose coordinates are the plot's logical pixels.
+  void Paint(QPainter& painter, const Primitive& primitive) const;
+  void PaintOnImage(const Primitive& primitive);
+  // Paints the whole drawing on a painter scaled so that the plot fills `target` device units.
+  void Replay(QPainter& painter, QSizeF target) const;
+
+  QSize size_;
+  qreal ratio_ = 1;
+  QImage image_;
+  QColor back_{0, 0, 0};
+  double left_ = 0, top_ = 0, right_ = 1, bottom_ = 1;
+  int penWidth_ = 1;
+  long long lineCount_ = 0;
+  std::vector<Primitive> primitives_;
+  std::vector<QImage> pictures_;
+  qsizetype pictureBytes_ = 0;
+  bool listComplete_ = true;
+};
+
+}  // namespace pricemaps::plots

@@ -1,0 +1,287 @@
+// Every figure of the windows, drawn from a model built with the start values and written as PNG,
+// SVG and PDF: each file holds the drawing the plot shows.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "maps/map_evaluation.h"
+#include "model/model_state.h"
+#include "model/rebuild_model.h"
+#include "model/target_distribution.h"
+#include "plot_files.h"
+#include "plots/density_plot.h"
+#include "plots/map_graphs_plot.h"
+#include "plots/palette.h"
+#include "plots/plot.h"
+#include "plots/price_path_plot.h"
+#include "plots/target_plot.h"
+
+namespace pricemaps::plots {
+namespace {
+
+using testing::ListedStrokes;
+using testing::ReadPdf;
+using testing::ReadSvg;
+
+// The picture sizes of the windows, in logical pixels.
+const QSize kTargetPicture(593, 377);
+const QSize kMapGraphsPicture(713, 521);
+const QSize kPricePicture(929, 361);
+const QSize kDensityPicture(641, 377);
+
+// The model is large for a stack: it lives on the heap.
+std::unique_ptr<ModelState> StartModel() {
+  auto m = std::make_unique<ModelState>();
+  SetStartValues(*m);
+  EXPECT_TRUE(BuildTargetDistribution(*m));
+  RebuildModel(*m);
+  return m;
+}
+
+// A path of `points` - 1 random steps from half the price range, in colour 13, as the price
+// modelling window draws one.
+void DrawPath(ModelState& m, Plot& plot, std::int64_t points) {
+  m.iterations = static_cast<double>(points);
+  SetPricePathScale(m, plot);
+  double x = StartPoint(m, m.KK / 2);
+  double previous = m.KK * x;
+  for (std::int64_t i = 2; i <= points; ++i) {
+    x = RandomStep(m, x);
+    const double price = m.KK * x;
+    DrawPricePathPiece(plot, i, previous, price, 13);
+    previous = price;
+  }
+}
+
+struct Figure {
+  std::string name;
+  QSize size;
+  std::function<void(ModelState&, Plot&)> draw;
+  long long lines;  // lines the figure holds at the start values
+};
+
+void PrintTo(const Figure& figure, std::ostream* os) { *os << figure.name; }
+
+std::vector<Figure> Figures() {
+  return {
+      {"target_law", kTargetPicture,
+       [](ModelState& m, Plot& plot) {
+         EXPECT_EQ(DrawTargetPlot(m, plot), TargetDensity::kDrawn);
+       },
+       2 * 199},
+      {"map_graphs", kMapGraphsPicture,
+       [](ModelState& m, Plot& plot) {
+         m.mapChoice = kBothMaps;
+         m.minY = MaxOf(0, m.minX - m.s / 200.0);
+         m.maxY = MinOf(1, m.maxX + m.s / 200.0);
+         DrawMapGraphs(m, plot);
+       },
+       201 + 201 + 3 * kMapPieces},
+      {"price_path", kPricePicture, [](ModelState& m, Plot& plot) { DrawPath(m, plot, 1000); },
+       999},
+      {"empirical_density", kDensityPicture,
+       [](ModelState& m, Plot& plot) {
+         double x = StartPoint(m, m.KK / 2);
+         for (int n = 0; n < 30000; ++n) {
+           const int j = UnitCell(x);
+           m.empiricalDensity(j) = m.empiricalDensity(j) + 1;
+           x = RandomStep(m, x);
+         }
+         for (int i = 1; i <= NN; ++i) m.empiricalMax = std::max(m.empiricalMax, m.empiricalDensity(i));
+         SetDensityScale(m, plot);
+         DrawDensityPlot(m, plot);
+       },
+       2 * 199},
+  };
+}
+
+// The drawn pixels (those not of the background) of `a` that have no drawn pixel of `b` within
+// one pixel.
+long long DrawnPixelsApart(const QImage& a, const QImage& b) {
+  const QRgb back = kPlotBackground.rgb();
+  const auto drawn = [back](const QImage& image, int x, int y) {
+    return image.valid(x, y) && image.pixel(x, y) != back;
+  };
+  long long apart = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      if (!drawn(a, x, y)) continue;
+      bool near = false;
+      for (int dy = -1; dy <= 1 && !near; ++dy)
+        for (int dx = -1; dx <= 1 && !near; ++dx) near = drawn(b, x + dx, y + dy);
+      apart += !near;
+    }
+  return apart;
+}
+
+class FigureFiles : public ::testing::TestWithParam<Figure> {
+ protected:
+  QString File(const char* extension) const {
+    return dir.filePath(QString::fromStdString(GetParam().name) + QLatin1String(extension));
+  }
+  QTemporaryDir dir;
+};
+
+TEST_P(FigureFiles, PngSvgAndPdfHoldTheDrawing) {
+  const Figure& figure = GetParam();
+  const std::unique_ptr<ModelState> model = StartModel();
+  ModelState& m = *model;
+  Plot plot(figure.size);
+  plot.SetBackColour(kPlotBackground);
+  figure.draw(m, plot);
+  ASSERT_EQ(plot.LineCount(), figure.lines);
+  ASSERT_TRUE(plot.ListComplete());
+  const testing::Strokes listed = ListedStrokes(plot);
+  ASSERT_EQ(static_cast<long long>(listed.lines.size()), figure.lines);
+
+  ASSERT_TRUE(plot.WritePng(File(".png")));
+  ASSERT_TRUE(plot.WriteSvg(File(".svg")));
+  ASSERT_TRUE(plot.WritePdf(File(".pdf")));
+
+  // The PNG reads back with the image's pixels.
+  const QImage png(File(".png"));
+  ASSERT_EQ(png.size(), plot.Image().size());
+  EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), plot.Image().convertToFormat(QImage::Format_RGB32));
+
+  // The SVG and the PDF hold the same lines in the same colours, in the order they were drawn.
+  const testing::SvgFigure svg = ReadSvg(File(".svg"));
+  ASSERT_TRUE(svg.valid);
+  EXPECT_EQ(svg.viewBox, QStringLiteral("0 0 %1 %2").arg(figure.size.width()).arg(figure.size.height()));
+  EXPECT_EQ(svg.background, kPlotBackground);
+  EXPECT_EQ(svg.strokes.lines, listed.lines);
+  EXPECT_EQ(svg.strokes.images, 0);
+  // Rendered again (smoothed, as the SVG renderer draws), the SVG covers the pixels the image
+  // covers: every drawn pixel of either has a drawn pixel of the other at most one pixel away.
+  QImage rendered(plot.Image().size(), QImage::Format_RGB32);
+  {
+    QSvgRenderer renderer(File(".svg"));
+    ASSERT_TRUE(renderer.isValid());
+    QPainter painter(&rendered);
+    renderer.render(&painter);
+  }
+  EXPECT_LE(DrawnPixelsApart(png, rendered), 0.001 * png.width() * png.height());
+  EXPECT_LE(DrawnPixelsApart(rendered, png), 0.001 * png.width() * png.height());
+
+  const testing::PdfFigure pdf = ReadPdf(File(".pdf"));
+  EXPECT_EQ(pdf.header, "%PDF-");
+  EXPECT_TRUE(pdf.endsWithEof);
+  EXPECT_EQ(pdf.pages, 1);
+  EXPECT_EQ(pdf.mediaBox,
+            QStringLiteral("[0 0 %1 %2]").arg(figure.size.width()).arg(figure.size.height()));
+  EXPECT_EQ(pdf.strokes.lines, listed.lines);
+  EXPECT_EQ(pdf.strokes.images, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, FigureFiles, ::testing::ValuesIn(Figures()),
+                         [](const auto& info) { return info.param.name; });
+
+// The order of the drawing calls shows in the list: the target law alternates yellow and white
+// cell by cell; the map graphs draw the grid first, then per piece up, down and the diagonal; the
+// density draws every count before the first blue segment.
+TEST(FigureOrder, EachFigureDrawsInItsOrder) {
+  const std::unique_ptr<ModelState> model = StartModel();
+  ModelState& m = *model;
+  const std::vector<Figure> figures = Figures();
+  std::vector<std::vector<int>> colours;
+  for (const Figure& figure : figures) {
+    Plot plot(figure.size);
+    figure.draw(m, plot);
+    std::vector<int> c;
+    for (const Primitive& p : plot.Primitives()) c.push_back(p.colour);
+    colours.push_back(c);
+  }
+  const auto& target = colours[0];
+  for (std::size_t k = 0; k < target.size(); ++k) EXPECT_EQ(target[k], k % 2 == 0 ? 14 : 15) << k;
+  const auto& maps = colours[1];
+  for (std::size_t k = 0; k < 402; ++k) ASSERT_EQ(maps[k], 9) << k;
+  for (std::size_t k = 402; k < maps.size(); ++k) {
+    constexpr int kPieceColours[] = {14, 15, 12};
+    ASSERT_EQ(maps[k], kPieceColours[(k - 402) % 3]) << k;
+  }
+  const auto& density = colours[3];
+  for (std::size_t k = 0; k < density.size(); ++k) EXPECT_EQ(density[k], k < 199 ? 14 : 9) << k;
+}
+
+// The target law's ends in user units: the first yellow segment starts at (1, targetProb(1)),
+// the white one at (1, 0), since the density at price 0 is 0.
+TEST(FigureOrder, TheTargetLawStartsAtTheFirstCell) {
+  const std::unique_ptr<ModelState> model = StartModel();
+  ModelState& m = *model;
+  Plot plot(kTargetPicture);
+  DrawTargetPlot(m, plot);
+  const auto& drawn = plot.Primitives();
+  ASSERT_GE(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0].from, plot.ToPixel(1, static_cast<float>(m.targetProb(1))));
+  EXPECT_EQ(drawn[1].from, plot.ToPixel(1, 0));
+  EXPECT_EQ(drawn.back().to.x(), plot.ToPixel(200, 0).x());
+  // With no density above 0 only the yellow segments are drawn, and the routine says so.
+  m.densityMax = 0;
+  plot.Clear();
+  EXPECT_EQ(DrawTargetPlot(m, plot), TargetDensity::kNotScalable);
+  EXPECT_EQ(plot.LineCount(), 199);
+}
+
+// A path of a million steps outgrows the list: the list is given up at its bound instead of
+// growing without end, every line still reaches the image, and the files hold the image itself
+// (the PNG its pixels, scaled when asked for another size; the SVG and the PDF one embedded
+// picture and no lines).
+TEST(FigureBound, AMillionStepPathKeepsTheListBoundedAndTheFilesHoldTheImage) {
+  const std::unique_ptr<ModelState> model = StartModel();
+  ModelState& m = *model;
+  Plot plot(kPricePicture);
+  plot.SetBackColour(kPlotBackground);
+  DrawPath(m, plot, 1000000);
+  EXPECT_EQ(plot.LineCount(), 999999);
+  EXPECT_FALSE(plot.ListComplete());
+  EXPECT_TRUE(plot.Primitives().empty());
+  EXPECT_LE(plot.Primitives().capacity(), Plot::kMaxPrimitives);
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(plot.WritePng(dir.filePath("path.png")));
+  ASSERT_TRUE(plot.WritePng(dir.filePath("path2.png"), plot.Image().size() * 2));
+  ASSERT_TRUE(plot.WriteSvg(dir.filePath("path.svg")));
+  ASSERT_TRUE(plot.WritePdf(dir.filePath("path.pdf")));
+  const QImage image = plot.Image().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(QImage(dir.filePath("path.png")).convertToFormat(QImage::Format_RGB32), image);
+  const QImage twice = QImage(dir.filePath("path2.png")).convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); y += 7)
+    for (int x = 0; x < image.width(); x += 7)
+      ASSERT_EQ(twice.pixel(2 * x + 1, 2 * y + 1), image.pixel(x, y)) << x << "," << y;
+  const testing::SvgFigure svg = ReadSvg(dir.filePath("path.svg"));
+  ASSERT_TRUE(svg.valid);
+  EXPECT_EQ(svg.strokes.images, 1);
+  EXPECT_TRUE(svg.strokes.lines.empty());
+  const testing::PdfFigure pdf = ReadPdf(dir.filePath("path.pdf"));
+  EXPECT_EQ(pdf.pages, 1);
+  EXPECT_EQ(pdf.strokes.images, 1);
+  EXPECT_TRUE(pdf.strokes.lines.empty());
+
+  // A Clear starts a complete list again.
+  plot.Clear();
+  EXPECT_TRUE(plot.ListComplete());
+  DrawPath(m, plot, 1000);
+  EXPECT_EQ(plot.Primitives().size(), 999u);
+}
+
+// Up to the bound everything is listed: a path of exactly that many pieces keeps its list.
+TEST(FigureBound, APathUpToTheBoundIsListedWhole) {
+  const std::unique_ptr<ModelState> model = StartModel();
+  ModelState& m = *model;
+  Plot plot(kPricePicture);
+  DrawPath(m, plot, static_cast<std::int64_t>(Plot::kMaxPrimitives) + 1);
+  EXPECT_TRUE(plot.ListComplete());
+  EXPECT_EQ(plot.Primitives().size(), Plot::kMaxPrimitives);
+  plot.Line(0, 0, 1, 1, 15);
+  EXPECT_FALSE(plot.ListComplete());
+}
+
+}  // namespace
+}  // namespace pricemaps::plots
