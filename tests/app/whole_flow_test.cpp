@@ -21,12 +21,6 @@
 namespace pricemaps::ui::testing {
 namespace {
 
-int LineCountOfFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return -1;
-  return static_cast<int>(file.readAll().count("\r\n"));
-}
-
 // With PRICEMAPS_SCREENSHOT_DIR naming a folder (and a real display), each window of the walk is
 // saved there as the user sees it (see ScreenshotFolder).
 using WholeFlow = WindowTest;
@@ -85,7 +79,7 @@ TEST_F(WholeFlow, FromTheTargetLawThroughTheMapsAndPricesToTheDensityAndBack) {
   Click(f4.Command4);
   EXPECT_EQ(f4.Label6->text(), "Saved");
   SaveScreenshot(f4, "4-Form4");
-  EXPECT_EQ(LineCountOfFile(runFile), 418 + 4 * 5 + 10000);
+  EXPECT_EQ(CountLines(runFile), 418 + 4 * 5 + 10000);
 
   Click(f4.Command6);
   double counts = 0;

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -109,6 +110,17 @@ bool ProgramEndsAfter(const std::function<void()>& action) {
   const int code = QCoreApplication::exec();
   QApplication::setQuitOnLastWindowClosed(false);
   return code == 0;
+}
+
+long long CountLines(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  return file.readAll().count("\r\n");
+}
+
+QByteArray FileContents(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 int PixelsOfTwips(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QColor>
 #include <QElapsedTimer>
 #include <QImage>
@@ -83,6 +84,11 @@ bool ColourNear(const QImage& image, QPointF at, int paletteColour, int radius =
 // True when the program would end after `action`: runs the event loop with quit-on-last-window
 // on, for at most a short while.
 bool ProgramEndsAfter(const std::function<void()>& action);
+
+// Lines of a text file, each ended by carriage return and line feed; -1 when it cannot be read.
+long long CountLines(const QString& path);
+// A file's bytes; none when it cannot be read.
+QByteArray FileContents(const QString& path);
 
 // Twips to logical pixels as the designs mean them, 15 twips a pixel rounded to the nearest,
 // worked out here rather than by the program so that the check does not rest on what it checks.
