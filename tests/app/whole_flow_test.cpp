@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,8 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "model/model_state.h"
-#include "windows/common/form.h"
+#include "support/window_test.h"
 #include "windows/common/picture_box.h"
 #include "windows/explore/form3_map_graphs.h"
 #include "windows/explore/form4_price_modelling.h"
@@ -20,48 +18,17 @@
 #include "windows/setup/form1_nband_parameters.h"
 #include "windows/setup/form2_lognormal.h"
 
-namespace pricemaps::ui {
+namespace pricemaps::ui::testing {
 namespace {
 
-// Windows close themselves with a deferred delete; let those happen as the event loop would.
-void LetClosedWindowsGo() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-void Click(QAbstractButton* button) {
-  QTest::mouseClick(button, Qt::LeftButton);
-  LetClosedWindowsGo();
-}
-
-void Retype(QLineEdit* box, const QString& text) {
-  box->selectAll();
-  QTest::keyClick(box, Qt::Key_Backspace);
-  QTest::keyClicks(box, text);
-}
-
 // With PRICEMAPS_SCREENSHOT_DIR naming a folder (and a real display), each window of the walk is
-// saved there as the user sees it, e.g.
-//   PRICEMAPS_SCREENSHOT_DIR=/tmp/walk QT_QPA_PLATFORM=xcb xvfb-run -a
-//     -s "-screen 0 1600x1200x24" test_app
-void Snapshot(QWidget& window, const QString& name) {
-  const QString folder = qEnvironmentVariable("PRICEMAPS_SCREENSHOT_DIR");
-  if (folder.isEmpty()) return;
-  ASSERT_TRUE(QDir().mkpath(folder));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  QTest::qWait(100);
-  ASSERT_TRUE(window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
-}
+// saved there as the user sees it (see ScreenshotFolder).
+using WholeFlow = WindowTest;
 
-int LineCountOfFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return -1;
-  return static_cast<int>(file.readAll().count("\r\n"));
-}
-
-TEST(WholeFlow, FromTheTargetLawThroughTheMapsAndPricesToTheDensityAndBack) {
+TEST_F(WholeFlow, FromTheTargetLawThroughTheMapsAndPricesToTheDensityAndBack) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  ModelState m;
-  SetStartValues(m);
-  WindowRegistry windows(m);
+  ModelState& m = state;
 
   // The program opens on the lognormal window with the start values.
   Form2& f2 = windows.Show<Form2>();
@@ -69,7 +36,7 @@ TEST(WholeFlow, FromTheTargetLawThroughTheMapsAndPricesToTheDensityAndBack) {
   EXPECT_EQ(f2.Text2->text(), "1");
   EXPECT_EQ(f2.Text3->text(), "20");
   EXPECT_GT(f2.Picture1->LineCount(), 0);
-  Snapshot(f2, "1-Form2");
+  SaveScreenshot(f2, "1-Form2");
 
   // "Continue" builds the model and, with s = 13, opens the parameters window.
   Click(f2.Command2);
@@ -80,9 +47,9 @@ TEST(WholeFlow, FromTheTargetLawThroughTheMapsAndPricesToTheDensityAndBack) {
   EXPECT_DOUBLE_EQ(m.transMatrix(1, 2), 0.04);
 
   // A narrower band, then "Done": the chain is rebuilt with s = 5 and the map graphs open.
-  Retype(f1.Text1, "5");
+  TypeInto(f1.Text1, "5");
   EXPECT_EQ(m.s, 5);
-  Snapshot(f1, "2-Form1");
+  SaveScreenshot(f1, "2-Form1");
   Click(f1.Command1);
   EXPECT_FALSE(windows.IsLoaded<Form1>());
   ASSERT_TRUE(windows.IsLoaded<Form3>());
@@ -93,7 +60,7 @@ TEST(WholeFlow, FromTheTargetLawThroughTheMapsAndPricesToTheDensityAndBack) {
   Form3& f3 = *windows.Find<Form3>();
   Click(f3.Command1);
   EXPECT_EQ(f3.Picture1->LineCount(), 201 + 201 + 3 * 2000);
-  Snapshot(f3, "3-Form3");
+  SaveScreenshot(f3, "3-Form3");
   Click(f3.Command2);
   EXPECT_FALSE(windows.IsLoaded<Form3>());
   ASSERT_TRUE(windows.IsLoaded<Form4>());
@@ -108,11 +75,11 @@ TEST(WholeFlow, FromTheTargetLawThroughTheMapsAndPricesToTheDensityAndBack) {
   EXPECT_LE(m.currentValue, m.KK);
 
   const QString runFile = dir.filePath("run.txt");
-  Retype(f4.Text4, runFile);
+  TypeInto(f4.Text4, runFile);
   Click(f4.Command4);
   EXPECT_EQ(f4.Label6->text(), "Saved");
-  Snapshot(f4, "4-Form4");
-  EXPECT_EQ(LineCountOfFile(runFile), 418 + 4 * 5 + 10000);
+  SaveScreenshot(f4, "4-Form4");
+  EXPECT_EQ(CountLines(runFile), 418 + 4 * 5 + 10000);
 
   Click(f4.Command6);
   double counts = 0;
@@ -123,7 +90,7 @@ TEST(WholeFlow, FromTheTargetLawThroughTheMapsAndPricesToTheDensityAndBack) {
   EXPECT_TRUE(f5.isVisible());
   Click(f5.Command1);
   EXPECT_EQ(f5.Picture1->LineCount(), 2 * 199);
-  Snapshot(f5, "5-Form5");
+  SaveScreenshot(f5, "5-Form5");
   Click(f5.Command2);
   EXPECT_FALSE(windows.IsLoaded<Form5>());
 
@@ -134,15 +101,15 @@ TEST(WholeFlow, FromTheTargetLawThroughTheMapsAndPricesToTheDensityAndBack) {
   Form2& again = *windows.Find<Form2>();
   EXPECT_TRUE(again.isVisible());
   EXPECT_EQ(again.Text1->text(), "2.3");
-  Snapshot(again, "6-Form2-again");
+  SaveScreenshot(again, "6-Form2-again");
   EXPECT_EQ(m.s, 5);
 
   // The saved inputs load back in the new lognormal window.
   m.s = 13;
-  Retype(again.Text4, runFile);
+  TypeInto(again.Text4, runFile);
   Click(again.Command3);
   EXPECT_EQ(m.s, 5);
 }
 
 }  // namespace
-}  // namespace pricemaps::ui
+}  // namespace pricemaps::ui::testing

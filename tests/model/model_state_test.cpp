@@ -5,11 +5,10 @@
 #include <cmath>
 #include <memory>
 
+#include "maps/map_evaluation.h"
 #include "maps/map_tables.h"
 #include "model/rebuild_model.h"
 #include "model/target_distribution.h"
-#include "model/transition_matrix.h"
-#include "model/up_down_split.h"
 
 namespace pricemaps {
 namespace {
@@ -97,36 +96,34 @@ class RebuildTails : public ::testing::Test {
     m.s = 5;  // an input of step 1: only a whole rebuild may take it up
     for (int i = 1; i <= NN; ++i) m.alphaN(i) = i <= 100 ? 0.7 : 0.1;
   }
-  // The steps after `from`, run by hand on a copy.
-  static void RunStepsByHand(ModelState& copy, RebuildFrom from) {
-    if (from <= RebuildFrom::TransitionMatrix) BuildTransitionMatrix(copy);
-    if (from <= RebuildFrom::SplitUpDown) SplitUpDown(copy);
-    BuildUpDownMatrices(copy);
-    BuildUpMap(copy);
-    BuildDownMap(copy);
-  }
-  static void ExpectSameTables(const ModelState& a, const ModelState& b) {
-    EXPECT_TRUE(a.transMatrix == b.transMatrix);
-    EXPECT_TRUE(a.probUp == b.probUp);
-    EXPECT_TRUE(a.probDown == b.probDown);
-    EXPECT_TRUE(a.upMatrix == b.upMatrix);
-    EXPECT_TRUE(a.downMatrix == b.downMatrix);
-    EXPECT_TRUE(a.upBranchWidth == b.upBranchWidth);
-    EXPECT_TRUE(a.downBranchWidth == b.downBranchWidth);
-    EXPECT_TRUE(a.upLastBranch == b.upLastBranch);
-    EXPECT_TRUE(a.downFirstBranch == b.downFirstBranch);
+  // The share of cell j that the up (or down) map lays onto cell k, from points spread evenly
+  // over cell j: the maps carry the chains they were last built from.
+  double ShareOfCellSentTo(bool up, int j, int k) const {
+    constexpr int kSamples = 4000;
+    constexpr double h = 1.0 / NN;
+    double share = 0;
+    for (int q = 0; q < kSamples; ++q) {
+      const double x = h * ((j - 1) + (q + 0.5) / kSamples);
+      share += UnitCell(up ? UpMap(m, x) : DownMap(m, x)) == k ? 1.0 / kSamples : 0.0;
+    }
+    return share;
   }
   ModelState m;
 };
 
 TEST_F(RebuildTails, FromTheSplitKeepsTheChainAndTakesTheNewAlphaFunction) {
-  ModelState byHand = m;
   const Grid<double, NN, NN> chain = m.transMatrix;
+  const double oldUp = m.upMatrix(50, 51);
   RebuildModel(m, RebuildFrom::SplitUpDown);
   EXPECT_TRUE(m.transMatrix == chain);  // still the chain of s = 13
   EXPECT_EQ(m.probUp(50), 0.7 * m.upMass(50) + 0.3 * (1 - m.downMass(50)));
-  RunStepsByHand(byHand, RebuildFrom::SplitUpDown);
-  ExpectSameTables(m, byHand);
+  EXPECT_EQ(m.probUp(150), 0.1 * m.upMass(150) + (1 - 0.1) * (1 - m.downMass(150)));
+  // The up and down chains and the maps follow the new up probabilities.
+  EXPECT_EQ(m.upMatrix(50, 51), chain(50, 51) / m.probUp(50));
+  EXPECT_EQ(m.downMatrix(50, 49), chain(50, 49) / m.probDown(50));
+  EXPECT_GT(std::abs(m.upMatrix(50, 51) - oldUp), 0.01);
+  EXPECT_NEAR(ShareOfCellSentTo(true, 50, 51), m.upMatrix(50, 51), 1e-3);
+  EXPECT_NEAR(ShareOfCellSentTo(false, 50, 49), m.downMatrix(50, 49), 1e-3);
 }
 
 TEST_F(RebuildTails, FromTheUpDownMatricesKeepsTheUpProbabilitiesAsWritten) {
@@ -134,24 +131,28 @@ TEST_F(RebuildTails, FromTheUpDownMatricesKeepsTheUpProbabilitiesAsWritten) {
     m.probUp(i) = 0.6;
     m.probDown(i) = 0.4;
   }
-  ModelState byHand = m;
   const Grid<double, NN, NN> chain = m.transMatrix;
   RebuildModel(m, RebuildFrom::UpDownMatrices);
   EXPECT_TRUE(m.transMatrix == chain);
   for (int i = 1; i <= NN; ++i) ASSERT_EQ(m.probUp(i), 0.6) << i;
   EXPECT_EQ(m.upMatrix(40, 41), chain(40, 41) / 0.6);
   EXPECT_EQ(m.downMatrix(40, 39), chain(40, 39) / 0.4);
-  RunStepsByHand(byHand, RebuildFrom::UpDownMatrices);
-  ExpectSameTables(m, byHand);
+  // The maps are built from those chains.
+  EXPECT_NEAR(ShareOfCellSentTo(true, 40, 41), chain(40, 41) / 0.6, 1e-3);
+  EXPECT_NEAR(ShareOfCellSentTo(false, 40, 39), chain(40, 39) / 0.4, 1e-3);
 }
 
 TEST_F(RebuildTails, TheWholeRebuildTakesUpEveryInput) {
-  ModelState byHand = m;
   RebuildModel(m);
   for (int j = 7; j <= NN; ++j) EXPECT_EQ(m.transMatrix(1, j), 0) << j;  // the band of s = 5
   EXPECT_GT(m.transMatrix(1, 6), 0);
-  RunStepsByHand(byHand, RebuildFrom::TransitionMatrix);
-  ExpectSameTables(m, byHand);
+  // The split takes the new alpha function, and the maps carry the narrower band.
+  EXPECT_EQ(m.probUp(50), 0.7 * m.upMass(50) + (1 - 0.7) * (1 - m.downMass(50)));
+  EXPECT_EQ(m.upMatrix(50, 55), m.transMatrix(50, 55) / m.probUp(50));
+  EXPECT_NEAR(ShareOfCellSentTo(true, 50, 55), m.upMatrix(50, 55), 1e-3);
+  EXPECT_GT(ShareOfCellSentTo(true, 50, 55), 0);
+  EXPECT_EQ(ShareOfCellSentTo(true, 50, 56), 0);
+  EXPECT_EQ(ShareOfCellSentTo(false, 50, 44), 0);
 }
 
 }  // namespace

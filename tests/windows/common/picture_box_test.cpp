@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plots/palette.h"
+#include "support/window_test.h"
 
 namespace pricemaps::ui {
 namespace {
@@ -22,12 +23,7 @@ class PictureBoxTest : public ::testing::Test {
     box.SetScale(0, 100, 200, 0);
   }
   QColor At(int x, int y) const { return box.PixelColour(x, y); }
-  int CountColour(const QColor& colour) const {
-    int n = 0;
-    for (int y = 0; y < box.height(); ++y)
-      for (int x = 0; x < box.width(); ++x) n += At(x, y) == colour;
-    return n;
-  }
+  int CountColour(const QColor& colour) const { return testing::CountPixels(box.Image(), colour); }
   PictureBox box;
 };
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "model/model_state.h"
+#include "support/window_test.h"
 
 namespace pricemaps::ui {
 namespace {
@@ -48,10 +49,7 @@ class OtherForm : public Form {
 class RegistryTest : public ::testing::Test {
  protected:
   void SetUp() override { counts = {}; }
-  void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-  static void ProcessDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  void TearDown() override { testing::LetClosedWindowsGo(); }
   ModelState state;
 };
 
@@ -80,7 +78,7 @@ TEST_F(RegistryTest, CloseUnloadsOnceAndTheNextGetLoadsAfresh) {
   EXPECT_FALSE(windows.IsLoaded<TestForm>());
   windows.Close<TestForm>();  // closing a window that is not loaded does nothing
   EXPECT_EQ(counts.unloads, 1);
-  ProcessDeletes();
+  testing::LetClosedWindowsGo();
   EXPECT_EQ(counts.destroyed, 1);
 
   state.s = 3;
@@ -97,7 +95,7 @@ TEST_F(RegistryTest, TheCloseBoxUnloadsAndDestroys) {
   f.close();  // what the close box does
   EXPECT_EQ(counts.unloads, 1);
   EXPECT_FALSE(windows.IsLoaded<TestForm>());
-  ProcessDeletes();
+  testing::LetClosedWindowsGo();
   EXPECT_EQ(counts.destroyed, 1);
   EXPECT_EQ(counts.unloads, 1);
 }
@@ -111,7 +109,7 @@ TEST_F(RegistryTest, ClosingFromInsideItsOwnHandlerIsSafe) {
   EXPECT_FALSE(windows.IsLoaded<TestForm>());
   ASSERT_FALSE(alive.isNull());  // still alive until the handler has returned
   EXPECT_EQ(alive->button->text(), "closed");
-  ProcessDeletes();
+  testing::LetClosedWindowsGo();
   EXPECT_TRUE(alive.isNull());
   EXPECT_EQ(counts.destroyed, 1);
 }
@@ -143,29 +141,19 @@ TEST_F(RegistryTest, DestructorDeletesWhatIsLeft) {
     windows.Close<TestForm>();
   }
   EXPECT_EQ(counts.destroyed, 2);
-  ProcessDeletes();
+  testing::LetClosedWindowsGo();
   EXPECT_EQ(counts.destroyed, 2);
-}
-
-// Runs the event loop with quit-on-last-window on; true when the program would have ended.
-bool EndsWhen(const std::function<void()>& action) {
-  QApplication::setQuitOnLastWindowClosed(true);
-  QTimer::singleShot(0, action);
-  QTimer::singleShot(1500, [] { QCoreApplication::exit(1); });
-  const int code = QCoreApplication::exec();
-  QApplication::setQuitOnLastWindowClosed(false);
-  return code == 0;
 }
 
 TEST_F(RegistryTest, TheProgramEndsWhenTheLastVisibleWindowCloses) {
   WindowRegistry windows(state);
   windows.Show<TestForm>();
   windows.Show<OtherForm>();
-  EXPECT_FALSE(EndsWhen([&] { windows.Close<TestForm>(); }));
+  EXPECT_FALSE(testing::ProgramEndsAfter([&] { windows.Close<TestForm>(); }));
   // A loaded but hidden window does not keep the program alive.
   windows.Get<TestForm>();
   ASSERT_FALSE(windows.IsShown<TestForm>());
-  EXPECT_TRUE(EndsWhen([&] { windows.Close<OtherForm>(); }));
+  EXPECT_TRUE(testing::ProgramEndsAfter([&] { windows.Close<OtherForm>(); }));
 }
 
 // A window that moves on to the next one, which notes on loading and on showing whether the
@@ -196,7 +184,7 @@ void MovingForm::MoveOn() { GoTo<NextForm>(); }
 TEST_F(RegistryTest, GoToShowsTheNextWindowBeforeThisOneCloses) {
   WindowRegistry windows(state);
   windows.Show<MovingForm>();
-  EXPECT_FALSE(EndsWhen([&] { windows.Get<MovingForm>().MoveOn(); }));
+  EXPECT_FALSE(testing::ProgramEndsAfter([&] { windows.Get<MovingForm>().MoveOn(); }));
   EXPECT_FALSE(windows.IsLoaded<MovingForm>());
   ASSERT_TRUE(windows.IsShown<NextForm>());
   EXPECT_TRUE(windows.Get<NextForm>().previousShownAtLoad);

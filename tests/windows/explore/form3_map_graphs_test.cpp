@@ -8,9 +8,11 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "explore_fixture.h"
 #include "maps/map_evaluation.h"
+#include "support/window_test.h"
 #include "windows/common/number_text.h"
+#include "plots/palette.h"
+#include "windows/common/picture_box.h"
 #include "windows/explore/form3_map_graphs.h"
 #include "windows/explore/form4_price_modelling.h"
 
@@ -19,7 +21,7 @@ namespace {
 
 constexpr int kGrid = 9, kUp = 14, kDown = 15, kDiagonal = 12;
 
-class Form3Test : public ExploreTest {
+class Form3Test : public BuiltModelTest {
  protected:
   static void Draw(Form3& form) { Click(form.Command1); }
 
@@ -76,8 +78,8 @@ class Form3RangeTest : public Form3Test, public ::testing::WithParamInterface<Ra
 TEST_P(Form3RangeTest, TheValueRangeAndTheGridFollowTheTypedRange) {
   const RangeCase& c = GetParam();
   Form3& form = Open<Form3>();
-  Type(form.Text3, c.minText);
-  Type(form.Text1, c.maxText);
+  TypeInto(form.Text3, c.minText);
+  TypeInto(form.Text1, c.maxText);
   EXPECT_DOUBLE_EQ(state.minX, ReadNumber(c.minText));
   EXPECT_DOUBLE_EQ(state.maxX, ReadNumber(c.maxText));
   Draw(form);
@@ -105,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Form3Test, AReversedRangeDrawsRightToLeftAndAnEmptyOneDrawsPoints) {
   Form3& form = Open<Form3>();
-  Type(form.Text3, "0.6");
-  Type(form.Text1, "0.4");
+  TypeInto(form.Text3, "0.6");
+  TypeInto(form.Text1, "0.4");
   Draw(form);
   // min x right of max x: the scale runs from right to left and no grid line passes the tests.
   EXPECT_DOUBLE_EQ(form.Picture1->ScaleLeft(), 0.595);
@@ -116,8 +118,8 @@ TEST_F(Form3Test, AReversedRangeDrawsRightToLeftAndAnEmptyOneDrawsPoints) {
   EXPECT_TRUE(ColourNear(image, form.Picture1->ToPixel(0.5, 0.5), kDiagonal));
   EXPECT_GT(CountPixels(image, kUp), 0);
 
-  Type(form.Text3, "0.5");
-  Type(form.Text1, "0.5");
+  TypeInto(form.Text3, "0.5");
+  TypeInto(form.Text1, "0.5");
   Draw(form);
   EXPECT_NEAR(form.Picture1->ScaleRight() - form.Picture1->ScaleLeft(), 0.01, 1e-15);
   // The grid lines at 0.5 and 0.505 across, the 27 from 0.435 to 0.565 along, and 2000 pieces of
@@ -183,8 +185,8 @@ TEST_F(Form3Test, PickingBothEndsWithTheMouseZoomsIn) {
 
 TEST_F(Form3Test, ResettingTheRangeAndChoosingMapsDoNotRedraw) {
   Form3& form = Open<Form3>();
-  Type(form.Text3, "0.2");
-  Type(form.Text1, "0.3");
+  TypeInto(form.Text3, "0.2");
+  TypeInto(form.Text1, "0.3");
   Draw(form);
   const QImage before = form.Picture1->Image().copy();
   const long long lines = form.Picture1->LineCount();
@@ -219,8 +221,8 @@ TEST_P(Form3ColourTest, EachChosenMapHasItsColourAndTheDiagonalLiesOverThem) {
   Form3& form = Open<Form3>();
   // A stretch where the maps stand well away from the diagonal and from each other, and whose
   // last grid line lies inside the picture.
-  Type(form.Text3, "0.401");
-  Type(form.Text1, "0.451");
+  TypeInto(form.Text3, "0.401");
+  TypeInto(form.Text1, "0.451");
   Click(form.*c.option);
   Draw(form);
   const QImage image = form.Picture1->Image();
@@ -265,7 +267,7 @@ TEST_F(Form3Test, LeftOfZeroTheMapsCoincideWithTheDiagonal) {
   // A left press in the left margin picks a min x below 0.
   QTest::mouseClick(form.Picture1, Qt::LeftButton, {}, QPoint(1, 100));
   ASSERT_LT(state.minX, 0);
-  Type(form.Text1, "0.02");
+  TypeInto(form.Text1, "0.02");
   Draw(form);
   EXPECT_EQ(state.minY, 0);
   const QImage image = form.Picture1->Image();
@@ -287,8 +289,8 @@ TEST_F(Form3Test, LeftOfZeroTheMapsCoincideWithTheDiagonal) {
 
 TEST_F(Form3Test, AnEnormousRangeDrawsTheGridAndLeavesOutPiecesThatCannotBeShown) {
   Form3& form = Open<Form3>();
-  Type(form.Text3, "-1e308");
-  Type(form.Text1, "1e308");
+  TypeInto(form.Text3, "-1e308");
+  TypeInto(form.Text1, "1e308");
   Draw(form);
   // The width of the range overflows, so no piece of the maps has a place on the screen.
   EXPECT_EQ(form.Picture1->LineCount(), 201 + 201);
@@ -309,8 +311,8 @@ TEST_F(Form3Test, AnEnormousRangeDrawsTheGridAndLeavesOutPiecesThatCannotBeShown
 
 TEST_F(Form3Test, TheRangeOutlivesTheWindowUntilContinueResetsIt) {
   Form3& form = Open<Form3>();
-  Type(form.Text3, "0.401");
-  Type(form.Text1, "0.499");
+  TypeInto(form.Text3, "0.401");
+  TypeInto(form.Text1, "0.499");
   form.close();
   QApplication::processEvents();
   EXPECT_FALSE(windows.IsLoaded<Form3>());

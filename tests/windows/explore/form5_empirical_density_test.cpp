@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "explore_fixture.h"
+#include "support/window_test.h"
+#include "plots/palette.h"
+#include "windows/common/picture_box.h"
 #include "windows/explore/form4_price_modelling.h"
 #include "windows/explore/form5_empirical_density.h"
 
@@ -15,7 +17,7 @@ namespace {
 
 constexpr int kCounts = 14, kTarget = 9;
 
-class Form5Test : public ExploreTest {
+class Form5Test : public BuiltModelTest {
  protected:
   // Counts shaped as a tent over cells 120..180 with its top, `peak`, at cell 150: well away from
   // the peak of the target law, so neither curve hides the other's top.

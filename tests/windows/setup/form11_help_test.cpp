@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "setup_fixture.h"
+#include "plots/palette.h"
+#include "support/window_test.h"
 #include "windows/common/text_picture.h"
 
 namespace pricemaps::ui {
@@ -59,13 +60,10 @@ TEST(Form11Help, DrawsDarkGreenLinesOnCreamThatFitThePicture) {
   EXPECT_EQ(picture.pixelColor(0, 206), kCream);
   EXPECT_EQ(picture.pixelColor(871, 0), kCream);
   // Bold type: a good share of the lines' area is ink.
-  int ink = 0;
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x) ink += picture.pixelColor(x, y) == kDarkGreen;
-  EXPECT_GT(ink, 8000);
+  EXPECT_GT(testing::CountPixels(picture, kDarkGreen), 8000);
 }
 
-class Form11Window : public testing::SetupTest {};
+class Form11Window : public testing::WindowTest {};
 
 TEST_F(Form11Window, ShowsThePictureOnAPaleYellowBox) {
   Form11& f = windows.Show<Form11>();
@@ -76,6 +74,14 @@ TEST_F(Form11Window, ShowsThePictureOnAPaleYellowBox) {
   EXPECT_EQ(f.Picture1->PixelColour(876, 100), kPaleYellow);
   EXPECT_EQ(f.Picture1->PixelColour(100, 240), kPaleYellow);
   EXPECT_FALSE(TextRows(f.Picture1->Image()).empty());
+}
+
+TEST_F(Form11Window, ControlsHaveTheirCaptionsPlacesFontsAndColours) {
+  Form11& f = Open<Form11>();
+  testing::ExpectWindow(f, "HELP", 13200, 4170);
+  testing::ExpectControlTable({
+      {f.Picture1, nullptr, 0, 0, 13215, 4215, testing::kDefaultPoints, false, kPaleYellow},
+  });
 }
 
 }  // namespace

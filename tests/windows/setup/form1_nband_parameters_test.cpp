@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
 #include "model/rebuild_model.h"
 #include "model/target_distribution.h"
-#include "setup_fixture.h"
+#include "support/window_test.h"
+#include "plots/palette.h"
 #include "windows/common/text_box.h"
 #include "windows/explore/form3_map_graphs.h"
 #include "windows/setup/form11_help.h"
@@ -23,17 +29,11 @@ const QString kProblemAlpha = "Problem with value of alpha  !!!";
 const QString kProblemAllC = "Problem with common value of c's  !!!";
 const QString kProblemAllD = "Problem with common value of d's  !!!";
 
-class Form1Test : public testing::SetupTest {
+class Form1Test : public testing::BuiltModelTest {
  protected:
-  Form1Test() {
-    // What "Continue" of the lognormal window leaves before this window opens.
-    EXPECT_TRUE(BuildTargetDistribution(state).ok);
-    RebuildModel(state);
-  }
   Form1& Open() {
-    Form1& f = windows.Show<Form1>();
-    form = &f;
-    return f;
+    form = &BuiltModelTest::Open<Form1>();
+    return *form;
   }
   QColor Back(int k) const { return form->Text2[k]->palette().color(QPalette::Base); }
   // The boxes of c(1..s) and d(1..s) in the in-use colour, the others grey.
@@ -131,6 +131,7 @@ TEST_F(Form1Test, ControlsHaveTheirCaptionsPlacesFontsAndColours) {
                     system});
   }
   testing::ExpectControlTable(rows);
+  testing::ExpectWindow(f, "   n-Band  Model Parameters ", 9510, 7230);
   EXPECT_TRUE(f.autoFillBackground());
   EXPECT_EQ(f.palette().color(QPalette::Window), kWindowGreen);
   EXPECT_EQ(f.Text5->palette().color(QPalette::Text), kWarningRed);

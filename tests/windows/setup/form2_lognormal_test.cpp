@@ -10,14 +10,15 @@
 #include "model/rebuild_model.h"
 #include "model/target_distribution.h"
 #include "runfile/run_file.h"
-#include "setup_fixture.h"
 #include "plots/palette.h"
+#include "support/window_test.h"
 #include "windows/explore/form3_map_graphs.h"
 #include "windows/setup/form1_nband_parameters.h"
 
 namespace pricemaps::ui {
 namespace {
 
+using testing::ColourNear;
 using testing::CountPixels;
 using testing::ProgramEndsAfter;
 using testing::TopmostPixel;
@@ -38,9 +39,9 @@ Inputs InputsOf(const ModelState& m) {
   return {m.mu, m.sigma, m.KK, m.alpha, m.s, m.c, m.d, m.alphaN};
 }
 
-class Form2Test : public testing::SetupTest {
+class Form2Test : public testing::WindowTest {
  protected:
-  Form2& Open() { return windows.Show<Form2>(); }
+  Form2& Open() { return WindowTest::Open<Form2>(); }
   bool NothingBuilt() const {
     for (int i = 1; i <= NN; ++i)
       for (int j = 1; j <= NN; ++j)
@@ -87,6 +88,7 @@ TEST_F(Form2Test, ControlsHaveTheirCaptionsPlacesFontsAndColours) {
       {f.Text4, nullptr, 3120, 6720, 1815, 375, testing::kDefaultPoints, false, system},
       {f.Command2, "Continue", 6840, 6600, 2175, 495, 9.75, true, system},
   });
+  testing::ExpectWindow(f, "        Lognormal Distribution", 9150, 7305);
   EXPECT_EQ(f.Picture1->BackColour(), kPlotBackground);
   EXPECT_TRUE(f.autoFillBackground());
   EXPECT_EQ(f.palette().color(QPalette::Window), kWindowGreen);
@@ -115,11 +117,7 @@ TEST_F(Form2Test, PlotsTheProbabilitiesAndTheScaledDensity) {
   // The line y = 0 lies at about 27 % of the height above the bottom: the white line starts there.
   const QPointF start = f.Picture1->ToPixel(1, 0);
   EXPECT_NEAR(1.0 - start.y() / f.Picture1->height(), 0.27, 0.005);
-  bool whiteAtStart = false;
-  for (int dy = -1; dy <= 1; ++dy)
-    for (int dx = -1; dx <= 1; ++dx)
-      whiteAtStart |= f.Picture1->PixelColour(int(start.x()) + dx, int(start.y()) + dy) == kWhite;
-  EXPECT_TRUE(whiteAtStart);
+  EXPECT_TRUE(ColourNear(image, start, kWhite));
 }
 
 TEST_F(Form2Test, NegativeSigmaDrawsOnlyTheProbabilitiesAndSaysWhy) {

@@ -1,19 +1,16 @@
 // Grabs the set-up windows as a user sees them. With PRICEMAPS_SCREENSHOT_DIR naming a folder,
-// the pictures are written there as Form2.png, Form1.png and Form11.png, e.g.
-//   PRICEMAPS_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" build/x/test_windows_setup --gtest_filter='Screenshot*'
+// the pictures are written there as Form2.png, Form1.png and Form11.png (see ScreenshotFolder).
 #include <gtest/gtest.h>
 
-#include <QDir>
+#include <QLineEdit>
 #include <QTest>
 
-#include "model/model_state.h"
-#include "windows/common/form.h"
-#include "windows/common/geometry.h"
+#include "support/window_test.h"
 #include "windows/setup/form11_help.h"
 #include "windows/setup/form1_nband_parameters.h"
 #include "windows/setup/form2_lognormal.h"
 
-namespace pricemaps::ui {
+namespace pricemaps::ui::testing {
 namespace {
 
 template <class F>
@@ -23,29 +20,21 @@ void Grab(WindowRegistry& windows, const char* name, int widthTwips, int heightT
   QTest::qWait(50);
   const QPixmap picture = form.grab();
   EXPECT_EQ(picture.deviceIndependentSize().toSize(),
-            QSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips)))
+            QSize(PixelsOfTwips(widthTwips), PixelsOfTwips(heightTwips)))
       << name;
-  const QString folder = qEnvironmentVariable("PRICEMAPS_SCREENSHOT_DIR");
-  if (!folder.isEmpty()) {
-    QDir().mkpath(folder);
-    EXPECT_TRUE(picture.save(QDir(folder).filePath(QString::fromLatin1(name) + ".png"))) << name;
-  }
+  SaveScreenshot(form, QString::fromLatin1(name));
 }
 
-TEST(Screenshot, SetUpWindowsHaveTheirClientSizes) {
-  ModelState state;
-  SetStartValues(state);
-  WindowRegistry windows(state);
+using Screenshot = WindowTest;
+
+TEST_F(Screenshot, SetUpWindowsHaveTheirClientSizes) {
   Grab<Form2>(windows, "Form2", 9150, 7305);
   Grab<Form1>(windows, "Form1", 9510, 7230);
   Grab<Form11>(windows, "Form11", 13200, 4170);
 }
 
 // The same windows showing their warnings and the grey boxes of unused coefficients.
-TEST(Screenshot, SetUpWindowsWithWarnings) {
-  ModelState state;
-  SetStartValues(state);
-  WindowRegistry windows(state);
+TEST_F(Screenshot, SetUpWindowsWithWarnings) {
   Form2& lognormal = windows.Get<Form2>();
   lognormal.Text2->setText("0");
   lognormal.Command1Click();
@@ -76,4 +65,4 @@ TEST(Screenshot, SetUpWindowsWithWarnings) {
 }
 
 }  // namespace
-}  // namespace pricemaps::ui
+}  // namespace pricemaps::ui::testing
