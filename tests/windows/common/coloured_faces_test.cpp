@@ -11,9 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "model/model_state.h"
-#include "model/rebuild_model.h"
-#include "model/target_distribution.h"
+#include "support/window_test.h"
 #include "windows/common/form.h"
 #include "windows/explore/form3_map_graphs.h"
 #include "windows/explore/form4_price_modelling.h"
@@ -37,36 +35,24 @@ struct Face {
   QColor colour;
 };
 
-class ColouredFaces : public ::testing::Test {
+class ColouredFaces : public testing::BuiltModelTest {
  protected:
-  ColouredFaces() {
-    SetStartValues(state);
-    EXPECT_TRUE(BuildTargetDistribution(state).ok);
-    RebuildModel(state);
-  }
-  ~ColouredFaces() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
   // Opens window F and checks the faces it lists in the window's own picture.
   template <class F>
   void Check(const std::function<std::vector<Face>(F&)>& faces) {
-    F& form = windows.Show<F>();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    F& form = Open<F>();
     const QImage shot = form.grab().toImage();
     for (const Face& face : faces(form)) {
       SCOPED_TRACE(form.metaObject()->className() + std::string(" ") + face.name);
       const QRect place(face.control->mapTo(&form, QPoint(0, 0)), face.control->size());
       const QImage seen = shot.copy(place);
-      int exact = 0;
-      for (int y = 0; y < seen.height(); ++y)
-        for (int x = 0; x < seen.width(); ++x) exact += seen.pixel(x, y) == face.colour.rgb();
+      const int exact = testing::CountPixels(seen, face.colour);
       EXPECT_GT(exact, seen.width() * seen.height() / 2)
           << exact << " of " << seen.width() * seen.height() << " pixels";
     }
     windows.Close<F>();
   }
 
-  ModelState state;
-  WindowRegistry windows{state};
 };
 
 TEST_F(ColouredFaces, EveryWindowShowsItsControlColoursExactly) {

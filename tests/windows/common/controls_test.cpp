@@ -9,24 +9,12 @@
 #include <QWidget>
 #include <vector>
 
+#include "support/window_test.h"
 #include "windows/common/geometry.h"
 #include "windows/common/text_box.h"
 
 namespace pricemaps::ui {
 namespace {
-
-// The pixel rectangle of a twips rectangle, from 15 twips to a pixel with both edges rounded.
-QRect Pixels(int left, int top, int width, int height) {
-  const auto px = [](int twips) { return (twips + 7) / 15; };
-  return QRect(QPoint(px(left), px(top)), QPoint(px(left + width) - 1, px(top + height) - 1));
-}
-
-int CountColour(const QImage& image, const QColor& colour) {
-  int n = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == colour.rgb();
-  return n;
-}
 
 class ControlsTest : public ::testing::Test {
  protected:
@@ -51,12 +39,12 @@ TEST_F(ControlsTest, EveryMakerPlacesItsControlInTwipsAndDressesIt) {
     double points;
     bool bold;
   } rows[] = {
-      {label, Pixels(240, 240, 855, 375), 8.25, false},
-      {box, Pixels(1200, 240, 855, 375), 9.75, true},
-      {button, Pixels(7, 8, 1815, 615), 12, true},
-      {option, Pixels(2520, 8040, 975, 375), 8.25, false},
-      {picture, Pixels(120, 840, 1500, 1500), 8.25, false},
-      {frame, Pixels(3360, 3000, 1000, 975), 8.25, false},
+      {label, testing::RectOfTwips(240, 240, 855, 375), 8.25, false},
+      {box, testing::RectOfTwips(1200, 240, 855, 375), 9.75, true},
+      {button, testing::RectOfTwips(7, 8, 1815, 615), 12, true},
+      {option, testing::RectOfTwips(2520, 8040, 975, 375), 8.25, false},
+      {picture, testing::RectOfTwips(120, 840, 1500, 1500), 8.25, false},
+      {frame, testing::RectOfTwips(3360, 3000, 1000, 975), 8.25, false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.control->metaObject()->className());
@@ -129,7 +117,7 @@ TEST_F(ControlsTest, AColouredButtonShowsItsColourFlat) {
 
   const QImage up = button->grab().toImage();
   const int area = up.width() * up.height();
-  EXPECT_GT(CountColour(up, yellow), area * 7 / 10);
+  EXPECT_GT(testing::CountPixels(up, yellow), area * 7 / 10);
   // The bevel: the face colour does not reach the edges.
   EXPECT_NE(up.pixelColor(0, 0), yellow);
   EXPECT_NE(up.pixelColor(up.width() - 1, up.height() - 1), yellow);
@@ -137,7 +125,7 @@ TEST_F(ControlsTest, AColouredButtonShowsItsColourFlat) {
   button->setDown(true);
   const QImage down = button->grab().toImage();
   button->setDown(false);
-  EXPECT_GT(CountColour(down, yellow), area * 7 / 10);
+  EXPECT_GT(testing::CountPixels(down, yellow), area * 7 / 10);
   EXPECT_NE(down.pixel(0, 0), up.pixel(0, 0));  // the bevel is turned round
   EXPECT_NE(down, up);
 
@@ -146,8 +134,8 @@ TEST_F(ControlsTest, AColouredButtonShowsItsColourFlat) {
   ASSERT_TRUE(button->hasFocus());
   const QImage focused = button->grab().toImage();
   EXPECT_NE(focused, up);
-  EXPECT_LT(CountColour(focused, yellow), CountColour(up, yellow));
-  EXPECT_GT(CountColour(focused, yellow), area * 7 / 10);  // a frame, not a tint of the face
+  EXPECT_LT(testing::CountPixels(focused, yellow), testing::CountPixels(up, yellow));
+  EXPECT_GT(testing::CountPixels(focused, yellow), area * 7 / 10);  // a frame, not a tint of the face
 }
 
 }  // namespace
