@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "runfile/number_text.h"
+#include "runfile/file_numbers.h"
 
 namespace pricemaps::batch {
 namespace {

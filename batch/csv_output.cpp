@@ -6,7 +6,7 @@
 
 #include "maps/map_evaluation.h"
 #include "model/target_distribution.h"
-#include "runfile/number_text.h"
+#include "runfile/file_numbers.h"
 
 namespace pricemaps::batch {
 namespace {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "runfile/number_text.h"
+#include "runfile/file_numbers.h"
 
 namespace pricemaps::batch {
 namespace {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "runfile/number_text.h"
+#include "runfile/file_numbers.h"
 #include "runfile/run_file.h"
 
 namespace pricemaps {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "maps/map_evaluation.h"
-#include "runfile/number_text.h"
+#include "runfile/file_numbers.h"
 #include "runfile/replacing_file.h"
 #include "runfile/run_file.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "maps/map_tables.h"
-#include "model/rebuild_model.h"
+#include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 #include "model/transition_matrix.h"
 #include "model/up_down_split.h"

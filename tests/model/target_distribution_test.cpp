@@ -6,7 +6,7 @@
 #include <limits>
 #include <memory>
 
-#include "model/rebuild_model.h"
+#include "maps/rebuild_model.h"
 
 namespace pricemaps {
 namespace {

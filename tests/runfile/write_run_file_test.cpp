@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "maps/map_evaluation.h"
-#include "runfile/number_text.h"
+#include "runfile/file_numbers.h"
 #include "runfile/run_file.h"
 #include "runfile/run_file_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <cmath>
 
-#include "model/rebuild_model.h"
+#include "maps/rebuild_model.h"
 #include "windows/common/geometry.h"
 #include "windows/common/number_text.h"
 #include "windows/common/palette.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/rebuild_model.h"
+#include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 #include "runfile/run_file.h"
 #include "windows/common/geometry.h"

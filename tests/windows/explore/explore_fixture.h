@@ -16,7 +16,7 @@
 #include <functional>
 
 #include "model/model_state.h"
-#include "model/rebuild_model.h"
+#include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 #include "windows/common/form.h"
 #include "windows/common/long_task.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/rebuild_model.h"
+#include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 #include "setup_fixture.h"
 #include "windows/common/text_box.h"

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "model/rebuild_model.h"
+#include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 #include "runfile/run_file.h"
 #include "setup_fixture.h"
