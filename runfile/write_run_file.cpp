@@ -31,6 +31,11 @@ bool InputsAreFinite(const ModelState& m) {
   return finite;
 }
 
+// A save refused before anything was written.
+Outcome NotSaved(const std::string& name, const std::string& why) {
+  return Outcome::Failure("Cannot write " + name + ": " + why, "Not saved: " + why);
+}
+
 // Writes the lines of one file; each Line call ends its line with CR LF.
 class RunFileLines {
  public:
@@ -83,13 +88,12 @@ void WriteLabelledBlock(RunFileLines& out, const ModelState& m) {
 
 Outcome WriteRunFile(ModelState& m, const WriteProgress& progress) {
   const std::string& name = m.fileName;
-  if (name.empty()) return Outcome::Failure("Cannot write the run data file: no file name given");
-  if (m.s < 1 || m.s > kMaxS) {
-    return Outcome::Failure("Cannot write " + name + ": s must be a whole number from 1 to 50");
+  if (name.empty()) {
+    return Outcome::Failure("Cannot write the run data file: no file name given",
+                            "Not saved: no file name given");
   }
-  if (!InputsAreFinite(m)) {
-    return Outcome::Failure("Cannot write " + name + ": an input is not a finite number");
-  }
+  if (m.s < 1 || m.s > kMaxS) return NotSaved(name, "s must be a whole number from 1 to 50");
+  if (!InputsAreFinite(m)) return NotSaved(name, "an input is not a finite number");
 
   ReplacingFile file(name);
   if (Outcome opened = file.Open(); !opened) return opened;

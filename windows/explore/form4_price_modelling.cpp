@@ -210,26 +210,18 @@ void Form4::Command4Click() {
   if (outcome) {
     Label6->setText(kSaved);
   } else {
-    ShowSaveProblem(QString::fromStdString(outcome.reason));
+    ShowSaveProblem(outcome);
   }
   CloseIfAskedDuringWork();
 }
 
-void Form4::ShowSaveProblem(const QString& reason) {
+void Form4::ShowSaveProblem(const Outcome& refused) {
   // An earlier file of that name is still as it was. The warning says why in a few words ("Not
   // saved: No such file or directory", "Save cancelled"); the file name it would repeat is in
   // Text4, and a long one would push the why out of the small space. The whole reason, name
   // included, is the tooltip.
-  SaveProblem->setText(ShortSaveWarning(reason));
-  SaveProblem->setToolTip(reason);
-}
-
-QString Form4::ShortSaveWarning(const QString& reason) {
-  // A reason of the form "Cannot write <name>: <why>"; neither the system's texts nor the
-  // saving's own contain ": ", a file name may.
-  const qsizetype colon = reason.lastIndexOf(QStringLiteral(": "));
-  if (colon >= 0) return QStringLiteral("Not saved: ") + reason.mid(colon + 2);
-  return reason.isEmpty() ? QStringLiteral("Not saved") : reason;
+  SaveProblem->setText(QString::fromStdString(refused.shortReason));
+  SaveProblem->setToolTip(QString::fromStdString(refused.reason));
 }
 
 void Form4::Command5Click() { Picture1->Clear(); }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "model/outcome.h"
 #include "windows/common/form.h"
 
 class QFrame;
@@ -44,8 +45,6 @@ class Form4 : public Form {
   // The last step number a drawing of `iterations` points reaches: the whole part of the number,
   // 0 when there is no step to take, and bounded so that a step counter can never overflow.
   static std::int64_t LastStepNumber(double iterations);
-  // The few words of a failed save's reason that the window shows: why, without the file name.
-  static QString ShortSaveWarning(const QString& reason);
 
   PictureBox* Picture1;
   QLabel* Label1;
@@ -80,8 +79,8 @@ class Form4 : public Form {
   // Steps the random map from the point of `startPrice`, drawing the path in `colour` from step
   // number 1, and leaves the last price reached in currentValue (0 when no step was taken).
   void DrawPath(double startPrice, int colour);
-  // Shows why a save wrote nothing (`reason` as the saving gave it).
-  void ShowSaveProblem(const QString& reason);
+  // Shows why a save wrote nothing.
+  void ShowSaveProblem(const Outcome& refused);
   // Closes the window when it was asked to close while a drawing or save ran.
   void CloseIfAskedDuringWork();
 
