@@ -3,6 +3,7 @@
 #include <string>
 
 #include "maps/map_evaluation.h"
+#include "maps/step_count.h"
 #include "runfile/file_numbers.h"
 #include "runfile/replacing_file.h"
 #include "runfile/run_file.h"
@@ -14,13 +15,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kDashLine = "--------------------------------";
 // The progress callback hears from the price series this often.
 constexpr std::uint64_t kProgressInterval = 65536;
-
-// The number of steps a saveCount asks for: up to its whole part; none for a negative or NaN count.
-std::uint64_t StepsToWrite(double saveCount) {
-  if (!(saveCount >= 1)) return 0;
-  if (saveCount >= 18446744073709549568.0) return UINT64_MAX;  // beyond any disk anyway
-  return static_cast<std::uint64_t>(std::floor(saveCount));
-}
 
 // The input values the file records must all read back as numbers.
 bool InputsAreFinite(const ModelState& m) {
@@ -109,7 +103,7 @@ Outcome WriteRunFile(ModelState& m, const WriteProgress& progress) {
 
   double x = StartPoint(m, m.initialValue);
   bool writing = out.Line(CentPrice(m, x));
-  const std::uint64_t steps = StepsToWrite(m.saveCount);
+  const std::uint64_t steps = WholeSteps(m.saveCount);
   for (std::uint64_t written = 1; writing && written <= steps; ++written) {
     x = RandomStep(m, x);
     writing = out.Line(CentPrice(m, x));
