@@ -2,8 +2,6 @@
 // The price modelling window: draws simulated price paths over the step number, continues the
 // last path, saves a run to the run data file and counts visits for the empirical density.
 
-#include <cstdint>
-
 #include "model/outcome.h"
 #include "windows/common/form.h"
 
@@ -15,7 +13,6 @@ class QRadioButton;
 
 namespace pricemaps::ui {
 
-class LongTask;
 class PictureBox;
 
 class Form4 : public Form {
@@ -42,9 +39,6 @@ class Form4 : public Form {
   void Text3Change();    // number of saved steps
   void Text4Change();    // file name
 
-  // The last step number a drawing of `iterations` points reaches: the whole part of the number,
-  // 0 when there is no step to take, and bounded so that a step counter can never overflow.
-  static std::int64_t LastStepNumber(double iterations);
 
   PictureBox* Picture1;
   QLabel* Label1;
@@ -81,11 +75,6 @@ class Form4 : public Form {
   void DrawPath(double startPrice, int colour);
   // Shows why a save wrote nothing.
   void ShowSaveProblem(const Outcome& refused);
-  // Closes the window when it was asked to close while a drawing or save ran.
-  void CloseIfAskedDuringWork();
-
-  LongTask* task_ = nullptr;  // the long drawing or save running now, if any
-  bool closeAskedDuringWork_ = false;
 };
 
 }  // namespace pricemaps::ui
