@@ -1,13 +1,71 @@
 // pricemaps: the desktop program. It sets the start values of the model and opens the lognormal
 // window; from then on the windows drive the program, which ends when its last window closes.
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "model/model_state.h"
 #include "windows/common/form.h"
 #include "windows/setup/form2_lognormal.h"
 
+namespace {
+
+// What Qt says while it looks for a display, held back until it is known whether one was found.
+struct HeldMessage {
+  QtMsgType type;
+  std::string category;
+  QString text;
+};
+std::vector<HeldMessage> held;
+QtMessageHandler qtHandler = nullptr;
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// Without a display Qt ends the program with advice to reinstall it, which is wrong: the program
+// is fine, the display is missing. Say so, point to the tool that needs none, and end with status 1.
+[[noreturn]] void NeedsADisplay() {
+  const std::string display = Environment("DISPLAY");
+  const std::string wayland = Environment("WAYLAND_DISPLAY");
+  std::string where;
+  if (display.empty() && wayland.empty()) {
+    where = "DISPLAY and WAYLAND_DISPLAY are not set";
+  } else {
+    where = "none can be reached at ";
+    where += !display.empty() ? "DISPLAY=" + display : "WAYLAND_DISPLAY=" + wayland;
+  }
+  std::fprintf(stderr,
+               "pricemaps: this program needs a graphical display (%s).\n"
+               "pricemaps-batch runs the model without one: see pricemaps-batch --help.\n",
+               where.c_str());
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+void WhileLookingForADisplay(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) NeedsADisplay();
+  if (type == QtFatalMsg) {
+    qtHandler(type, context, text);
+    return;
+  }
+  held.push_back({type, context.category != nullptr ? context.category : "", text});
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  qtHandler = qInstallMessageHandler(WhileLookingForADisplay);
   QApplication app(argc, argv);
+  qInstallMessageHandler(qtHandler);
+  for (const HeldMessage& message : held) {
+    const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
+    qtHandler(message.type, context, message.text);
+  }
+  held.clear();
   QApplication::setApplicationName("pricemaps");
 
   pricemaps::ModelState state;

@@ -8,9 +8,9 @@
 #include "batch/csv_output.h"
 #include "batch/help_text.h"
 #include "model/model_state.h"
-#include "model/rebuild_model.h"
+#include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
-#include "runfile/number_text.h"
+#include "runfile/file_numbers.h"
 #include "runfile/run_file.h"
 
 namespace pricemaps::batch {

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "runfile/number_text.h"
+#include "maps/step_count.h"
+#include "runfile/file_numbers.h"
 
 namespace pricemaps::batch {
 namespace {
@@ -32,7 +33,7 @@ std::uint64_t ParseSteps(const std::string& command, const std::string& text) {
     throw UsageError{command + ": the number of steps must be a whole number from 0 to 1e12, not '" +
                      text + "'"};
   }
-  return static_cast<std::uint64_t>(*value);
+  return WholeSteps(*value);
 }
 
 double ParsePoint(const std::string& text) {

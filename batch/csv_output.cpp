@@ -1,12 +1,12 @@
 #include "batch/csv_output.h"
 
-#include <array>
 #include <ostream>
 #include <string>
 
 #include "maps/map_evaluation.h"
+#include "maps/visit_count.h"
 #include "model/target_distribution.h"
-#include "runfile/number_text.h"
+#include "runfile/file_numbers.h"
 
 namespace pricemaps::batch {
 namespace {
@@ -65,15 +65,10 @@ bool WritePathCsv(ModelState& m, double initial, std::uint64_t steps, std::ostre
 
 bool WriteDensityCsv(ModelState& m, double initial, std::uint64_t steps, std::ostream& out,
                      const StopCheck& stop) {
-  std::array<std::uint64_t, NN + 1> count{};
-  double x = StartPoint(m, initial);
-  for (std::uint64_t step = 1; step <= steps; ++step) {
-    count[static_cast<std::size_t>(UnitCell(x))] += 1;
-    x = RandomStep(m, x);
-    if (ShouldStop(stop, step)) return false;
-  }
+  Table<double, 1, NN> count;
+  if (!CountVisits(m, initial, steps, count, stop)) return false;
   out << "cell,count\n";
-  for (int i = 1; i <= NN; ++i) out << i << ',' << count[static_cast<std::size_t>(i)] << '\n';
+  for (int i = 1; i <= NN; ++i) out << i << ',' << static_cast<std::uint64_t>(count(i)) << '\n';
   return static_cast<bool>(out);
 }
 

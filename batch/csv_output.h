@@ -7,12 +7,13 @@
 #include <iosfwd>
 #include <vector>
 
+#include "maps/visit_count.h"
 #include "model/model_state.h"
 
 namespace pricemaps::batch {
 
-// Asked now and then during long runs; true stops the run.
-using StopCheck = std::function<bool()>;
+// Asked now and then during long runs; true stops the run (the type of the visit count's check).
+using StopCheck = pricemaps::StopCheck;
 
 // cell,targetProb,density: the density at the cell's right end.
 void WriteTargetCsv(const ModelState& m, std::ostream& out);

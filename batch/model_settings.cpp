@@ -1,9 +1,9 @@
 #include "batch/model_settings.h"
 
 #include <charconv>
-#include <cmath>
 
-#include "runfile/number_text.h"
+#include "model/input_rules.h"
+#include "runfile/file_numbers.h"
 
 namespace pricemaps::batch {
 namespace {
@@ -16,8 +16,6 @@ int CoefficientIndex(std::string_view digits) {
   if (digits.empty() || result.ec != std::errc() || result.ptr != end) return 0;
   return index >= 1 && index <= kMaxS ? index : 0;
 }
-
-bool StrictlyBetween0And1(double v) { return v > 0 && v < 1; }
 
 Outcome Refused(const Setting& setting, const std::string& why) {
   return Outcome::Failure("--set " + setting.text + ": " + why);
@@ -69,6 +67,8 @@ std::optional<Setting> ParseSetting(std::string_view nameValue, std::string& err
 }
 
 Outcome ApplySetting(ModelState& m, const Setting& setting) {
+  // The decisions are those of the parameter windows; the messages name the setting and say what
+  // the rule asks for.
   const double v = setting.value;
   switch (setting.name) {
     case SettingName::Mu:
@@ -82,39 +82,34 @@ Outcome ApplySetting(ModelState& m, const Setting& setting) {
       break;
     case SettingName::S:
       // The graphical design window's range; a fraction is refused rather than cut off.
-      if (!(v >= 1 && v <= kMaxS && v == std::floor(v))) {
+      if (!CheckS(v, kDesignedSBelow, SFraction::Refused)) {
         return Refused(setting, "s must be a whole number from 1 to 50");
       }
-      m.s = static_cast<int>(v);
+      m.s = SOf(v);
       break;
-    case SettingName::OneC: {
-      // The rule of a c box: the coefficients in use, with this one replaced, stay below 1.
-      double sum = 0;
-      for (int i = 1; i <= m.s; ++i) sum = sum + m.c(i);
-      const double t = sum - m.c(setting.index) + v;
-      if (!(t < 1)) {
+    case SettingName::OneC:
+      if (!CheckC(m, setting.index, v)) {
         return Refused(setting, "c(1) + ... + c(" + std::to_string(m.s) + ") would not stay below 1");
       }
       m.c(setting.index) = v;
       break;
-    }
     case SettingName::AllC:
-      if (!(v > 0 && v * m.s < 1)) {
+      if (!CheckEveryC(m, v)) {
         return Refused(setting, "the common c must be above 0 with c*s below 1 (s = " +
                                     std::to_string(m.s) + ")");
       }
       for (int i = 1; i <= m.s; ++i) m.c(i) = v;
       break;
     case SettingName::OneD:
-      if (!StrictlyBetween0And1(v)) return Refused(setting, "d must lie strictly between 0 and 1");
+      if (!CheckD(v)) return Refused(setting, "d must lie strictly between 0 and 1");
       m.d(setting.index) = v;
       break;
     case SettingName::AllD:
-      if (!StrictlyBetween0And1(v)) return Refused(setting, "d must lie strictly between 0 and 1");
+      if (!CheckEveryD(v)) return Refused(setting, "d must lie strictly between 0 and 1");
       for (int i = 1; i <= m.s; ++i) m.d(i) = v;
       break;
     case SettingName::Alpha:
-      if (!StrictlyBetween0And1(v)) return Refused(setting, "alpha must lie strictly between 0 and 1");
+      if (!CheckAlpha(v)) return Refused(setting, "alpha must lie strictly between 0 and 1");
       m.alpha = v;
       for (int i = 1; i <= NN; ++i) m.alphaN(i) = m.alpha;
       break;

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "maps/map_evaluation.h"
-#include "model/rebuild_model.h"
+#include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 
 namespace pricemaps {

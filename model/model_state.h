@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "maps/random_source.h"
+#include "model/random_source.h"
 #include "model/table.h"
 
 namespace pricemaps {

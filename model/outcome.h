@@ -1,6 +1,8 @@
 #pragma once
-// The result of an operation that can refuse its input: either success, or a reason that a
-// window or the batch tool can show to the user as it stands.
+// The result of an operation that can refuse its input: either success, or why not, told twice.
+// The reason is the whole story, with the file's name where there is one, for a tooltip, a log or
+// the batch tool's messages; the short reason is the few words a window's warning space holds,
+// to be shown as it stands ("Not loaded: No such file or directory", "Save cancelled").
 
 #include <string>
 #include <utility>
@@ -9,10 +11,18 @@ namespace pricemaps {
 
 struct Outcome {
   bool ok = true;
-  std::string reason;  // empty on success
+  std::string reason;       // empty on success
+  std::string shortReason;  // empty on success
 
   static Outcome Success() { return {}; }
-  static Outcome Failure(std::string why) { return {false, std::move(why)}; }
+  // A reason short enough to be shown as it stands.
+  static Outcome Failure(std::string why) {
+    std::string shown = why;
+    return {false, std::move(why), std::move(shown)};
+  }
+  static Outcome Failure(std::string why, std::string shortWhy) {
+    return {false, std::move(why), std::move(shortWhy)};
+  }
   explicit operator bool() const { return ok; }
 };
 

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <string>
 
 namespace pricemaps {
 
@@ -11,6 +12,14 @@ namespace {
 // quotient pi(k+i)/pi(k) that the chain is built from lies in [1e-300, 1e300]: finite and never 0.
 // A cell raised to this floor is, for the simulation, never visited.
 constexpr double kProbabilityFloor = 1e-300;
+
+// A refused law. The short reason is the warning of the lognormal window, which names the box to
+// mend: KK when it is not above 0, sigma when it is 0, and the law as a whole otherwise.
+Outcome RefusedLaw(const ModelState& m, const std::string& why) {
+  if (!(m.KK > 0)) return Outcome::Failure(why, "Problem with value of KK  !!!");
+  if (m.sigma == 0) return Outcome::Failure(why, "Problem with value of sigma  !!!");
+  return Outcome::Failure(why, "Problem with the law: " + why + "  !!!");
+}
 
 }  // namespace
 
@@ -32,9 +41,9 @@ double CellProbability(const ModelState& m, double a, double b) {
 
 Outcome BuildTargetDistribution(ModelState& m) {
   if (!std::isfinite(m.mu) || !std::isfinite(m.sigma) || !std::isfinite(m.KK))
-    return Outcome::Failure("mu, sigma and KK must be finite numbers");
-  if (m.KK <= 0) return Outcome::Failure("KK must be above 0");
-  if (m.sigma == 0) return Outcome::Failure("sigma must not be 0");
+    return RefusedLaw(m, "mu, sigma and KK must be finite numbers");
+  if (m.KK <= 0) return RefusedLaw(m, "KK must be above 0");
+  if (m.sigma == 0) return RefusedLaw(m, "sigma must not be 0");
 
   // Everything is computed aside and committed only once the law is known to be usable, so a
   // refused law leaves the previous one in place.
@@ -48,7 +57,7 @@ Outcome BuildTargetDistribution(ModelState& m) {
   // With a negative sigma every density value is negative, and so is the total; the quotients
   // are the same as for |sigma|. Below DBL_MIN the division could overflow.
   if (!std::isfinite(total) || !(std::fabs(total) >= DBL_MIN))
-    return Outcome::Failure("the law puts no mass on [0, KK]");
+    return RefusedLaw(m, "the law puts no mass on [0, KK]");
   for (int i = 1; i <= NN; ++i) prob(i) = prob(i) / total;
 
   // Cells whose share underflowed (to 0, or to a subnormal number whose quotients would
@@ -80,6 +89,18 @@ Outcome BuildTargetDistribution(ModelState& m) {
   m.probMax = probMax;
   m.densityMax = densityMax;
   return Outcome::Success();
+}
+
+double DensityScale(const ModelState& m) {
+  if (!(m.densityMax > 0)) return 0;
+  const double r = m.probMax / m.densityMax;
+  return std::isfinite(r) ? r : 0;
+}
+
+Outcome CheckDensityScale(const ModelState& m) {
+  if (DensityScale(m) > 0) return Outcome::Success();
+  return Outcome::Failure("the density is above 0 at no cell end (sigma is below 0 or too small)",
+                          "Problem with value of sigma  !!!");
 }
 
 }  // namespace pricemaps

@@ -20,4 +20,16 @@ double CellProbability(const ModelState& m, double a, double b);
 // the chain built on the law stays finite (such cells are then practically never visited).
 Outcome BuildTargetDistribution(ModelState& m);
 
+// The factor probMax / densityMax that brings the density to the height of the cell
+// probabilities in a plot of the law just built; 0 when the density has no such height, because
+// no density value at the cell ends is above 0 (a negative sigma, or one so small that the
+// density vanishes there).
+double DensityScale(const ModelState& m);
+
+// The lognormal window moves on only with a law whose density it can draw to scale. A negative
+// sigma gives the law of its absolute value but a density below 0 everywhere, and a tiny one a
+// density that vanishes at every cell end: both are refused, with the window's warning for sigma
+// as the short reason.
+Outcome CheckDensityScale(const ModelState& m);
+
 }  // namespace pricemaps

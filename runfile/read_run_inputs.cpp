@@ -10,8 +10,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
-#include "runfile/number_text.h"
+#include "runfile/file_numbers.h"
 #include "runfile/run_file.h"
 
 namespace pricemaps {
@@ -105,6 +106,12 @@ class TokenReader {
   int line_ = 1;
 };
 
+// A load that changed nothing: the whole reason names the file, the short one, for the window that
+// shows the name in its own box, says why alone.
+Outcome NotLoaded(std::string reason, const std::string& why) {
+  return Outcome::Failure(std::move(reason), "Not loaded: " + why);
+}
+
 // The inputs the file restores, gathered before any of them reaches the model.
 struct RunInputs {
   double KK = 0;
@@ -121,37 +128,44 @@ class InputReader {
  public:
   InputReader(std::FILE* file, const std::string& name) : tokens_(file), name_(name) {}
 
-  // The next value of the input block, or nothing when the file cannot give one; the reason is
-  // then in failure().
+  // The next value of the input block, or nothing when the file cannot give one; why is then
+  // in failure().
   std::optional<double> Number() {
     std::string token;
     int line = 0;
     switch (tokens_.Next(token, line)) {
       case TokenReader::Result::End:
-        failure_ = name_ + " ends before the input data are complete";
+        failure_ = NotLoaded(name_ + " ends before the input data are complete",
+                             "the file ends before the input data are complete");
         return std::nullopt;
-      case TokenReader::Result::ReadError:
-        failure_ = "Cannot read " + name_ + ": " + std::strerror(errno);
+      case TokenReader::Result::ReadError: {
+        const std::string why = std::strerror(errno);
+        failure_ = NotLoaded("Cannot read " + name_ + ": " + why, why);
         return std::nullopt;
+      }
       case TokenReader::Result::Token:
         break;
     }
     std::optional<double> value =
         token.size() < kLongestToken ? ParseDecimalNumber(token) : std::nullopt;
-    if (!value) failure_ = name_ + ": line " + std::to_string(line) + " holds no number";
+    if (!value) {
+      const std::string why = "line " + std::to_string(line) + " holds no number";
+      failure_ = NotLoaded(name_ + ": " + why, why);
+    }
     return value;
   }
 
-  void Fail(std::string why) { failure_ = std::move(why); }
-  const std::string& failure() const { return failure_; }
+  // The block is complete but unsound: `why` is said after the file's name.
+  void Fail(const std::string& why) { failure_ = NotLoaded(name_ + ": " + why, why); }
+  const Outcome& failure() const { return failure_; }
 
  private:
   TokenReader tokens_;
   const std::string& name_;
-  std::string failure_;
+  Outcome failure_;
 };
 
-bool ReadBlock(InputReader& in, const std::string& name, RunInputs& inputs) {
+bool ReadBlock(InputReader& in, RunInputs& inputs) {
   // The number of cells comes first; it is not compared with 200.
   if (!in.Number()) return false;
   for (double* field : {&inputs.KK, &inputs.mu, &inputs.sigma}) {
@@ -163,7 +177,7 @@ bool ReadBlock(InputReader& in, const std::string& name, RunInputs& inputs) {
   if (!s) return false;
   // c and d hold 50 coefficients, and a chain needs at least one move.
   if (!(*s >= 1 && *s <= kMaxS && *s == std::floor(*s))) {
-    in.Fail(name + ": s must be a whole number from 1 to 50");
+    in.Fail("s must be a whole number from 1 to 50");
     return false;
   }
   inputs.s = static_cast<int>(*s);
@@ -192,18 +206,21 @@ Outcome ReadRunInputs(ModelState& m) {
   // Opening never waits: a named pipe that nobody writes into would otherwise hold the program
   // for ever. Only a plain file holds a run; a pipe or a device is refused before any read.
   const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return Outcome::Failure("Cannot open " + name + ": " + std::strerror(errno));
+  if (fd < 0) {
+    const std::string why = std::strerror(errno);
+    return NotLoaded("Cannot open " + name + ": " + why, why);
+  }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     const std::string why = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
     ::close(fd);
-    return Outcome::Failure("Cannot read " + name + ": " + why);
+    return NotLoaded("Cannot read " + name + ": " + why, why);
   }
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(::fdopen(fd, "rb"), &std::fclose);
   if (!file) {
     const int error = errno;
     ::close(fd);
-    return Outcome::Failure("Cannot open " + name + ": " + std::strerror(error));
+    return NotLoaded("Cannot open " + name + ": " + std::strerror(error), std::strerror(error));
   }
 
   // Coefficients beyond the s read keep their values, so the scratch copy starts from the model's.
@@ -211,7 +228,7 @@ Outcome ReadRunInputs(ModelState& m) {
   inputs.c = m.c;
   inputs.d = m.d;
   InputReader in(file.get(), name);
-  if (!ReadBlock(in, name, inputs)) return Outcome::Failure(in.failure());
+  if (!ReadBlock(in, inputs)) return in.failure();
 
   m.KK = inputs.KK;
   m.mu = inputs.mu;

@@ -44,8 +44,10 @@ ReplacingFile::ReplacingFile(std::string target)
 
 ReplacingFile::~ReplacingFile() { Discard(); }
 
-Outcome ReplacingFile::Failure(int error) const {
-  return Outcome::Failure("Cannot write " + target_ + ": " + std::strerror(error));
+Outcome ReplacingFile::Failure(int error) const { return Failure(std::strerror(error)); }
+
+Outcome ReplacingFile::Failure(const std::string& why) const {
+  return Outcome::Failure("Cannot write " + target_ + ": " + why, "Not saved: " + why);
 }
 
 Outcome ReplacingFile::Open() {
@@ -54,7 +56,7 @@ Outcome ReplacingFile::Open() {
   struct stat info {};
   if (stat(replaced_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
     if (S_ISDIR(info.st_mode)) return Failure(EISDIR);
-    return Outcome::Failure("Cannot write " + target_ + ": not a regular file");
+    return Failure(std::string("not a regular file"));
   }
   std::string pattern = replaced_ + ".tmp-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());

@@ -31,7 +31,9 @@ class ReplacingFile {
   void Discard();
 
  private:
+  // "Cannot write <target>: <why>", shown in short as "Not saved: <why>".
   Outcome Failure(int error) const;
+  Outcome Failure(const std::string& why) const;
 
   std::string target_;   // the name as given, for messages
   std::string replaced_; // the file actually replaced (the target, or what a link points to)

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "maps/map_evaluation.h"
-#include "runfile/number_text.h"
+#include "maps/step_count.h"
+#include "runfile/file_numbers.h"
 #include "runfile/replacing_file.h"
 #include "runfile/run_file.h"
 
@@ -15,13 +16,6 @@ constexpr std::string_view kDashLine = "--------------------------------";
 // The progress callback hears from the price series this often.
 constexpr std::uint64_t kProgressInterval = 65536;
 
-// The number of steps a saveCount asks for: up to its whole part; none for a negative or NaN count.
-std::uint64_t StepsToWrite(double saveCount) {
-  if (!(saveCount >= 1)) return 0;
-  if (saveCount >= 18446744073709549568.0) return UINT64_MAX;  // beyond any disk anyway
-  return static_cast<std::uint64_t>(std::floor(saveCount));
-}
-
 // The input values the file records must all read back as numbers.
 bool InputsAreFinite(const ModelState& m) {
   bool finite = std::isfinite(m.KK) && std::isfinite(m.mu) && std::isfinite(m.sigma) &&
@@ -29,6 +23,11 @@ bool InputsAreFinite(const ModelState& m) {
   for (int i = 1; i <= m.s; ++i) finite = finite && std::isfinite(m.c(i)) && std::isfinite(m.d(i));
   for (int i = 1; i <= NN; ++i) finite = finite && std::isfinite(m.alphaN(i));
   return finite;
+}
+
+// A save refused before anything was written.
+Outcome NotSaved(const std::string& name, const std::string& why) {
+  return Outcome::Failure("Cannot write " + name + ": " + why, "Not saved: " + why);
 }
 
 // Writes the lines of one file; each Line call ends its line with CR LF.
@@ -83,13 +82,12 @@ void WriteLabelledBlock(RunFileLines& out, const ModelState& m) {
 
 Outcome WriteRunFile(ModelState& m, const WriteProgress& progress) {
   const std::string& name = m.fileName;
-  if (name.empty()) return Outcome::Failure("Cannot write the run data file: no file name given");
-  if (m.s < 1 || m.s > kMaxS) {
-    return Outcome::Failure("Cannot write " + name + ": s must be a whole number from 1 to 50");
+  if (name.empty()) {
+    return Outcome::Failure("Cannot write the run data file: no file name given",
+                            "Not saved: no file name given");
   }
-  if (!InputsAreFinite(m)) {
-    return Outcome::Failure("Cannot write " + name + ": an input is not a finite number");
-  }
+  if (m.s < 1 || m.s > kMaxS) return NotSaved(name, "s must be a whole number from 1 to 50");
+  if (!InputsAreFinite(m)) return NotSaved(name, "an input is not a finite number");
 
   ReplacingFile file(name);
   if (Outcome opened = file.Open(); !opened) return opened;
@@ -105,7 +103,7 @@ Outcome WriteRunFile(ModelState& m, const WriteProgress& progress) {
 
   double x = StartPoint(m, m.initialValue);
   bool writing = out.Line(CentPrice(m, x));
-  const std::uint64_t steps = StepsToWrite(m.saveCount);
+  const std::uint64_t steps = WholeSteps(m.saveCount);
   for (std::uint64_t written = 1; writing && written <= steps; ++written) {
     x = RandomStep(m, x);
     writing = out.Line(CentPrice(m, x));

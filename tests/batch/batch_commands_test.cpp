@@ -9,9 +9,9 @@
 #include "batch_run.h"
 #include "maps/map_evaluation.h"
 #include "model/model_state.h"
-#include "model/rebuild_model.h"
+#include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
-#include "runfile/number_text.h"
+#include "runfile/file_numbers.h"
 
 namespace pricemaps {
 namespace {

@@ -10,7 +10,7 @@
 #include "maps/map_evaluation.h"
 #include "model/drawn_functions.h"
 #include "model/node_table.h"
-#include "model/rebuild_model.h"
+#include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 #include "model/up_down_split.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "maps/map_tables.h"
-#include "model/rebuild_model.h"
+#include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 
 namespace pricemaps {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/rebuild_model.h"
+#include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 
 namespace pricemaps {

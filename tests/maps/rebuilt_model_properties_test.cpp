@@ -8,7 +8,7 @@
 #include <string>
 
 #include "maps/map_evaluation.h"
-#include "model/rebuild_model.h"
+#include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 
 namespace pricemaps {

@@ -7,7 +7,7 @@
 
 #include "model/node_function.h"
 #include "model/node_table.h"
-#include "model/rebuild_model.h"
+#include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 #include "model/up_down_split.h"
 

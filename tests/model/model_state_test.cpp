@@ -7,7 +7,7 @@
 
 #include "maps/map_evaluation.h"
 #include "maps/map_tables.h"
-#include "model/rebuild_model.h"
+#include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 
 namespace pricemaps {

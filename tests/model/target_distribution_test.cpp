@@ -6,7 +6,7 @@
 #include <limits>
 #include <memory>
 
-#include "model/rebuild_model.h"
+#include "maps/rebuild_model.h"
 
 namespace pricemaps {
 namespace {
@@ -141,6 +141,37 @@ TEST(TargetDistribution, NegativeSigmaGivesTheLawOfItsMagnitudeButNoDensityMaxim
   EXPECT_EQ(negative->densityMax, 0.0);
 }
 
+// A plot of the law scales the density to the peak of the cell probabilities; a law whose density
+// is nowhere above 0 at the cell ends has no such scale and is not taken on.
+TEST(TargetDistribution, OnlyALawWithADensityAbove0HasADensityScale) {
+  const struct {
+    const char* name;
+    double sigma;
+    bool scaled;
+  } cases[] = {
+      {"start values", 1, true},
+      {"narrow", 0.05, true},
+      {"negative", -1, false},
+      {"negative narrow", -0.05, false},
+      {"vanishing at every cell end", 1e-5, false},
+  };
+  for (const auto& c : cases) {
+    auto m = StartState();
+    m->sigma = c.sigma;
+    ASSERT_TRUE(BuildTargetDistribution(*m)) << c.name;
+    const Outcome checked = CheckDensityScale(*m);
+    EXPECT_EQ(checked.ok, c.scaled) << c.name;
+    if (c.scaled) {
+      EXPECT_EQ(DensityScale(*m), m->probMax / m->densityMax) << c.name;
+      EXPECT_GT(DensityScale(*m), 0) << c.name;
+    } else {
+      EXPECT_EQ(DensityScale(*m), 0) << c.name;
+      EXPECT_EQ(checked.shortReason, "Problem with value of sigma  !!!") << c.name;
+      EXPECT_NE(checked.reason.find("sigma"), std::string::npos) << c.name;
+    }
+  }
+}
+
 TEST(TargetDistribution, DoublingTheRangeDoublesTheCells) {
   auto m = StartState();
   m->KK = 40;
@@ -157,6 +188,7 @@ struct RefusedLaw {
   const char* name;
   double mu, sigma, KK;
   const char* reason;
+  const char* shortReason;  // the lognormal window's warning
 };
 
 class RefusedLawTest : public ::testing::TestWithParam<RefusedLaw> {};
@@ -179,22 +211,33 @@ TEST_P(RefusedLawTest, LeavesEveryFieldAsItWas) {
   const Outcome outcome = BuildTargetDistribution(*m);
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(outcome.reason, law.reason);
+  EXPECT_EQ(outcome.shortReason, law.shortReason);
   ExpectSameState(*m, *before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, RefusedLawTest,
     ::testing::Values(
-        RefusedLaw{"KKZero", 2.3, 1, 0, "KK must be above 0"},
-        RefusedLaw{"KKNegative", 2.3, 1, -20, "KK must be above 0"},
-        RefusedLaw{"SigmaZero", 2.3, 0, 20, "sigma must not be 0"},
-        RefusedLaw{"MuNaN", kNaN, 1, 20, "mu, sigma and KK must be finite numbers"},
-        RefusedLaw{"SigmaInfinite", 2.3, kInf, 20, "mu, sigma and KK must be finite numbers"},
-        RefusedLaw{"KKInfinite", 2.3, 1, kInf, "mu, sigma and KK must be finite numbers"},
-        RefusedLaw{"KKMinusInfinite", 2.3, 1, -kInf, "mu, sigma and KK must be finite numbers"},
-        RefusedLaw{"MuFarAboveRange", 60, 1, 20, "the law puts no mass on [0, KK]"},
-        RefusedLaw{"SigmaSquareUnderflows", 2.3, 1e-170, 20, "the law puts no mass on [0, KK]"},
-        RefusedLaw{"TinyRange", 2.3, 1, 1e-300, "the law puts no mass on [0, KK]"}),
+        RefusedLaw{"KKZero", 2.3, 1, 0, "KK must be above 0",
+                   "Problem with value of KK  !!!"},
+        RefusedLaw{"KKNegative", 2.3, 1, -20, "KK must be above 0",
+                   "Problem with value of KK  !!!"},
+        RefusedLaw{"SigmaZero", 2.3, 0, 20, "sigma must not be 0",
+                   "Problem with value of sigma  !!!"},
+        RefusedLaw{"MuNaN", kNaN, 1, 20, "mu, sigma and KK must be finite numbers",
+                   "Problem with the law: mu, sigma and KK must be finite numbers  !!!"},
+        RefusedLaw{"SigmaInfinite", 2.3, kInf, 20, "mu, sigma and KK must be finite numbers",
+                   "Problem with the law: mu, sigma and KK must be finite numbers  !!!"},
+        RefusedLaw{"KKInfinite", 2.3, 1, kInf, "mu, sigma and KK must be finite numbers",
+                   "Problem with the law: mu, sigma and KK must be finite numbers  !!!"},
+        RefusedLaw{"KKMinusInfinite", 2.3, 1, -kInf, "mu, sigma and KK must be finite numbers",
+                   "Problem with value of KK  !!!"},
+        RefusedLaw{"MuFarAboveRange", 60, 1, 20, "the law puts no mass on [0, KK]",
+                   "Problem with the law: the law puts no mass on [0, KK]  !!!"},
+        RefusedLaw{"SigmaSquareUnderflows", 2.3, 1e-170, 20, "the law puts no mass on [0, KK]",
+                   "Problem with the law: the law puts no mass on [0, KK]  !!!"},
+        RefusedLaw{"TinyRange", 2.3, 1, 1e-300, "the law puts no mass on [0, KK]",
+                   "Problem with the law: the law puts no mass on [0, KK]  !!!"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct UnderflowingLaw {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "model/rebuild_model.h"
+#include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 
 namespace pricemaps {

@@ -14,7 +14,7 @@
 
 #include "maps/map_evaluation.h"
 #include "model/model_state.h"
-#include "model/rebuild_model.h"
+#include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 #include "plot_files.h"
 #include "plots/density_plot.h"

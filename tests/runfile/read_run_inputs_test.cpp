@@ -163,30 +163,50 @@ TEST_F(ReadRunInputsTest, BrokenFileChangesNoInputAndSaysWhy) {
     const char* what;
     std::optional<std::string> content;  // none: the file does not exist
     std::string reason;
+    std::string shown;  // the short reason, without the file's name
   } cases[] = {
-      {"missing", std::nullopt, "Cannot open " + name + ": No such file or directory"},
-      {"empty", "", name + " ends before the input data are complete"},
-      {"blanks only", "  \r\n \r\n", name + " ends before the input data are complete"},
-      {"cut in alphaN", upToAlpha100, name + " ends before the input data are complete"},
-      {"cut after s", WithLine(lines, 5, " 13 ").substr(0, 25), name + " ends before the input data are complete"},
-      {"nan for KK", WithLine(lines, 2, " nan "), name + ": line 2 holds no number"},
-      {"inf for mu", WithLine(lines, 3, " inf "), name + ": line 3 holds no number"},
-      {"trailing letters", WithLine(lines, 7, " 1.5abc "), name + ": line 7 holds no number"},
-      {"comma", WithLine(lines, 20, " 0,91 "), name + ": line 20 holds no number"},
-      {"last alphaN", WithLine(lines, 232, " 0.2x "), name + ": line 232 holds no number"},
-      {"very long token", WithLine(lines, 4, std::string(5000, '1')), name + ": line 4 holds no number"},
-      {"text for s", WithLine(lines, 5, " thirteen "), name + ": line 5 holds no number"},
+      {"missing", std::nullopt, "Cannot open " + name + ": No such file or directory",
+       "Not loaded: No such file or directory"},
+      {"empty", "", name + " ends before the input data are complete",
+       "Not loaded: the file ends before the input data are complete"},
+      {"blanks only", "  \r\n \r\n", name + " ends before the input data are complete",
+       "Not loaded: the file ends before the input data are complete"},
+      {"cut in alphaN", upToAlpha100, name + " ends before the input data are complete",
+       "Not loaded: the file ends before the input data are complete"},
+      {"cut after s", WithLine(lines, 5, " 13 ").substr(0, 25), name + " ends before the input data are complete",
+       "Not loaded: the file ends before the input data are complete"},
+      {"nan for KK", WithLine(lines, 2, " nan "), name + ": line 2 holds no number",
+       "Not loaded: line 2 holds no number"},
+      {"inf for mu", WithLine(lines, 3, " inf "), name + ": line 3 holds no number",
+       "Not loaded: line 3 holds no number"},
+      {"trailing letters", WithLine(lines, 7, " 1.5abc "), name + ": line 7 holds no number",
+       "Not loaded: line 7 holds no number"},
+      {"comma", WithLine(lines, 20, " 0,91 "), name + ": line 20 holds no number",
+       "Not loaded: line 20 holds no number"},
+      {"last alphaN", WithLine(lines, 232, " 0.2x "), name + ": line 232 holds no number",
+       "Not loaded: line 232 holds no number"},
+      {"very long token", WithLine(lines, 4, std::string(5000, '1')), name + ": line 4 holds no number",
+       "Not loaded: line 4 holds no number"},
+      {"text for s", WithLine(lines, 5, " thirteen "), name + ": line 5 holds no number",
+       "Not loaded: line 5 holds no number"},
       {"nan on line 3, lone CR line ends", [&] {
          std::string cr;
          for (std::size_t k = 0; k < lines.size(); ++k) cr += (k == 2 ? "nan" : lines[k]) + "\r";
          return cr;
-       }(), name + ": line 3 holds no number"},
-      {"half a byte order mark", "\xEF\xBB" + WithLine(lines, 1, "200"), name + ": line 1 holds no number"},
-      {"s 0", WithLine(lines, 5, " 0 "), name + ": s must be a whole number from 1 to 50"},
-      {"s 51", WithLine(lines, 5, " 51 "), name + ": s must be a whole number from 1 to 50"},
-      {"s 13.5", WithLine(lines, 5, " 13.5 "), name + ": s must be a whole number from 1 to 50"},
-      {"s -1", WithLine(lines, 5, "-1 "), name + ": s must be a whole number from 1 to 50"},
-      {"s 1e9", WithLine(lines, 5, " 1e9 "), name + ": s must be a whole number from 1 to 50"},
+       }(), name + ": line 3 holds no number",
+       "Not loaded: line 3 holds no number"},
+      {"half a byte order mark", "\xEF\xBB" + WithLine(lines, 1, "200"), name + ": line 1 holds no number",
+       "Not loaded: line 1 holds no number"},
+      {"s 0", WithLine(lines, 5, " 0 "), name + ": s must be a whole number from 1 to 50",
+       "Not loaded: s must be a whole number from 1 to 50"},
+      {"s 51", WithLine(lines, 5, " 51 "), name + ": s must be a whole number from 1 to 50",
+       "Not loaded: s must be a whole number from 1 to 50"},
+      {"s 13.5", WithLine(lines, 5, " 13.5 "), name + ": s must be a whole number from 1 to 50",
+       "Not loaded: s must be a whole number from 1 to 50"},
+      {"s -1", WithLine(lines, 5, "-1 "), name + ": s must be a whole number from 1 to 50",
+       "Not loaded: s must be a whole number from 1 to 50"},
+      {"s 1e9", WithLine(lines, 5, " 1e9 "), name + ": s must be a whole number from 1 to 50",
+       "Not loaded: s must be a whole number from 1 to 50"},
   };
   for (const Case& c : cases) {
     ModelState state;
@@ -199,6 +219,7 @@ TEST_F(ReadRunInputsTest, BrokenFileChangesNoInputAndSaysWhy) {
     const Outcome outcome = ReadRunInputs(state);
     EXPECT_FALSE(outcome) << c.what;
     EXPECT_EQ(outcome.reason, c.reason) << c.what;
+    EXPECT_EQ(outcome.shortReason, c.shown) << c.what;
     ExpectSameInputs(state, before, c.what);
   }
 }
@@ -209,6 +230,7 @@ TEST_F(ReadRunInputsTest, DirectoryInsteadOfAFileIsRefused) {
   const Outcome outcome = ReadRunInputs(m);
   EXPECT_FALSE(outcome);
   EXPECT_EQ(outcome.reason, "Cannot read " + m.fileName + ": Is a directory");
+  EXPECT_EQ(outcome.shortReason, "Not loaded: Is a directory");
   EXPECT_EQ(std::to_string(m.KK), before);
 }
 
@@ -225,6 +247,7 @@ TEST_F(ReadRunInputsTest, PipesAndDevicesAreRefusedWithoutWaiting) {
     const Outcome outcome = ReadRunInputs(m);
     EXPECT_FALSE(outcome) << name;
     EXPECT_EQ(outcome.reason, "Cannot read " + name + ": not a regular file");
+    EXPECT_EQ(outcome.shortReason, "Not loaded: not a regular file");
     ExpectSameInputs(m, before, name);
   }
 }
@@ -238,7 +261,17 @@ TEST_F(ReadRunInputsTest, OverlongItemIsRefused) {
   const Outcome outcome = ReadRunInputs(m);
   EXPECT_FALSE(outcome);
   EXPECT_EQ(outcome.reason, m.fileName + ": line 1 holds no number");
+  EXPECT_EQ(outcome.shortReason, "Not loaded: line 1 holds no number");
   ExpectSameInputs(m, before, "long item");
+}
+
+// With no name at all the warning still says why.
+TEST_F(ReadRunInputsTest, EmptyNameSaysWhy) {
+  m.fileName.clear();
+  const Outcome outcome = ReadRunInputs(m);
+  EXPECT_FALSE(outcome);
+  EXPECT_EQ(outcome.reason, "Cannot open : No such file or directory");
+  EXPECT_EQ(outcome.shortReason, "Not loaded: No such file or directory");
 }
 
 }  // namespace

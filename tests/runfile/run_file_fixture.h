@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/model_state.h"
-#include "model/rebuild_model.h"
+#include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 #include "runfile/temp_dir.h"
 

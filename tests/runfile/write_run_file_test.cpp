@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "maps/map_evaluation.h"
-#include "runfile/number_text.h"
+#include "runfile/file_numbers.h"
 #include "runfile/run_file.h"
 #include "runfile/run_file_fixture.h"
 
@@ -163,6 +163,7 @@ TEST_F(WriteRunFileTest, UnwritableNameFailsWithAReasonAndChangesNothing) {
     std::string name;
     const char* error;
   } cases[] = {{dir.File("no-such-dir/mydata.txt"), "No such file or directory"},
+               {dir.File("a: b/run.txt"), "No such file or directory"},  // ": " in the name
                {dir.File("folder"), "Is a directory"}};
   for (const Case& c : cases) {
     m.fileName = c.name;
@@ -170,6 +171,7 @@ TEST_F(WriteRunFileTest, UnwritableNameFailsWithAReasonAndChangesNothing) {
     const Outcome outcome = WriteRunFile(m);
     EXPECT_FALSE(outcome);
     EXPECT_EQ(outcome.reason, "Cannot write " + c.name + ": " + c.error);
+    EXPECT_EQ(outcome.shortReason, std::string("Not saved: ") + c.error);
     EXPECT_TRUE(SameSequence(m.random, before)) << c.name;
     EXPECT_EQ(dir.Entries(), std::set<std::string>{"folder"}) << c.name;
     EXPECT_TRUE(std::filesystem::is_empty(dir.File("folder"))) << c.name;
@@ -184,6 +186,7 @@ TEST_F(WriteRunFileTest, NameOfAPipeIsRefusedAndThePipeStays) {
   const Outcome outcome = WriteRunFile(m);
   EXPECT_FALSE(outcome);
   EXPECT_EQ(outcome.reason, "Cannot write " + m.fileName + ": not a regular file");
+  EXPECT_EQ(outcome.shortReason, "Not saved: not a regular file");
   EXPECT_TRUE(std::filesystem::is_fifo(m.fileName));
   EXPECT_EQ(dir.Entries(), std::set<std::string>{"pipe"});
   EXPECT_TRUE(SameSequence(m.random, before));
@@ -193,13 +196,17 @@ TEST_F(WriteRunFileTest, RefusesInputsThatWouldNotReadBack) {
   struct Case {
     const char* what;
     void (*spoil)(ModelState&);
+    const char* shown;
   } cases[] = {
-      {"s 0", [](ModelState& s) { s.s = 0; }},
-      {"s 51", [](ModelState& s) { s.s = 51; }},
-      {"KK NaN", [](ModelState& s) { s.KK = std::numeric_limits<double>::quiet_NaN(); }},
-      {"alphaN inf", [](ModelState& s) { s.alphaN(7) = std::numeric_limits<double>::infinity(); }},
-      {"initial inf", [](ModelState& s) { s.initialValue = -std::numeric_limits<double>::infinity(); }},
-      {"no name", [](ModelState& s) { s.fileName.clear(); }},
+      {"s 0", [](ModelState& s) { s.s = 0; }, "Not saved: s must be a whole number from 1 to 50"},
+      {"s 51", [](ModelState& s) { s.s = 51; }, "Not saved: s must be a whole number from 1 to 50"},
+      {"KK NaN", [](ModelState& s) { s.KK = std::numeric_limits<double>::quiet_NaN(); },
+       "Not saved: an input is not a finite number"},
+      {"alphaN inf", [](ModelState& s) { s.alphaN(7) = std::numeric_limits<double>::infinity(); },
+       "Not saved: an input is not a finite number"},
+      {"initial inf", [](ModelState& s) { s.initialValue = -std::numeric_limits<double>::infinity(); },
+       "Not saved: an input is not a finite number"},
+      {"no name", [](ModelState& s) { s.fileName.clear(); }, "Not saved: no file name given"},
   };
   for (const Case& c : cases) {
     ModelState spoilt = m;
@@ -207,6 +214,7 @@ TEST_F(WriteRunFileTest, RefusesInputsThatWouldNotReadBack) {
     const Outcome outcome = WriteRunFile(spoilt);
     EXPECT_FALSE(outcome) << c.what;
     EXPECT_FALSE(outcome.reason.empty()) << c.what;
+    EXPECT_EQ(outcome.shortReason, c.shown) << c.what;
     EXPECT_TRUE(dir.Entries().empty()) << c.what;
   }
 }
@@ -239,6 +247,7 @@ TEST_F(WriteRunFileLimitTest, FailedWriteKeepsTheEarlierFileAndTheRandomSequence
   const Outcome outcome = WriteRunFile(m);  // 10000 steps: far beyond 8 kB
   EXPECT_FALSE(outcome);
   EXPECT_EQ(outcome.reason, "Cannot write " + m.fileName + ": File too large");
+  EXPECT_EQ(outcome.shortReason, "Not saved: File too large");
   EXPECT_EQ(ReadWholeFile(m.fileName), "earlier run\r\n");
   EXPECT_EQ(dir.Entries(), std::set<std::string>{"mydata.txt"});
   EXPECT_TRUE(SameSequence(m.random, before));
@@ -255,6 +264,7 @@ TEST_F(WriteRunFileTest, CancelledWriteKeepsTheEarlierFile) {
   });
   EXPECT_FALSE(outcome);
   EXPECT_EQ(outcome.reason, "Save cancelled");
+  EXPECT_EQ(outcome.shortReason, "Save cancelled");
   EXPECT_EQ(reported, (std::vector<double>{65536, 131072}));
   EXPECT_EQ(ReadWholeFile(m.fileName), "earlier run\r\n");
   EXPECT_EQ(dir.Entries(), std::set<std::string>{"mydata.txt"});

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <string>
 
-#include "model/rebuild_model.h"
+#include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 #include "windows/common/long_task.h"
 #include "plots/palette.h"

@@ -31,6 +31,21 @@ LongTask::LongTask(QWidget* window, const QString& what, double totalSteps)
 LongTask::~LongTask() {
   delete dialog_.data();
   running_ = outer_;
+  // The task is gone, so the close that was put off now goes through.
+  if (closeWindowAtEnd_ && window_ != nullptr) window_->close();
+}
+
+bool LongTask::PostponeClose(QWidget* window) {
+  // Work may nest; the close waits for the outermost work of this window.
+  LongTask* outermost = nullptr;
+  for (LongTask* task = running_; task != nullptr; task = task->outer_) {
+    if (task->window_ != window) continue;
+    task->Cancel();
+    outermost = task;
+  }
+  if (outermost == nullptr) return false;
+  outermost->closeWindowAtEnd_ = true;
+  return true;
 }
 
 bool LongTask::Step(double stepsDone) {

@@ -33,9 +33,15 @@ class LongTask {
   // the user has cancelled.
   bool Step(double stepsDone);
 
-  // Stops the work as if the user had pressed "Cancel" (used when the window is asked to close).
+  // Stops the work as if the user had pressed "Cancel".
   void Cancel() { cancelled_ = true; }
   bool Cancelled() const { return cancelled_; }
+
+  // For a window asked to close while work of its own runs: that work is cancelled as by
+  // "Cancel", and the window is closed once the work has ended and its task is gone. Returns true
+  // when there was such work; the window then ignores this close. A window calls it first thing
+  // in its close event.
+  static bool PostponeClose(QWidget* window);
 
   // The task of the program that is running now, if any (at most one runs at a time).
   static LongTask* Running() { return running_; }
@@ -50,6 +56,7 @@ class LongTask {
   QElapsedTimer clock_;
   std::int64_t lastRefreshMs_ = 0;
   bool cancelled_ = false;
+  bool closeWindowAtEnd_ = false;  // the window was asked to close during the work
   LongTask* outer_ = nullptr;
   static inline LongTask* running_ = nullptr;
 };

@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "maps/map_evaluation.h"
+#include "maps/step_count.h"
+#include "maps/visit_count.h"
 #include "runfile/run_file.h"
 #include "windows/common/controls.h"
 #include "windows/common/geometry.h"
@@ -90,14 +92,6 @@ void Form4::FormLoad() {
   Text4->setText(QString::fromStdString(m_.fileName));
 }
 
-std::int64_t Form4::LastStepNumber(double iterations) {
-  // Far beyond what can be drawn in any lifetime, and far below where a 64-bit counter ends.
-  constexpr double kLimit = 0x1p62;
-  if (!(iterations >= 2)) return 0;
-  if (iterations >= kLimit) return static_cast<std::int64_t>(kLimit);
-  return static_cast<std::int64_t>(std::floor(iterations));
-}
-
 void Form4::SetPlotScale() {
   plots::SetPricePathScale(m_, Picture1->plot());
 }
@@ -112,10 +106,10 @@ void Form4::DrawPath(double startPrice, int colour) {
   double x = StartPoint(m_, startPrice);
   double previous = m_.KK * x;
   double price = 0;
-  const std::int64_t last = LastStepNumber(m_.iterations);
-  LongTask task(this, QStringLiteral("Drawing the price path"), static_cast<double>(last - 1));
-  task_ = &task;
-  for (std::int64_t i = 2; i <= last; ++i) {
+  // A path of `iterations` points ends at the step number of its whole part.
+  const std::uint64_t last = WholeSteps(m_.iterations);
+  LongTask task(this, QStringLiteral("Drawing the price path"), static_cast<double>(last) - 1);
+  for (std::uint64_t i = 2; i <= last; ++i) {
     x = RandomStep(m_, x);
     price = m_.KK * x;
     plots::DrawPricePathPiece(Picture1->plot(), i, previous, price, colour);
@@ -124,9 +118,7 @@ void Form4::DrawPath(double startPrice, int colour) {
     // carries on from the last price on the screen.
     if (!task.Step(static_cast<double>(i - 1))) break;
   }
-  task_ = nullptr;
   m_.currentValue = price;
-  CloseIfAskedDuringWork();
 }
 
 void Form4::Command1Click() {
@@ -148,47 +140,29 @@ void Form4::Command3Click() {
 
 void Form4::Command4Click() {
   ClearSaved();
-  Outcome outcome;
-  {
-    LongTask task(this, QStringLiteral("Saving the run"), m_.saveCount);
-    task_ = &task;
-    outcome = WriteRunFile(m_, [&task](double stepsWritten) { return task.Step(stepsWritten); });
-    task_ = nullptr;
-  }
+  LongTask task(this, QStringLiteral("Saving the run"), m_.saveCount);
+  const Outcome outcome =
+      WriteRunFile(m_, [&task](double stepsWritten) { return task.Step(stepsWritten); });
   if (outcome) {
     Label6->setText(kSaved);
   } else {
-    ShowSaveProblem(QString::fromStdString(outcome.reason));
+    ShowSaveProblem(outcome);
   }
-  CloseIfAskedDuringWork();
 }
 
-void Form4::ShowSaveProblem(const QString& reason) {
+void Form4::ShowSaveProblem(const Outcome& refused) {
   // An earlier file of that name is still as it was. The warning says why in a few words ("Not
   // saved: No such file or directory", "Save cancelled"); the file name it would repeat is in
   // Text4, and a long one would push the why out of the small space. The whole reason, name
   // included, is the tooltip.
-  SaveProblem->setText(ShortSaveWarning(reason));
-  SaveProblem->setToolTip(reason);
-}
-
-QString Form4::ShortSaveWarning(const QString& reason) {
-  // A reason of the form "Cannot write <name>: <why>"; neither the system's texts nor the
-  // saving's own contain ": ", a file name may.
-  const qsizetype colon = reason.lastIndexOf(QStringLiteral(": "));
-  if (colon >= 0) return QStringLiteral("Not saved: ") + reason.mid(colon + 2);
-  return reason.isEmpty() ? QStringLiteral("Not saved") : reason;
+  SaveProblem->setText(QString::fromStdString(refused.shortReason));
+  SaveProblem->setToolTip(QString::fromStdString(refused.reason));
 }
 
 void Form4::Command5Click() { Picture1->Clear(); }
 
 void Form4::Command6Click() {
-  double x = StartPoint(m_, m_.initialValue);
-  for (int n = 1; n <= kEmpiricalSteps; ++n) {
-    const int j = UnitCell(x);
-    m_.empiricalDensity(j) = m_.empiricalDensity(j) + 1;
-    x = RandomStep(m_, x);
-  }
+  CountVisits(m_, m_.initialValue, kEmpiricalSteps, m_.empiricalDensity);
   registry_.Show<Form5>();
 }
 
@@ -227,19 +201,11 @@ void Form4::Text4Change() {
 void Form4::closeEvent(QCloseEvent* event) {
   // A drawing or save in progress stops first, and the window closes once its handler has
   // stopped it: the close waits for the work, not for a second request.
-  if (task_ != nullptr) {
-    task_->Cancel();
-    closeAskedDuringWork_ = true;
+  if (LongTask::PostponeClose(this)) {
     event->ignore();
     return;
   }
   Form::closeEvent(event);
-}
-
-void Form4::CloseIfAskedDuringWork() {
-  if (!closeAskedDuringWork_) return;
-  closeAskedDuringWork_ = false;
-  close();
 }
 
 }  // namespace pricemaps::ui

@@ -2,8 +2,7 @@
 // The price modelling window: draws simulated price paths over the step number, continues the
 // last path, saves a run to the run data file and counts visits for the empirical density.
 
-#include <cstdint>
-
+#include "model/outcome.h"
 #include "windows/common/caption_button.h"
 #include "windows/common/caption_label.h"
 #include "windows/common/form.h"
@@ -15,7 +14,6 @@ class QRadioButton;
 
 namespace pricemaps::ui {
 
-class LongTask;
 
 class Form4 : public Form {
   Q_OBJECT
@@ -41,11 +39,6 @@ class Form4 : public Form {
   void Text3Change();    // number of saved steps
   void Text4Change();    // file name
 
-  // The last step number a drawing of `iterations` points reaches: the whole part of the number,
-  // 0 when there is no step to take, and bounded so that a step counter can never overflow.
-  static std::int64_t LastStepNumber(double iterations);
-  // The few words of a failed save's reason that the window shows: why, without the file name.
-  static QString ShortSaveWarning(const QString& reason);
 
   PictureBox* Picture1;
   CaptionLabel* Label1;
@@ -80,13 +73,8 @@ class Form4 : public Form {
   // Steps the random map from the point of `startPrice`, drawing the path in `colour` from step
   // number 1, and leaves the last price reached in currentValue (0 when no step was taken).
   void DrawPath(double startPrice, int colour);
-  // Shows why a save wrote nothing (`reason` as the saving gave it).
-  void ShowSaveProblem(const QString& reason);
-  // Closes the window when it was asked to close while a drawing or save ran.
-  void CloseIfAskedDuringWork();
-
-  LongTask* task_ = nullptr;  // the long drawing or save running now, if any
-  bool closeAskedDuringWork_ = false;
+  // Shows why a save wrote nothing.
+  void ShowSaveProblem(const Outcome& refused);
 };
 
 }  // namespace pricemaps::ui

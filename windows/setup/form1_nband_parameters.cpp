@@ -1,9 +1,9 @@
 #include "windows/setup/form1_nband_parameters.h"
 
 #include <QApplication>
-#include <cmath>
 
-#include "model/rebuild_model.h"
+#include "maps/rebuild_model.h"
+#include "model/input_rules.h"
 #include "windows/common/controls.h"
 #include "windows/common/geometry.h"
 #include "windows/common/number_text.h"
@@ -16,12 +16,6 @@ namespace pricemaps::ui {
 
 namespace {
 
-const QString kProblemS = QStringLiteral("Problem with value of s  !!!");
-const QString kProblemC = QStringLiteral("Problem with value of c()  !!!");
-const QString kProblemD = QStringLiteral("Problem with value of d()  !!!");
-const QString kProblemAlpha = QStringLiteral("Problem with value of alpha  !!!");
-const QString kProblemAllC = QStringLiteral("Problem with common value of c's  !!!");
-const QString kProblemAllD = QStringLiteral("Problem with common value of d's  !!!");
 
 QString Blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
@@ -121,11 +115,11 @@ void Form1::FormLoad() {
 void Form1::Text1Change() {
   Text5->setText(QString());
   const double v = ReadNumber(Text1->text());
-  if (v >= 1 && v < 14) {
-    m_.s = static_cast<int>(std::floor(v));
+  if (const Outcome checked = CheckS(v, kTypedSBelow); checked) {
+    m_.s = SOf(v);
     ColourBoxes();
   } else {
-    Text5->setText(kProblemS);
+    ShowWarning(checked);
   }
 }
 
@@ -134,20 +128,17 @@ void Form1::Text2Change(int index) {
   const double v = ReadNumber(Text2[index]->text());
   if (index <= 12) {
     const int j = index + 1;
-    double t = 0;
-    for (int i = 1; i <= m_.s; ++i) t = t + m_.c(i);
-    t = t - m_.c(j) + v;
-    if (t < 1) {
+    if (const Outcome checked = CheckC(m_, j, v); checked) {
       m_.c(j) = v;
     } else {
-      Text5->setText(kProblemC);
+      ShowWarning(checked);
     }
   } else {
     const int j = index - 12;
-    if (v > 0 && v < 1) {
+    if (const Outcome checked = CheckD(v); checked) {
       m_.d(j) = v;
     } else {
-      Text5->setText(kProblemD);
+      ShowWarning(checked);
     }
   }
 }
@@ -155,34 +146,34 @@ void Form1::Text2Change(int index) {
 void Form1::Text3Change() {
   Text5->setText(QString());
   const double v = ReadNumber(Text3->text());
-  if (v > 0 && v < 1) {
+  if (const Outcome checked = CheckAlpha(v); checked) {
     m_.alpha = v;
   } else {
-    Text5->setText(kProblemAlpha);
+    ShowWarning(checked);
   }
 }
 
 void Form1::Text6Change() {
   const double v = ReadNumber(Text6->text());
-  if (v > 0 && v < 1) {
+  if (const Outcome checked = CheckEveryD(v); checked) {
     for (int i = 1; i <= m_.s; ++i) {
       m_.d(i) = v;
       if (i <= 13) SetBoxText(Text2[i + 12], NumberText(v));  // a wider band has no more boxes
     }
   } else {
-    Text5->setText(kProblemAllD);
+    ShowWarning(checked);
   }
 }
 
 void Form1::Text7Change() {
   const double v = ReadNumber(Text7->text());
-  if (v > 0 && v * m_.s < 1) {
+  if (const Outcome checked = CheckEveryC(m_, v); checked) {
     for (int i = 1; i <= m_.s; ++i) {
       m_.c(i) = v;
       if (i <= 13) SetBoxText(Text2[i - 1], NumberText(v));  // a wider band has no more boxes
     }
   } else {
-    Text5->setText(kProblemAllC);
+    ShowWarning(checked);
   }
 }
 
@@ -202,6 +193,10 @@ void Form1::Command3Click() {
 }
 
 void Form1::Command4Click() { registry_.Show<Form11>(); }
+
+void Form1::ShowWarning(const Outcome& refused) {
+  Text5->setText(QString::fromStdString(refused.shortReason));
+}
 
 void Form1::ColourBoxes() {
   for (int k = 0; k <= 12; ++k) {

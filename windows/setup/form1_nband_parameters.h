@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <array>
 
+#include "model/outcome.h"
 #include "windows/common/caption_button.h"
 #include "windows/common/caption_label.h"
 #include "windows/common/form.h"
@@ -61,6 +62,8 @@ class Form1 : public Form {
 
  private:
   void ColourBoxes();
+  // The warning of a refused value in the message box.
+  void ShowWarning(const Outcome& refused);
 };
 
 }  // namespace pricemaps::ui

@@ -1,6 +1,8 @@
 #include "windows/setup/form2_lognormal.h"
 
-#include "model/rebuild_model.h"
+#include <cmath>
+
+#include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 #include "runfile/run_file.h"
 #include "windows/common/controls.h"
@@ -66,8 +68,13 @@ void Form2::Command1Click() {
 }
 
 void Form2::Command2Click() {
-  // A law the model cannot use builds nothing: the window stays open with its warning.
+  // A law the model cannot use builds nothing: the window stays open with its warning. So does
+  // a law whose density the plot cannot scale, for which the plot warns as well.
   if (!BuildLaw()) return;
+  if (const Outcome scaled = CheckDensityScale(m_); !scaled) {
+    ShowWarning(scaled);
+    return;
+  }
   RebuildModel(m_);
   if (m_.s <= 13) {
     GoTo<Form1>();
@@ -82,10 +89,10 @@ void Form2::Command2Click() {
 void Form2::Command3Click() {
   const Outcome loaded = ReadRunInputs(m_);
   if (!loaded) {
-    // Nothing was read into the model; the boxes keep what they show. The whole reason, name
-    // included, is the tooltip.
-    const QString reason = QString::fromStdString(loaded.reason);
-    ShowWarning(ShortLoadWarning(reason, QString::fromStdString(m_.fileName)), reason);
+    // Nothing was read into the model; the boxes keep what they show. The warning says why
+    // without the file's name (it stands in Text4, and a long path would push the why out of
+    // view); the whole reason, name included, is the tooltip.
+    ShowWarning(loaded);
     return;
   }
   ShowWarning(QString());
@@ -104,43 +111,23 @@ void Form2::DrawTargetPlot() {
   }
 }
 
-QString Form2::ShortLoadWarning(const QString& reason, const QString& fileName) {
-  // The reasons name the file as "Cannot open <name>: <why>", "Cannot read <name>: <why>",
-  // "<name>: <why>" or "<name> <what it does>".
-  QString why = reason;
-  for (const QString& head : {QStringLiteral("Cannot open "), QStringLiteral("Cannot read "),
-                              QString()}) {
-    if (reason.startsWith(head + fileName + QStringLiteral(": "))) {
-      why = reason.mid(head.size() + fileName.size() + 2);
-      break;
-    }
-  }
-  if (why == reason && !fileName.isEmpty() && reason.startsWith(fileName + QLatin1Char(' '))) {
-    why = QStringLiteral("the file") + reason.mid(fileName.size());
-  }
-  return QStringLiteral("Not loaded: ") + why;
-}
-
 bool Form2::BuildLaw() {
   const Outcome built = BuildTargetDistribution(m_);
   if (built) {
     ShowWarning(QString());
     return true;
   }
-  if (!(m_.KK > 0)) {
-    ShowWarning(QStringLiteral("Problem with value of KK  !!!"));
-  } else if (m_.sigma == 0) {
-    ShowWarning(QStringLiteral("Problem with value of sigma  !!!"));
-  } else {
-    ShowWarning(QStringLiteral("Problem with the law: ") + QString::fromStdString(built.reason) +
-                QStringLiteral("  !!!"));
-  }
+  ShowWarning(built);
   return false;
 }
 
 void Form2::ShowWarning(const QString& text, const QString& detail) {
   Label4->setText(text);
   Label4->setToolTip(detail.isEmpty() ? text : detail);
+}
+
+void Form2::ShowWarning(const Outcome& refused) {
+  ShowWarning(QString::fromStdString(refused.shortReason), QString::fromStdString(refused.reason));
 }
 
 }  // namespace pricemaps::ui

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "model/outcome.h"
 #include "windows/common/caption_button.h"
 #include "windows/common/caption_label.h"
 #include "windows/common/form.h"
@@ -31,10 +32,6 @@ class Form2 : public Form {
   // The 200 cell probabilities (yellow) and the density scaled to their peak (white).
   void DrawTargetPlot();
 
-  // The warning for a failed load: why, in words that fit the small space, without the file's
-  // name (it stands in Text4, and a long path would push the why out of view).
-  static QString ShortLoadWarning(const QString& reason, const QString& fileName);
-
   CaptionLabel* Label1;
   QLineEdit* Text1;
   CaptionLabel* Label2;
@@ -55,6 +52,8 @@ class Form2 : public Form {
   bool BuildLaw();
   // The warning text, with the whole story as its tooltip when the text is a short form of it.
   void ShowWarning(const QString& text, const QString& detail = QString());
+  // The short reason of a refusal as the warning, the whole reason as its tooltip.
+  void ShowWarning(const Outcome& refused);
 };
 
 }  // namespace pricemaps::ui

@@ -312,23 +312,6 @@ TEST_F(Form4Test, ASaveThatFailsTakesAwayTheSavedOfTheSaveBefore) {
   EXPECT_EQ(form.SaveProblem->text(), "Not saved: No such file or directory");
 }
 
-TEST(Form4SaveWarning, SaysWhyWithoutTheFileName) {
-  const struct {
-    const char* reason;
-    const char* shown;
-  } cases[] = {
-      {"Cannot write /tmp/a: b/run.txt: No such file or directory",
-       "Not saved: No such file or directory"},
-      {"Cannot write run.txt: s must be a whole number from 1 to 50",
-       "Not saved: s must be a whole number from 1 to 50"},
-      {"Save cancelled", "Save cancelled"},
-      {"", "Not saved"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(Form4::ShortSaveWarning(QString::fromUtf8(c.reason)), c.shown) << c.reason;
-  }
-}
-
 TEST_F(Form4Test, TwoEmpiricalDensityPressesCount600000VisitsAndShowTheDensityWindow) {
   Form4& form = Open<Form4>();
   Click(form.Command1);

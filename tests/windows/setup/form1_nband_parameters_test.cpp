@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "model/rebuild_model.h"
+#include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 #include "support/window_test.h"
 #include "plots/palette.h"

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "model/rebuild_model.h"
+#include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 #include "runfile/run_file.h"
 #include "plots/palette.h"
@@ -141,11 +141,37 @@ TEST_F(Form2Test, NegativeSigmaDrawsOnlyTheProbabilitiesAndSaysWhy) {
   EXPECT_GE(last + 1, peak.x());
   EXPECT_LT(last - top.x(), 12);
   EXPECT_EQ(f.Label4->text(), "Problem with value of sigma  !!!");
-  // The law itself is usable: "Continue" builds the model and moves on.
+  // "Continue" agrees with the warning: it builds nothing and the window stays.
+  QTest::mouseClick(f.Command2, Qt::LeftButton);
+  EXPECT_TRUE(windows.IsShown<Form2>());
+  EXPECT_FALSE(windows.IsLoaded<Form1>());
+  EXPECT_TRUE(NothingBuilt());
+  EXPECT_EQ(f.Label4->text(), "Problem with value of sigma  !!!");
+  EXPECT_EQ(state.sigma, -1);
+  // Its absolute value is taken, and builds the model of the same law.
+  TypeInto(f.Text2, "1");
+  ModelState expected = state;
+  ASSERT_TRUE(BuildTargetDistribution(expected).ok);
+  RebuildModel(expected);
   QTest::mouseClick(f.Command2, Qt::LeftButton);
   EXPECT_FALSE(windows.IsLoaded<Form2>());
   EXPECT_TRUE(windows.IsShown<Form1>());
-  EXPECT_FALSE(NothingBuilt());
+  EXPECT_EQ(state.transMatrix, expected.transMatrix);
+}
+
+// The warning of an unscaled density holds whatever the box held before "Continue": a sigma
+// typed after the last "Redraw" is judged by "Continue" itself.
+TEST_F(Form2Test, ContinueRefusesANegativeSigmaTypedAfterTheLastDrawing) {
+  Form2& f = Open();
+  ASSERT_EQ(f.Label4->text(), "");
+  TypeInto(f.Text2, "-0.5");
+  QTest::mouseClick(f.Command2, Qt::LeftButton);
+  EXPECT_TRUE(windows.IsShown<Form2>());
+  EXPECT_FALSE(windows.IsLoaded<Form1>());
+  EXPECT_FALSE(windows.IsLoaded<Form3>());
+  EXPECT_TRUE(NothingBuilt());
+  EXPECT_EQ(f.Label4->text(), "Problem with value of sigma  !!!");
+  EXPECT_FALSE(f.Label4->toolTip().isEmpty());
 }
 
 TEST_F(Form2Test, ALawTooNarrowForItsDensityDrawsOnlyTheProbabilities) {
@@ -158,6 +184,9 @@ TEST_F(Form2Test, ALawTooNarrowForItsDensityDrawsOnlyTheProbabilities) {
   EXPECT_EQ(CountPixels(f.Picture1->Image(), kWhite), 0);
   EXPECT_GT(CountPixels(f.Picture1->Image(), kYellow), 0);
   EXPECT_EQ(f.Label4->text(), "Problem with value of sigma  !!!");
+  QTest::mouseClick(f.Command2, Qt::LeftButton);
+  EXPECT_TRUE(windows.IsShown<Form2>());
+  EXPECT_TRUE(NothingBuilt());
   // Back to a law with a density: the warning goes.
   TypeInto(f.Text2, "1");
   QTest::mouseClick(f.Command1, Qt::LeftButton);
@@ -288,30 +317,6 @@ TEST_F(Form2Test, EditingTheFileNameBoxSetsTheFileName) {
   EXPECT_EQ(state.fileName, "other.txt");
 }
 
-TEST(Form2Warning, AFailedLoadSaysWhyWithoutTheFileName) {
-  const QString name = "/home/user/runs/2026/december/mydata.txt";
-  const struct {
-    QString reason;
-    const char* warning;
-  } cases[] = {
-      {"Cannot open " + name + ": No such file or directory",
-       "Not loaded: No such file or directory"},
-      {"Cannot read " + name + ": Is a directory", "Not loaded: Is a directory"},
-      {name + " ends before the input data are complete",
-       "Not loaded: the file ends before the input data are complete"},
-      {name + ": line 7 holds no number", "Not loaded: line 7 holds no number"},
-      {name + ": s must be a whole number from 1 to 50",
-       "Not loaded: s must be a whole number from 1 to 50"},
-      // A reason that does not name the file is shown as it stands.
-      {"Something else went wrong", "Not loaded: Something else went wrong"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(Form2::ShortLoadWarning(c.reason, name), c.warning) << c.reason.toStdString();
-  }
-  EXPECT_EQ(Form2::ShortLoadWarning("Cannot open : No such file or directory", ""),
-            "Not loaded: No such file or directory");
-}
-
 class Form2Load : public Form2Test {
  protected:
   // A run saved with s = 20 and inputs unlike the start values.
@@ -393,14 +398,22 @@ TEST_F(Form2Load, AFailedLoadWarnsAndChangesNoInput) {
   wideFile.write(lines.join('\n'));
   wideFile.close();
 
-  for (const QString& name : {QDir(dir.path()).filePath("missing.txt"), cut, wide}) {
+  const struct {
+    QString name;
+    QString warning;
+  } cases[] = {
+      {QDir(dir.path()).filePath("missing.txt"), "Not loaded: No such file or directory"},
+      {cut, "Not loaded: the file ends before the input data are complete"},
+      {wide, "Not loaded: s must be a whole number from 1 to 50"},
+  };
+  for (const auto& [name, warning] : cases) {
     Form2& f = Open();
     TypeInto(f.Text1, "2.2");
     const Inputs before = InputsOf(state);
     TypeInto(f.Text4, name);
     QTest::mouseClick(f.Command3, Qt::LeftButton);
     // Why, without the long temporary path; the whole reason is the tooltip.
-    EXPECT_TRUE(f.Label4->text().startsWith("Not loaded: ")) << f.Label4->text().toStdString();
+    EXPECT_EQ(f.Label4->text(), warning);
     EXPECT_GT(f.Label4->text().size(), 14);
     EXPECT_FALSE(f.Label4->text().contains(dir.path())) << f.Label4->text().toStdString();
     EXPECT_TRUE(f.Label4->toolTip().contains(name)) << f.Label4->toolTip().toStdString();

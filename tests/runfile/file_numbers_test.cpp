@@ -1,4 +1,4 @@
-#include "runfile/number_text.h"
+#include "runfile/file_numbers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "runfile/number_text.h"
+#include "runfile/file_numbers.h"
 
 #include <charconv>
 #include <cmath>
@@ -30,10 +30,14 @@ std::string MagnitudeText(double magnitude) {
 }  // namespace
 
 std::string NumberItem(double value) {
-  if (value < 0) return "-" + MagnitudeText(-value) + " ";
   // A negative zero is written as 0: it reads back equal, and a "-" in front of a zero would
-  // puzzle a reader of the file.
-  return " " + MagnitudeText(value == 0 ? 0.0 : value) + " ";
+  // puzzle a reader of the file. The item is built by appending, which also keeps a false alarm
+  // of g++ 12 about overlapping copies (in "-" + text) out of the release build.
+  const bool negative = value < 0;
+  std::string item(1, negative ? '-' : ' ');
+  item += MagnitudeText(negative ? -value : (value == 0 ? 0.0 : value));
+  item += ' ';
+  return item;
 }
 
 std::optional<double> ParseDecimalNumber(std::string_view token) {

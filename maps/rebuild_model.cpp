@@ -1,4 +1,4 @@
-#include "model/rebuild_model.h"
+#include "maps/rebuild_model.h"
 
 #include "maps/map_tables.h"
 #include "model/transition_matrix.h"

@@ -1,0 +1,143 @@
+#include "model/input_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace pricemaps {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The coefficients a case starts from: s, and c(1), c(2), ... where given; the others keep their
+// start values (0.04 in slots 1..20, 0 in slot 0).
+struct Coefficients {
+  int s = 13;
+  std::vector<double> c;  // empty: every c in use 0.04
+};
+
+enum class Rule { STyped, SDesigned, SDesignedWhole, C, EveryC, D, EveryD, Alpha };
+
+struct RuleCase {
+  const char* what;
+  Rule rule;
+  double v;
+  std::string_view warning;  // empty when the value is accepted
+  Coefficients start = {};
+  int j = 1;  // the coefficient of Rule::C
+};
+
+Outcome Check(const RuleCase& c, const ModelState& m) {
+  switch (c.rule) {
+    case Rule::STyped:
+      return CheckS(c.v, kTypedSBelow);
+    case Rule::SDesigned:
+      return CheckS(c.v, kDesignedSBelow);
+    case Rule::SDesignedWhole:
+      return CheckS(c.v, kDesignedSBelow, SFraction::Refused);
+    case Rule::C:
+      return CheckC(m, c.j, c.v);
+    case Rule::EveryC:
+      return CheckEveryC(m, c.v);
+    case Rule::D:
+      return CheckD(c.v);
+    case Rule::EveryD:
+      return CheckEveryD(c.v);
+    case Rule::Alpha:
+      return CheckAlpha(c.v);
+  }
+  return Outcome::Success();
+}
+
+TEST(InputRules, AcceptOrRefuseWithTheWindowsWarning) {
+  const RuleCase cases[] = {
+      // s in the typed window: 1 <= v < 14.
+      {"s 5", Rule::STyped, 5, {}},
+      {"s 1", Rule::STyped, 1, {}},
+      {"s 13.9", Rule::STyped, 13.9, {}},
+      {"s 14", Rule::STyped, 14, kProblemS},
+      {"s 0.5", Rule::STyped, 0.5, kProblemS},
+      {"s -3", Rule::STyped, -3, kProblemS},
+      {"s 0 (no number)", Rule::STyped, 0, kProblemS},
+      {"s NaN", Rule::STyped, kNaN, kProblemS},
+      // s in the graphical design: 1 <= v < 51, whole part kept or fraction refused.
+      {"s 50.7", Rule::SDesigned, 50.7, {}},
+      {"s 20", Rule::SDesigned, 20, {}},
+      {"s 51", Rule::SDesigned, 51, kProblemS},
+      {"s 0.9", Rule::SDesigned, 0.9, kProblemS},
+      {"s inf", Rule::SDesigned, kInf, kProblemS},
+      {"whole s 50", Rule::SDesignedWhole, 50, {}},
+      {"whole s 1", Rule::SDesignedWhole, 1, {}},
+      {"whole s 13.5", Rule::SDesignedWhole, 13.5, kProblemS},
+      {"whole s 50.7", Rule::SDesignedWhole, 50.7, kProblemS},
+      {"whole s 51", Rule::SDesignedWhole, 51, kProblemS},
+      {"whole s 0", Rule::SDesignedWhole, 0, kProblemS},
+      // A single c: c(1) + ... + c(s) - c(j) + v < 1; with s = 13 and every c 0.04 the sum is 0.52.
+      {"c(1) 0.5", Rule::C, 0.5, {}},
+      {"c(1) 0.6", Rule::C, 0.6, kProblemC},
+      {"c(13) 0.53", Rule::C, 0.53, kProblemC, {}, 13},
+      {"c(13) 0.51", Rule::C, 0.51, {}, {}, 13},
+      {"c negative", Rule::C, -0.1, {}, {}, 5},
+      {"c 0", Rule::C, 0, {}, {}, 5},
+      {"c beyond s, judged on c(1..s)", Rule::C, 0.75, {}, {5, {}}, 10},
+      {"c(1) with s 5 over 1", Rule::C, 0.85, kProblemC, {5, {}}, 1},
+      {"c in slot 0, not part of the sum", Rule::C, 0.75, {}, {5, {}}, 0},
+      {"c in slot 0 over 1", Rule::C, 0.85, kProblemC, {5, {}}, 0},
+      // The order of the sum decides at the last bit: 1.2 - 0.3 + 0.1 falls just below 1, and
+      // 0.6 - 0.3 + 0.7 lands on 1, where the sum with v in place of c(1) would differ.
+      {"c sum just below 1", Rule::C, 0.1, {}, {3, {0.3, 0.3, 0.6}}, 1},
+      {"c sum on 1", Rule::C, 0.7, kProblemC, {3, {0.3, 0.2, 0.1}}, 1},
+      // Every c: v > 0 and v*s < 1.
+      {"every c 0.07", Rule::EveryC, 0.07, {}},
+      {"every c 0.08", Rule::EveryC, 0.08, kProblemEveryC},
+      {"every c 0", Rule::EveryC, 0, kProblemEveryC},
+      {"every c 0.15 with s 5", Rule::EveryC, 0.15, {}, {5, {}}},
+      {"every c 0.2 with s 5", Rule::EveryC, 0.2, kProblemEveryC, {5, {}}},
+      // d and every d: 0 < v < 1.
+      {"d 0.99", Rule::D, 0.99, {}},
+      {"d 0", Rule::D, 0, kProblemD},
+      {"d 1", Rule::D, 1, kProblemD},
+      {"d -0.5", Rule::D, -0.5, kProblemD},
+      {"every d 0.5", Rule::EveryD, 0.5, {}},
+      {"every d 0", Rule::EveryD, 0, kProblemEveryD},
+      {"every d 1", Rule::EveryD, 1, kProblemEveryD},
+      // alpha: 0 < v < 1.
+      {"alpha 0.5", Rule::Alpha, 0.5, {}},
+      {"alpha 0", Rule::Alpha, 0, kProblemAlpha},
+      {"alpha 1", Rule::Alpha, 1, kProblemAlpha},
+      {"alpha NaN", Rule::Alpha, kNaN, kProblemAlpha},
+  };
+  for (const RuleCase& c : cases) {
+    ModelState m;
+    SetStartValues(m);
+    m.s = c.start.s;
+    for (std::size_t i = 0; i < c.start.c.size(); ++i) m.c(static_cast<int>(i) + 1) = c.start.c[i];
+    const Outcome checked = Check(c, m);
+    EXPECT_EQ(checked.ok, c.warning.empty()) << c.what;
+    EXPECT_EQ(checked.reason, c.warning) << c.what;
+    EXPECT_EQ(checked.shortReason, c.warning) << c.what;
+  }
+}
+
+TEST(InputRules, AnAcceptedSStandsForItsWholePart) {
+  const struct {
+    double v;
+    int s;
+  } cases[] = {{1, 1}, {13.9, 13}, {1e1, 10}, {50.7, 50}};
+  for (const auto& c : cases) EXPECT_EQ(SOf(c.v), c.s) << c.v;
+}
+
+TEST(InputRules, TheWarningsAreWordForWord) {
+  EXPECT_EQ(kProblemS, "Problem with value of s  !!!");
+  EXPECT_EQ(kProblemC, "Problem with value of c()  !!!");
+  EXPECT_EQ(kProblemD, "Problem with value of d()  !!!");
+  EXPECT_EQ(kProblemAlpha, "Problem with value of alpha  !!!");
+  EXPECT_EQ(kProblemEveryC, "Problem with common value of c's  !!!");
+  EXPECT_EQ(kProblemEveryD, "Problem with common value of d's  !!!");
+}
+
+}  // namespace
+}  // namespace pricemaps
