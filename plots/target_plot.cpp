@@ -1,7 +1,5 @@
 #include "plots/target_plot.h"
 
-#include <cmath>
-
 #include "model/target_distribution.h"
 #include "plots/plot.h"
 #include "plots/plot_line.h"
@@ -15,8 +13,10 @@ constexpr int kDensityColour = 15;      // bright white
 
 TargetDensity DrawTargetPlot(const ModelState& m, Plot& plot) {
   plot.SetScale(-0.005, m.probMax + 0.005, 200.005, -0.005);
-  const double r = m.densityMax > 0 ? m.probMax / m.densityMax : 0.0;
-  const bool densityScalable = m.densityMax > 0 && std::isfinite(r);
+  // The factor that brings the density to the scale of the cell probabilities; 0 when the
+  // density is above 0 at no cell end, and then only the probabilities are drawn.
+  const double r = DensityScale(m);
+  const bool densityScalable = r > 0;
   for (int i = 2; i <= 200; ++i) {
     PlotLine(plot, i - 1, m.targetProb(i - 1), i, m.targetProb(i), kProbabilityColour);
     if (densityScalable) {

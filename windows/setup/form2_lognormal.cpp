@@ -104,11 +104,8 @@ void Form2::Command3Click() {
 void Form2::DrawTargetPlot() {
   m_.priceStep = m_.KK / 200;
   const plots::TargetDensity density = plots::DrawTargetPlot(m_, Picture1->plot());
-  // No density above 0 comes from sigma alone: a negative one, or one so small that the density
-  // vanishes at every cell end although the cells still hold the law.
-  if (density == plots::TargetDensity::kNotScalable) {
-    ShowWarning(QStringLiteral("Problem with value of sigma  !!!"));
-  }
+  // The same refusal that "Continue" gives for such a law, so the two never disagree.
+  if (density == plots::TargetDensity::kNotScalable) ShowWarning(CheckDensityScale(m_));
 }
 
 bool Form2::BuildLaw() {
