@@ -14,6 +14,7 @@
 #include "support/window_test.h"
 #include "windows/explore/form3_map_graphs.h"
 #include "windows/setup/form1_nband_parameters.h"
+#include "windows/setup/form8_cd_design.h"
 
 namespace pricemaps::ui {
 namespace {
@@ -347,7 +348,7 @@ class Form2Load : public Form2Test {
   Inputs savedInputs{};
 };
 
-TEST_F(Form2Load, LoadsASavedRunAndContinuesWithItsWideBand) {
+TEST_F(Form2Load, LoadsASavedRunAndContinuesToTheDesignWindowWithItsWideBand) {
   const std::string file = SaveRun();
   Form2& f = Open();
   const QImage plot = f.Picture1->Image();
@@ -368,7 +369,9 @@ TEST_F(Form2Load, LoadsASavedRunAndContinuesWithItsWideBand) {
   QTest::mouseClick(f.Command2, Qt::LeftButton);
   EXPECT_FALSE(windows.IsLoaded<Form2>());
   EXPECT_FALSE(windows.IsLoaded<Form1>());
-  EXPECT_TRUE(windows.IsShown<Form3>());
+  EXPECT_FALSE(windows.IsLoaded<Form3>());
+  ASSERT_TRUE(windows.IsShown<Form8>());
+  EXPECT_EQ(windows.Find<Form8>()->Label3->text(), "20");
   EXPECT_EQ(state.s, 20);
   EXPECT_EQ(state.transMatrix, expected.transMatrix);
   EXPECT_EQ(state.upBranchWidth, expected.upBranchWidth);
