@@ -401,6 +401,15 @@ TEST_F(Form2Load, AFailedLoadWarnsAndChangesNoInput) {
   wideFile.write(lines.join('\n'));
   wideFile.close();
 
+  // The same file with a negative c(3), which would give the chain negative probabilities.
+  lines[4] = " 20 \r";
+  lines[7] = "-0.01 \r";
+  const QString negative = QDir(dir.path()).filePath("negative.txt");
+  QFile negativeFile(negative);
+  ASSERT_TRUE(negativeFile.open(QIODevice::WriteOnly));
+  negativeFile.write(lines.join('\n'));
+  negativeFile.close();
+
   const struct {
     QString name;
     QString warning;
@@ -408,6 +417,7 @@ TEST_F(Form2Load, AFailedLoadWarnsAndChangesNoInput) {
       {QDir(dir.path()).filePath("missing.txt"), "Not loaded: No such file or directory"},
       {cut, "Not loaded: the file ends before the input data are complete"},
       {wide, "Not loaded: s must be a whole number from 1 to 50"},
+      {negative, "Not loaded: c(3) = -0.01 is below 0"},
   };
   for (const auto& [name, warning] : cases) {
     Form2& f = Open();
