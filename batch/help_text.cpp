@@ -18,7 +18,7 @@ Options (each may be given as "--option VALUE" or "--option=VALUE"):
   --set NAME=VALUE     set one input; VALUE must be a finite decimal number. NAME is one of
                          mu, sigma, KK   any number (the law is checked when the model is built)
                          s               a whole number from 1 to 50 (s alone changes)
-                         cI              coefficient c(I), I from 1 to 50; the sum
+                         cI              coefficient c(I), I from 1 to 50; VALUE >= 0 and the sum
                                          c(1) + ... + c(s) with c(I) replaced must stay below 1
                          c               every c(1..s); needs VALUE > 0 and VALUE*s < 1
                          dI, d           coefficient d(I), or every d(1..s); 0 < VALUE < 1

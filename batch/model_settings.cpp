@@ -89,6 +89,7 @@ Outcome ApplySetting(ModelState& m, const Setting& setting) {
       break;
     case SettingName::OneC:
       if (!CheckC(m, setting.index, v)) {
+        if (v < 0) return Refused(setting, "c(" + std::to_string(setting.index) + ") must not be negative");
         return Refused(setting, "c(1) + ... + c(" + std::to_string(m.s) + ") would not stay below 1");
       }
       m.c(setting.index) = v;

@@ -3,29 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/input_rules.h"
+
 namespace pricemaps {
-
-namespace {
-
-const char* const kProblemS = "Problem with value of s  !!!";
-
-// The rule for s in the graphical design, where the coefficient tables allow up to 50: a number
-// from 1 to below 51, of which the whole part is used.
-bool IsValidGraphicalS(double v) { return v >= 1 && v < 51; }
-
-}  // namespace
 
 ChangeSResult ChangeS(ModelState& m, double v) {
   ChangeSResult result;
   // The rules never leave s outside 1..50; were it so, the slots beyond the tables would count as
   // absent, so nothing is read or written outside c and d.
   const int old = std::clamp(m.s, 0, kMaxS);
-  if (!IsValidGraphicalS(v)) {
-    result.warning = kProblemS;
+  if (const Outcome checked = CheckS(v, kDesignedSBelow); !checked) {
+    result.warning = checked.shortReason;
     return result;
   }
   result.accepted = true;
-  m.s = static_cast<int>(std::floor(v));
+  m.s = SOf(v);
   if (m.s > old) {
     double sum = 0;
     for (int i = 1; i <= old; ++i) sum = sum + m.c(i);

@@ -27,7 +27,7 @@ Outcome CheckC(const ModelState& m, int j, double v) {
   double t = 0;
   for (int i = 1; i <= m.s; ++i) t = t + m.c(i);
   t = t - m.c(j) + v;
-  return Accepted(t < 1, kProblemC);
+  return Accepted(v >= 0 && t < 1, kProblemC);
 }
 
 Outcome CheckEveryC(const ModelState& m, double v) { return Accepted(v > 0 && v * m.s < 1, kProblemEveryC); }

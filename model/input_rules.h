@@ -34,9 +34,10 @@ Outcome CheckS(double v, int below, SFraction fraction = SFraction::WholePart);
 // The s that an accepted v stands for: its whole part.
 int SOf(double v);
 
-// A single c(j) (j in 0..50): the coefficients in use, with c(j) replaced by v, must sum to below
-// 1: c(1) + ... + c(s) - c(j) + v < 1. Neither sign nor size of v is checked by itself, and the
-// rule is the same for a j beyond s, whose c(j) is not part of the sum.
+// A single c(j) (j in 0..50): v must not be negative (a negative c gives the chain negative
+// transition probabilities; 0 is allowed), and the coefficients in use, with c(j) replaced by v,
+// must sum to below 1: c(1) + ... + c(s) - c(j) + v < 1. The sum rule is the same for a j beyond
+// s, whose c(j) is not part of the sum.
 Outcome CheckC(const ModelState& m, int j, double v);
 // One value for every c in use: v > 0 and v*s < 1.
 Outcome CheckEveryC(const ModelState& m, double v);

@@ -140,10 +140,14 @@ void Plot::Line(float x1, float y1, float x2, float y2, int colour) {
   ++lineCount_;
 }
 
-void Plot::Point(float x, float y, int colour) {
+void Plot::Point(float x, float y, int colour) { AddPoint(x, y, Primitive::Kind::kPoint, colour); }
+
+void Plot::ErasePoint(float x, float y) { AddPoint(x, y, Primitive::Kind::kBackPoint, 0); }
+
+void Plot::AddPoint(float x, float y, Primitive::Kind kind, int colour) {
   if (!std::isfinite(x) || !std::isfinite(y)) return;
   Primitive point;
-  point.kind = Primitive::Kind::kPoint;
+  point.kind = kind;
   point.colour = PaletteIndex(colour);
   point.penWidth = penWidth_;
   point.from = ToPixel(x, y);
@@ -199,6 +203,10 @@ void Plot::Paint(QPainter& painter, const Primitive& primitive) const {
       break;
     case Primitive::Kind::kPoint:
       painter.setPen(QPen(PaletteColour(primitive.colour), width, Qt::SolidLine, cap));
+      painter.drawPoint(primitive.from);
+      break;
+    case Primitive::Kind::kBackPoint:
+      painter.setPen(QPen(back_, width, Qt::SolidLine, cap));
       painter.drawPoint(primitive.from);
       break;
     case Primitive::Kind::kPicture:

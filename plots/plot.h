@@ -30,8 +30,9 @@ namespace pricemaps::plots {
 // pixels where it was drawn (the scale and the size at the time of drawing are thus kept).
 struct Primitive {
   // kResize marks where the plot took a new size: what was drawn before it was cut to the
-  // logical size in `to` (the image then lost what lay beyond).
-  enum class Kind : std::uint8_t { kLine, kPoint, kPicture, kResize };
+  // logical size in `to` (the image then lost what lay beyond). kBackPoint is a point in the
+  // plot's background colour, which erases what lies under it.
+  enum class Kind : std::uint8_t { kLine, kPoint, kPicture, kResize, kBackPoint };
   Kind kind = Kind::kLine;
   std::uint8_t colour = 0;    // palette colour 0..15
   std::uint16_t picture = 0;  // index into Plot::Pictures() for a picture
@@ -80,6 +81,9 @@ class Plot {
   // precision; a line with a non-finite end (or one that maps to no usable pixel) is skipped.
   void Line(float x1, float y1, float x2, float y2, int colour);
   void Point(float x, float y, int colour);
+  // A point in the background colour at the present pen width: it erases an earlier point, and
+  // whatever else it covers.
+  void ErasePoint(float x, float y);
   // A fixed picture, placed with its top left corner at the top left of the plot.
   void DrawPicture(const QImage& picture);
 
@@ -118,6 +122,7 @@ class Plot {
  private:
   // Appends an entry to the list while the list is within its bound.
   void Record(const Primitive& primitive);
+  void AddPoint(float x, float y, Primitive::Kind kind, int colour);
   void GiveUpList();
   // Paints one entry on a painter whose coordinates are the plot's logical pixels.
   void Paint(QPainter& painter, const Primitive& primitive) const;

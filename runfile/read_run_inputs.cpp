@@ -188,6 +188,14 @@ bool ReadBlock(InputReader& in, RunInputs& inputs) {
       (*table)(i) = *value;
     }
   }
+  // A negative c would give the chain negative transition probabilities, as the windows and the
+  // batch tool refuse it too; the reason names the coefficient and its value.
+  for (int i = 1; i <= inputs.s; ++i) {
+    if (inputs.c(i) < 0) {
+      in.Fail("c(" + std::to_string(i) + ") = " + ShortestNumberText(inputs.c(i)) + " is below 0");
+      return false;
+    }
+  }
   const std::optional<double> alpha = in.Number();
   if (!alpha) return false;
   inputs.alpha = *alpha;

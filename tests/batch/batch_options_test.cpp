@@ -50,6 +50,9 @@ TEST(BatchUsage, EveryUsageErrorExits2NamesTheFaultAndPrintsNothing) {
       {{"--set", "c=0.15", "target"}, "--set c=0.15: the common c must be above 0 with c*s below 1 (s = 13)"},
       {{"--set", "c=0", "target"}, "--set c=0:"},
       {{"--set", "c3=0.6", "target"}, "--set c3=0.6: c(1) + ... + c(13) would not stay below 1"},
+      // A negative c would give the chain negative transition probabilities.
+      {{"--set", "c1=-0.01", "chain"}, "--set c1=-0.01: c(1) must not be negative"},
+      {{"--set", "c50=-1e-9", "split"}, "--set c50=-1e-9: c(50) must not be negative"},
       {{"--set", "d=1", "target"}, "--set d=1: d must lie strictly between 0 and 1"},
       {{"--set", "d4=0", "target"}, "--set d4=0: d must lie strictly between 0 and 1"},
       {{"--set", "alpha=0", "target"}, "--set alpha=0: alpha must lie strictly between 0 and 1"},
@@ -103,6 +106,7 @@ TEST(BatchUsage, RulesUseTheValuesSetBeforeThem) {
       {{"--set", "c=0.07", "--set", "c2=0.2", "split"}, 2},  // 0.91 - 0.07 + 0.2 = 1.04
       {{"--set", "c2=0.2", "--set", "c=0.07", "split"}, 0},  // the common value replaces c2
       {{"--set", "c30=0.4", "split"}, 0},                   // beyond s: 0.52 - 0 + 0.4
+      {{"--set", "c1=0", "split"}, 0},                      // 0 is no negative c
       {{"--set", "s=30", "--set", "c30=0.4", "split"}, 2},  // in use: c(1..20) = 0.04 make 0.8 + 0.4
       {{"--set", "KK=-1", "--set", "KK=30", "split"}, 0},  // the law is checked once, at the build
   };

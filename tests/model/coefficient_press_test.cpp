@@ -122,12 +122,20 @@ TEST_F(CoefficientPlots, LaterPressesSeeTheStoredValues) {
   EXPECT_FALSE(PressCPlot(*m, 2.5, UnevenScale(0.06))->accepted);   // 0.99 − 0.04 + 0.06 = 1.01
 }
 
-// The bottom margin gives a small negative value: the sum rule decides on it like on any other.
-TEST_F(CoefficientPlots, BottomMarginReadsBelowZero) {
+// The bottom margin gives a small negative value, which is shown but refused: a negative c would
+// give the chain negative transition probabilities. The bottom edge itself, 0, is taken.
+TEST_F(CoefficientPlots, BottomMarginReadsBelowZeroAndIsRefused) {
   const std::optional<CoefficientPress> press = PressCPlot(*m, 2.5, -0.01);
   ASSERT_TRUE(press);
   EXPECT_EQ(press->column, 3);
   EXPECT_NEAR(press->value, -0.002, 1e-17);
+  EXPECT_FALSE(press->accepted);
+  EXPECT_EQ(press->warning, "Problem with value of c()  !!!");
+  EXPECT_EQ(m->c(3), 0.04);
+  const std::optional<CoefficientPress> zero = PressCPlot(*m, 2.5, 0);
+  ASSERT_TRUE(zero);
+  EXPECT_TRUE(zero->accepted);
+  EXPECT_EQ(m->c(3), 0);
 }
 
 struct DPressCase {

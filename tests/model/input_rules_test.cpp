@@ -80,7 +80,11 @@ TEST(InputRules, AcceptOrRefuseWithTheWindowsWarning) {
       {"c(1) 0.6", Rule::C, 0.6, kProblemC},
       {"c(13) 0.53", Rule::C, 0.53, kProblemC, {}, 13},
       {"c(13) 0.51", Rule::C, 0.51, {}, {}, 13},
-      {"c negative", Rule::C, -0.1, {}, {}, 5},
+      // A negative c would give the chain negative transition probabilities; 0 is allowed.
+      {"c negative", Rule::C, -0.1, kProblemC, {}, 5},
+      {"c just below 0", Rule::C, -1e-300, kProblemC, {}, 5},
+      {"c negative in slot 0", Rule::C, -0.01, kProblemC, {5, {}}, 0},
+      {"c NaN", Rule::C, kNaN, kProblemC, {}, 5},
       {"c 0", Rule::C, 0, {}, {}, 5},
       {"c beyond s, judged on c(1..s)", Rule::C, 0.75, {}, {5, {}}, 10},
       {"c(1) with s 5 over 1", Rule::C, 0.85, kProblemC, {5, {}}, 1},

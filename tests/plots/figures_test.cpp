@@ -17,6 +17,7 @@
 #include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 #include "plot_files.h"
+#include "plots/coefficient_plots.h"
 #include "plots/density_plot.h"
 #include "plots/map_graphs_plot.h"
 #include "plots/palette.h"
@@ -36,6 +37,7 @@ const QSize kTargetPicture(593, 377);
 const QSize kMapGraphsPicture(713, 521);
 const QSize kPricePicture(929, 361);
 const QSize kDensityPicture(641, 377);
+const QSize kCoefficientPicture(601, 153);
 
 // The model is large for a stack: it lives on the heap.
 std::unique_ptr<ModelState> StartModel() {
@@ -100,6 +102,21 @@ std::vector<Figure> Figures() {
          DrawDensityPlot(m, plot);
        },
        2 * 199},
+      // The coefficient plots are drawn as a pair; each is checked on its own, with the other
+      // drawn aside. The upper one: 10 grid lines, the 0.1 line and s + 1 column borders.
+      {"c_coefficients", kCoefficientPicture,
+       [](ModelState& m, Plot& plot) {
+         Plot other(kCoefficientPicture);
+         DrawCoefficientPlots(m, plot, other);
+       },
+       10 + 1 + 14},
+      // The lower one: 11 grid lines, the 0.5 line and s + 1 column borders.
+      {"d_coefficients", kCoefficientPicture,
+       [](ModelState& m, Plot& plot) {
+         Plot other(kCoefficientPicture);
+         DrawCoefficientPlots(m, other, plot);
+       },
+       11 + 1 + 14},
   };
 }
 
@@ -208,6 +225,43 @@ TEST(FigureOrder, EachFigureDrawsInItsOrder) {
   }
   const auto& density = colours[3];
   for (std::size_t k = 0; k < density.size(); ++k) EXPECT_EQ(density[k], k < 199 ? 14 : 9) << k;
+}
+
+// Each coefficient plot draws its grid, red, then the magenta line, then the red column borders,
+// and only then its yellow points, with a pen 3 pixels wide that is given back afterwards. A
+// moved point is erased in the background colour before the new one is drawn.
+TEST(FigureOrder, TheCoefficientPlotsDrawGridThenPoints) {
+  const std::unique_ptr<ModelState> model = StartModel();
+  ModelState& m = *model;
+  Plot c(kCoefficientPicture);
+  Plot d(kCoefficientPicture);
+  DrawCoefficientPlots(m, c, d);
+  const auto expect = [&](const Plot& plot, int horizontal, const char* which) {
+    std::vector<std::pair<Primitive::Kind, int>> expected;
+    for (int k = 0; k < horizontal; ++k) expected.emplace_back(Primitive::Kind::kLine, 12);
+    expected.emplace_back(Primitive::Kind::kLine, 13);
+    for (int i = 0; i <= m.s; ++i) expected.emplace_back(Primitive::Kind::kLine, 12);
+    for (int i = 1; i <= m.s; ++i) expected.emplace_back(Primitive::Kind::kPoint, 14);
+    std::vector<std::pair<Primitive::Kind, int>> drawn;
+    for (const Primitive& p : plot.Primitives()) drawn.emplace_back(p.kind, p.colour);
+    EXPECT_EQ(drawn, expected) << which;
+    for (const Primitive& p : plot.Primitives()) {
+      EXPECT_EQ(p.penWidth, p.kind == Primitive::Kind::kPoint ? 3 : 1) << which;
+    }
+    EXPECT_EQ(plot.DrawWidth(), 1) << which;
+  };
+  expect(c, 10, "c");
+  expect(d, 11, "d");
+
+  MoveCoefficientPoint(c, 3, 0.2, 0.25);
+  const std::vector<Primitive>& moved = c.Primitives();
+  ASSERT_GE(moved.size(), 2u);
+  EXPECT_EQ(moved[moved.size() - 2].kind, Primitive::Kind::kBackPoint);
+  EXPECT_EQ(moved[moved.size() - 2].from, c.ToPixel(2.5, 0.2f));
+  EXPECT_EQ(moved.back().kind, Primitive::Kind::kPoint);
+  EXPECT_EQ(moved.back().colour, 14);
+  EXPECT_EQ(moved.back().from, c.ToPixel(2.5, 0.25f));
+  EXPECT_EQ(c.DrawWidth(), 1);
 }
 
 // The target law's ends in user units: the first yellow segment starts at (1, targetProb(1)),

@@ -207,6 +207,12 @@ TEST_F(ReadRunInputsTest, BrokenFileChangesNoInputAndSaysWhy) {
        "Not loaded: s must be a whole number from 1 to 50"},
       {"s 1e9", WithLine(lines, 5, " 1e9 "), name + ": s must be a whole number from 1 to 50",
        "Not loaded: s must be a whole number from 1 to 50"},
+      // A negative c would give the chain negative transition probabilities; line 8 holds c(3),
+      // line 18 c(13).
+      {"negative c(3)", WithLine(lines, 8, " -0.01 "), name + ": c(3) = -0.01 is below 0",
+       "Not loaded: c(3) = -0.01 is below 0"},
+      {"tiny negative c(13)", WithLine(lines, 18, "-1E-300"), name + ": c(13) = -1e-300 is below 0",
+       "Not loaded: c(13) = -1e-300 is below 0"},
   };
   for (const Case& c : cases) {
     ModelState state;

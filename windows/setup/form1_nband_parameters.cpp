@@ -11,6 +11,7 @@
 #include "windows/common/text_box.h"
 #include "windows/explore/form3_map_graphs.h"
 #include "windows/setup/form11_help.h"
+#include "windows/setup/form8_cd_design.h"
 
 namespace pricemaps::ui {
 
@@ -182,11 +183,8 @@ void Form1::Command1Click() {
   GoTo<Form3>();
 }
 
-void Form1::Command2Click() {
-  // The graphical design window for a larger s is not part of the program yet; the user stays
-  // here, with the values edited so far kept, and is told so.
-  Text5->setText(QStringLiteral("The graphical design window is not available yet  !!!"));
-}
+// No rebuild: the values edited here stay in the model and are what the design window shows.
+void Form1::Command2Click() { GoTo<Form8>(); }
 
 void Form1::Command3Click() {
   for (int i = 1; i <= NN; ++i) m_.alphaN(i) = m_.alpha;

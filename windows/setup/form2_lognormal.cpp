@@ -11,8 +11,8 @@
 #include "plots/palette.h"
 #include "plots/target_plot.h"
 #include "windows/common/text_box.h"
-#include "windows/explore/form3_map_graphs.h"
 #include "windows/setup/form1_nband_parameters.h"
+#include "windows/setup/form8_cd_design.h"
 
 namespace pricemaps::ui {
 
@@ -76,13 +76,11 @@ void Form2::Command2Click() {
     return;
   }
   RebuildModel(m_);
+  // The typed parameters window has boxes for s up to 13; a wider band is designed graphically.
   if (m_.s <= 13) {
     GoTo<Form1>();
   } else {
-    // The graphical design window for a larger s is not part of the program yet: go on to the
-    // map graphs with the model just built from the loaded s, c and d, so a loaded run with a
-    // wide band can still be explored.
-    GoTo<Form3>();
+    GoTo<Form8>();
   }
 }
 

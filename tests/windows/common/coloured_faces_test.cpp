@@ -18,6 +18,7 @@
 #include "windows/explore/form5_empirical_density.h"
 #include "windows/setup/form1_nband_parameters.h"
 #include "windows/setup/form2_lognormal.h"
+#include "windows/setup/form8_cd_design.h"
 
 namespace pricemaps::ui {
 namespace {
@@ -93,6 +94,22 @@ TEST_F(ColouredFaces, EveryWindowShowsItsControlColoursExactly) {
     };
   });
   Check<Form5>([](Form5& f) { return std::vector<Face>{{"Label1", f.Label1, kDarkBlue}}; });
+  Check<Form8>([](Form8& f) {
+    return std::vector<Face>{
+        {"Label5", f.Label5, kPale},     {"Label1", f.Label1, kPale},
+        {"Label8", f.Label8, kPale},     {"Label4", f.Label4, kPale},
+        {"Label10", f.Label10, kPale},   {"Label6", f.Label6, kGreen},
+        {"Picture1", f.Picture1, kDarkBlue}, {"Label19", f.Label19, kPale},
+        {"Label16", f.Label16, kPale},   {"Label12", f.Label12, kGreen},
+        {"Label17", f.Label17, kGreen},  {"Label9", f.Label9, kGreen},
+        {"Label18", f.Label18, kPale},   {"Label7", f.Label7, kGreen},
+        {"Picture2", f.Picture2, kDarkBlue}, {"Text5", f.Text5, kWhite},
+        {"Text4", f.Text4, kWhite},      {"Label13", f.Label13, kGreen},
+        {"Label11", f.Label11, kGreen},  {"Label2", f.Label2, kGreen},
+        {"Label3", f.Label3, kGreen},    {"Label14", f.Label14, kPale},
+        {"Text3", f.Text3, kWhite},      {"Label15", f.Label15, kPale},
+    };
+  });
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "windows/common/text_box.h"
 #include "windows/explore/form3_map_graphs.h"
 #include "windows/setup/form11_help.h"
+#include "windows/setup/form8_cd_design.h"
 
 namespace pricemaps::ui {
 namespace {
@@ -214,16 +215,26 @@ TEST_F(Form1Test, TheCBoxesKeepTheSumBelow1) {
   EXPECT_EQ(Message(), kNoMessage);  // cleared by the next change
   SetBoxText(f.Text2[12], "0.04");
 
-  // Negative and zero values pass the sum rule; an emptied box stores 0.
+  // Zero passes the sum rule and an emptied box stores 0.
   const struct {
     const char* typed;
     double stored;
-  } accepted[] = {{"-0.1", -0.1}, {"0", 0}, {"", 0}, {"0.3", 0.3}};
+  } accepted[] = {{"0", 0}, {"", 0}, {"0.3", 0.3}};
   for (const auto& c : accepted) {
     TypeInto(f.Text2[4], c.typed);
     EXPECT_EQ(state.c(5), c.stored) << '"' << c.typed << '"';
     EXPECT_EQ(Message(), kNoMessage) << '"' << c.typed << '"';
   }
+  // A negative value is refused although the sum would stay below 1: the chain would get
+  // negative transition probabilities.
+  for (const char* negative : {"-0.1", "-0.0001", "-1e-9"}) {
+    PasteInto(f.Text2[4], negative);
+    EXPECT_EQ(state.c(5), 0.3) << negative;
+    EXPECT_EQ(Message(), kProblemC) << negative;
+  }
+  TypeInto(f.Text2[4], "-0.1");  // key by key: "-", "-0" and "-0." read 0, "-0.1" is refused
+  EXPECT_EQ(state.c(5), 0);
+  EXPECT_EQ(Message(), kProblemC);
   // Typed key by key, every prefix is judged: "0" and "0." pass (0), "0.6" is refused.
   TypeInto(f.Text2[1], "0.6");
   EXPECT_EQ(state.c(2), 0);
@@ -411,15 +422,24 @@ TEST_F(Form1Test, HelpOpensTheHelpWindowOnce) {
   EXPECT_TRUE(windows.IsShown<Form1>());
 }
 
-TEST_F(Form1Test, TheGraphicalDesignButtonSaysItIsNotAvailableAndStays) {
+// "Larger s and graphical design of c's and d's " moves on to the design window without building:
+// the values edited here are what it shows.
+TEST_F(Form1Test, TheGraphicalDesignButtonMovesOnWithTheEditedValuesAndBuildsNothing) {
   Form1& f = Open();
   TypeInto(f.Text1, "9");
+  PasteInto(f.Text2[2], "0.2");
+  PasteInto(f.Text2[15], "0.3");
   const auto before = state.transMatrix;
-  QTest::mouseClick(f.Command2, Qt::LeftButton);
-  EXPECT_TRUE(windows.IsShown<Form1>());
-  EXPECT_EQ(Message(), "The graphical design window is not available yet  !!!");
+  testing::Click(f.Command2);
+  EXPECT_FALSE(windows.IsLoaded<Form1>());
+  ASSERT_TRUE(windows.IsShown<Form8>());
   EXPECT_EQ(state.s, 9);
+  EXPECT_EQ(state.c(3), 0.2);
+  EXPECT_EQ(state.d(3), 0.3);
   EXPECT_EQ(state.transMatrix, before);
+  const Form8& design = *windows.Find<Form8>();
+  EXPECT_EQ(design.Text1->text(), "9");
+  EXPECT_EQ(design.Label3->text(), "9");
 }
 
 TEST_F(Form1Test, TheCloseBoxRebuildsNothing) {

@@ -14,6 +14,7 @@
 #include "support/window_test.h"
 #include "windows/explore/form3_map_graphs.h"
 #include "windows/setup/form1_nband_parameters.h"
+#include "windows/setup/form8_cd_design.h"
 
 namespace pricemaps::ui {
 namespace {
@@ -347,7 +348,7 @@ class Form2Load : public Form2Test {
   Inputs savedInputs{};
 };
 
-TEST_F(Form2Load, LoadsASavedRunAndContinuesWithItsWideBand) {
+TEST_F(Form2Load, LoadsASavedRunAndContinuesToTheDesignWindowWithItsWideBand) {
   const std::string file = SaveRun();
   Form2& f = Open();
   const QImage plot = f.Picture1->Image();
@@ -368,7 +369,9 @@ TEST_F(Form2Load, LoadsASavedRunAndContinuesWithItsWideBand) {
   QTest::mouseClick(f.Command2, Qt::LeftButton);
   EXPECT_FALSE(windows.IsLoaded<Form2>());
   EXPECT_FALSE(windows.IsLoaded<Form1>());
-  EXPECT_TRUE(windows.IsShown<Form3>());
+  EXPECT_FALSE(windows.IsLoaded<Form3>());
+  ASSERT_TRUE(windows.IsShown<Form8>());
+  EXPECT_EQ(windows.Find<Form8>()->Label3->text(), "20");
   EXPECT_EQ(state.s, 20);
   EXPECT_EQ(state.transMatrix, expected.transMatrix);
   EXPECT_EQ(state.upBranchWidth, expected.upBranchWidth);
@@ -398,6 +401,15 @@ TEST_F(Form2Load, AFailedLoadWarnsAndChangesNoInput) {
   wideFile.write(lines.join('\n'));
   wideFile.close();
 
+  // The same file with a negative c(3), which would give the chain negative probabilities.
+  lines[4] = " 20 \r";
+  lines[7] = "-0.01 \r";
+  const QString negative = QDir(dir.path()).filePath("negative.txt");
+  QFile negativeFile(negative);
+  ASSERT_TRUE(negativeFile.open(QIODevice::WriteOnly));
+  negativeFile.write(lines.join('\n'));
+  negativeFile.close();
+
   const struct {
     QString name;
     QString warning;
@@ -405,6 +417,7 @@ TEST_F(Form2Load, AFailedLoadWarnsAndChangesNoInput) {
       {QDir(dir.path()).filePath("missing.txt"), "Not loaded: No such file or directory"},
       {cut, "Not loaded: the file ends before the input data are complete"},
       {wide, "Not loaded: s must be a whole number from 1 to 50"},
+      {negative, "Not loaded: c(3) = -0.01 is below 0"},
   };
   for (const auto& [name, warning] : cases) {
     Form2& f = Open();
