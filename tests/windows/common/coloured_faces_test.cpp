@@ -18,6 +18,10 @@
 #include "windows/explore/form5_empirical_density.h"
 #include "windows/setup/form1_nband_parameters.h"
 #include "windows/setup/form2_lognormal.h"
+#include "windows/upprob/form10_alpha_function_description.h"
+#include "windows/upprob/form6_up_probability.h"
+#include "windows/upprob/form7_up_probability_description.h"
+#include "windows/upprob/form9_alpha_function.h"
 
 namespace pricemaps::ui {
 namespace {
@@ -93,6 +97,12 @@ TEST_F(ColouredFaces, EveryWindowShowsItsControlColoursExactly) {
     };
   });
   Check<Form5>([](Form5& f) { return std::vector<Face>{{"Label1", f.Label1, kDarkBlue}}; });
+  Check<Form6>([](Form6& f) {
+    return std::vector<Face>{{"Label1", f.Label1, kDarkBlue}, {"Label2", f.Label2, kDarkBlue}};
+  });
+  Check<Form7>([](Form7& f) { return std::vector<Face>{{"Label1", f.Label1, kYellow}}; });
+  Check<Form9>([](Form9& f) { return std::vector<Face>{{"Label1", f.Label1, kDarkBlue}}; });
+  Check<Form10>([](Form10& f) { return std::vector<Face>{{"Label1", f.Label1, kYellow}}; });
 }
 
 }  // namespace
