@@ -24,6 +24,9 @@
 #include "plots/plot.h"
 #include "plots/price_path_plot.h"
 #include "plots/target_plot.h"
+#include "plots/node_piece_plot.h"
+#include "plots/up_probability_plot.h"
+#include "model/node_table.h"
 
 namespace pricemaps::plots {
 namespace {
@@ -38,6 +41,8 @@ const QSize kMapGraphsPicture(713, 521);
 const QSize kPricePicture(929, 361);
 const QSize kDensityPicture(641, 377);
 const QSize kCoefficientPicture(601, 153);
+const QSize kUpProbabilityPicture(641, 377);
+const QSize kAlphaFunctionPicture(641, 281);
 
 // The model is large for a stack: it lives on the heap.
 std::unique_ptr<ModelState> StartModel() {
@@ -117,6 +122,22 @@ std::vector<Figure> Figures() {
          DrawCoefficientPlots(m, other, plot);
        },
        11 + 1 + 14},
+      {"up_probability", kUpProbabilityPicture,
+       [](ModelState& m, Plot& plot) {
+         SetUpProbabilityScale(m, plot);
+         DrawUpProbabilityPlot(m, plot);
+       },
+       5 + 3 * kUpProbabilityPieces},
+      {"drawn_alpha_function", kAlphaFunctionPicture,
+       [](ModelState& m, Plot& plot) {
+         SetUpProbabilityScale(m, plot);
+         DrawPlotFrame(m, plot);
+         const double nodes[][2] = {{2, 0.9}, {8, 0.1}, {13, 0.6}, {20.05, 0.3}};
+         for (const auto& node : nodes) {
+           DrawNodePiece(m, plot, AddClickedNode(m, m.alphaNodeCount, node[0], node[1]).index);
+         }
+       },
+       5 + 4},
   };
 }
 

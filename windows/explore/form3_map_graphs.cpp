@@ -12,6 +12,7 @@
 #include "windows/common/picture_box.h"
 #include "windows/common/text_box.h"
 #include "windows/explore/form4_price_modelling.h"
+#include "windows/upprob/form6_up_probability.h"
 
 namespace pricemaps::ui {
 
@@ -48,12 +49,8 @@ Form3::Form3(WindowRegistry& registry, ModelState& state) : Form(registry, state
   Text1 = NewTextBox(this, {7440, 8400, 855, 375}, {}, [this] { Text1Change(); });
   Label2 = NewLabel(this, QStringLiteral("  Red line - the diagonal"), {4440, 8880, 2655, 375},
                     {.font = SansFont(9.75), .back = kPlotBackground, .text = kWarningRed});
-  // The up-probability window is not part of this program yet: the button stays in its place,
-  // and says so instead of opening nothing.
   Command3 = NewButton(this, QStringLiteral("Draw \"up\" probability"), {8640, 8040, 2175, 615},
-                       {.font = SansFont(9.75)}, {});
-  Command3->setEnabled(false);
-  Command3->setToolTip(QStringLiteral("The up-probability window is not available yet"));
+                       {.font = SansFont(9.75)}, [this] { Command3Click(); });
   Command2 = NewButton(this, QStringLiteral("Continue"), {8640, 8760, 2175, 495},
                        {.font = SansFont(12)}, [this] { Command2Click(); });
 }
@@ -77,6 +74,8 @@ void Form3::Command2Click() {
   m_.maxX = 1;
   GoTo<Form4>();
 }
+
+void Form3::Command3Click() { registry_.Show<Form6>(); }
 
 void Form3::Command4Click() {
   m_.minX = 0;

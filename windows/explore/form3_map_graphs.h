@@ -27,6 +27,7 @@ class Form3 : public Form {
 
   void Command1Click();  // "Draw "up" and "down" functions"
   void Command2Click();  // "Continue"
+  void Command3Click();  // "Draw "up" probability"
   void Command4Click();  // "Go back to the original min x and max x"
   void Option1Click();   // both maps
   void Option2Click();   // the up map

@@ -19,6 +19,10 @@
 #include "windows/setup/form1_nband_parameters.h"
 #include "windows/setup/form2_lognormal.h"
 #include "windows/setup/form8_cd_design.h"
+#include "windows/upprob/form10_alpha_function_description.h"
+#include "windows/upprob/form6_up_probability.h"
+#include "windows/upprob/form7_up_probability_description.h"
+#include "windows/upprob/form9_alpha_function.h"
 
 namespace pricemaps::ui {
 namespace {
@@ -110,6 +114,12 @@ TEST_F(ColouredFaces, EveryWindowShowsItsControlColoursExactly) {
         {"Text3", f.Text3, kWhite},      {"Label15", f.Label15, kPale},
     };
   });
+  Check<Form6>([](Form6& f) {
+    return std::vector<Face>{{"Label1", f.Label1, kDarkBlue}, {"Label2", f.Label2, kDarkBlue}};
+  });
+  Check<Form7>([](Form7& f) { return std::vector<Face>{{"Label1", f.Label1, kYellow}}; });
+  Check<Form9>([](Form9& f) { return std::vector<Face>{{"Label1", f.Label1, kDarkBlue}}; });
+  Check<Form10>([](Form10& f) { return std::vector<Face>{{"Label1", f.Label1, kYellow}}; });
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(Form3Test, LoadFillsTheBoxesSelectsBothAndDrawsNothing) {
   EXPECT_DOUBLE_EQ(form.Picture1->ScaleTop(), 1.005);
   EXPECT_DOUBLE_EQ(form.Picture1->ScaleRight(), 0.755);
   EXPECT_DOUBLE_EQ(form.Picture1->ScaleBottom(), -0.005);
-  EXPECT_FALSE(form.Command3->isEnabled()) << "the up-probability window does not exist yet";
+  EXPECT_TRUE(form.Command3->isEnabled());
 }
 
 struct RangeCase {

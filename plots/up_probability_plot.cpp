@@ -1,0 +1,40 @@
+#include "plots/up_probability_plot.h"
+
+#include "model/price_lookups.h"
+#include "plots/plot.h"
+#include "plots/plot_line.h"
+
+namespace pricemaps::plots {
+
+namespace {
+constexpr int kFrameColour = 9;        // light blue
+constexpr int kProbUpColour = 14;      // light yellow
+constexpr int kBoundColour = 12;       // light red
+}  // namespace
+
+void SetUpProbabilityScale(const ModelState& m, Plot& plot) {
+  plot.SetScale(-0.01, 1.005, m.KK + 0.1, -0.005);
+}
+
+void DrawPlotFrame(const ModelState& m, Plot& plot) {
+  PlotLine(plot, m.KK, 0, m.KK, 1, kFrameColour);
+  PlotLine(plot, 0, 0, 0, 1, kFrameColour);
+  PlotLine(plot, 0, 0, m.KK, 0, kFrameColour);
+  PlotLine(plot, 0, 0.5, m.KK, 0.5, kFrameColour);
+  PlotLine(plot, 0, 1, m.KK, 1, kFrameColour);
+}
+
+void DrawUpProbabilityPlot(const ModelState& m, Plot& plot) {
+  plot.Clear();
+  DrawPlotFrame(m, plot);
+  const double step = 1.0 / kUpProbabilityPieces;
+  for (int i = 1; i <= kUpProbabilityPieces; ++i) {
+    const double p0 = step * i * m.KK;
+    const double p1 = step * (i + 1) * m.KK;
+    PlotLine(plot, p0, ProbUpAtPrice(m, p0), p1, ProbUpAtPrice(m, p1), kProbUpColour);
+    PlotLine(plot, p0, MinProbUpAtPrice(m, p0), p1, MinProbUpAtPrice(m, p1), kBoundColour);
+    PlotLine(plot, p0, MaxProbUpAtPrice(m, p0), p1, MaxProbUpAtPrice(m, p1), kBoundColour);
+  }
+}
+
+}  // namespace pricemaps::plots

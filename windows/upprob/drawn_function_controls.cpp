@@ -1,0 +1,55 @@
+#include "windows/upprob/drawn_function_controls.h"
+
+#include <QLineEdit>
+
+#include "maps/rebuild_model.h"
+#include "model/node_table.h"
+#include "model/uniform_alpha.h"
+#include "plots/node_piece_plot.h"
+#include "plots/palette.h"
+#include "plots/up_probability_plot.h"
+#include "windows/common/geometry.h"
+#include "windows/common/number_text.h"
+#include "windows/common/text_box.h"
+
+namespace pricemaps::ui {
+
+void LoadDrawingControls(const ModelState& m, PictureBox* picture, QLineEdit* alphaBox) {
+  plots::SetUpProbabilityScale(m, picture->plot());
+  SetBoxText(alphaBox, NumberText(m.alpha));
+}
+
+void ChangeAlphaFromBox(ModelState& m, QLineEdit* alphaBox) {
+  const double typed = ReadNumber(alphaBox->text());
+  ChangeAlphaTo(m, typed);
+  RebuildModel(m);
+  if (m.alpha != typed) SetBoxText(alphaBox, NumberText(m.alpha));
+}
+
+CaptionLabel* NewNodeWarning(QWidget* parent, Twips place) {
+  CaptionLabel* warning = NewLabel(parent, QString(), place,
+                                   {.font = SansFont(9.75), .back = kPlotBackground,
+                                    .text = kWarningRed});
+  warning->setAttribute(Qt::WA_TransparentForMouseEvents);
+  warning->hide();
+  return warning;
+}
+
+void ClearNodeWarning(CaptionLabel* warning) {
+  warning->clear();
+  warning->hide();
+}
+
+void PressNode(ModelState& m, int& count, PictureBox* picture, CaptionLabel* warning, float x,
+               float y) {
+  const NodePress press = AddClickedNode(m, count, x, y);
+  if (!press.accepted) {
+    warning->setText(QString::fromStdString(press.warning));
+    warning->show();
+    warning->raise();
+    return;
+  }
+  plots::DrawNodePiece(m, picture->plot(), press.index);
+}
+
+}  // namespace pricemaps::ui
