@@ -1,15 +1,10 @@
 #include "windows/setup/form11_help.h"
 
-#include "windows/common/controls.h"
-#include "windows/common/geometry.h"
-#include "plots/palette.h"
 #include "windows/common/text_picture.h"
 
 namespace pricemaps::ui {
 
 namespace {
-const QColor kPictureCream{255, 255, 206};
-const QColor kHelpGreen{0, 99, 0};
 const QSize kPictureSize{872, 207};
 }  // namespace
 
@@ -30,16 +25,9 @@ QStringList Form11::PictureLines() {
   };
 }
 
-QImage Form11::HelpPicture() {
-  return DrawTextPicture({PictureLines(), kPictureSize, kPictureCream, kHelpGreen});
-}
+QImage Form11::HelpPicture() { return HelpWindow::HelpPicture(PictureLines(), kPictureSize); }
 
-Form11::Form11(WindowRegistry& registry, ModelState& state) : Form(registry, state) {
-  setWindowTitle(QStringLiteral("HELP"));
-  SetClientSizeTwips(this, 13200, 4170);
-  SetBackColour(this, kWindowGreen);
-  Picture1 = NewPicture(this, {0, 0, 13215, 4215}, kPaleYellow);
-  Picture1->DrawPicture(HelpPicture());
-}
+Form11::Form11(WindowRegistry& registry, ModelState& state)
+    : HelpWindow(registry, state, PictureLines(), kPictureSize) {}
 
 }  // namespace pricemaps::ui

@@ -4,12 +4,11 @@
 #include <QImage>
 #include <QStringList>
 
-#include "windows/common/form.h"
-#include "windows/common/picture_box.h"
+#include "windows/common/help_window.h"
 
 namespace pricemaps::ui {
 
-class Form11 : public Form {
+class Form11 : public HelpWindow {
   Q_OBJECT
 
  public:
@@ -20,8 +19,6 @@ class Form11 : public Form {
   static QStringList PictureLines();
   // The help picture: 872 × 207 pixels, dark green bold serif text on pale cream.
   static QImage HelpPicture();
-
-  PictureBox* Picture1;
 };
 
 }  // namespace pricemaps::ui

@@ -1,15 +1,10 @@
 #include "windows/setup/form12_help.h"
 
-#include "plots/palette.h"
-#include "windows/common/controls.h"
-#include "windows/common/geometry.h"
 #include "windows/common/text_picture.h"
 
 namespace pricemaps::ui {
 
 namespace {
-const QColor kPictureCream{255, 255, 206};
-const QColor kHelpGreen{0, 99, 0};
 const QSize kPictureSize{873, 260};
 }  // namespace
 
@@ -33,16 +28,9 @@ QStringList Form12::PictureParagraphs() {
   };
 }
 
-QImage Form12::HelpPicture() {
-  return DrawTextPicture({PictureParagraphs(), kPictureSize, kPictureCream, kHelpGreen});
-}
+QImage Form12::HelpPicture() { return HelpWindow::HelpPicture(PictureParagraphs(), kPictureSize); }
 
-Form12::Form12(WindowRegistry& registry, ModelState& state) : Form(registry, state) {
-  setWindowTitle(QStringLiteral("HELP"));
-  SetClientSizeTwips(this, 13200, 4170);
-  SetBackColour(this, kWindowGreen);
-  Picture1 = NewPicture(this, {0, 0, 13215, 4215}, kPaleYellow);
-  Picture1->DrawPicture(HelpPicture());
-}
+Form12::Form12(WindowRegistry& registry, ModelState& state)
+    : HelpWindow(registry, state, PictureParagraphs(), kPictureSize) {}
 
 }  // namespace pricemaps::ui
