@@ -1,0 +1,25 @@
+#include "batch/spectral_gap.h"
+
+#include <Eigen/Dense>
+#include <algorithm>
+#include <cmath>
+
+namespace pricemaps::batch {
+
+SpectralGap ReversibleSpectralGap(const Grid<double, NN, NN>& P, const Table<double, 1, NN>& pi) {
+  Eigen::MatrixXd S(NN, NN);
+  for (int i = 1; i <= NN; ++i) {
+    for (int j = 1; j <= NN; ++j) S(i - 1, j - 1) = std::sqrt(pi(i)) * P(i, j) / std::sqrt(pi(j));
+  }
+  const Eigen::MatrixXd symmetric = (S + S.transpose()) / 2;
+  const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> solver(symmetric, Eigen::EigenvaluesOnly);
+  // Ascending: the last is the eigenvalue 1 of the stationary law; the second largest modulus is
+  // that of the next one down or of the most negative one.
+  const Eigen::VectorXd& lambda = solver.eigenvalues();
+  SpectralGap gap;
+  gap.secondEigenvalueModulus = std::max(std::fabs(lambda(NN - 2)), std::fabs(lambda(0)));
+  gap.relaxationTime = 1 / (1 - gap.secondEigenvalueModulus);
+  return gap;
+}
+
+}  // namespace pricemaps::batch
