@@ -84,6 +84,8 @@ int main(int argc, char** argv) {
   }
   held.clear();
   QApplication::setApplicationName("pricemaps");
+  // Lets the desktop match the windows to the menu entry and its icon.
+  QGuiApplication::setDesktopFileName("org.pricemaps.pricemaps");
 
   pricemaps::ModelState state;
   pricemaps::SetStartValues(state);

@@ -12,7 +12,9 @@ window's "Continue" does, and runs one command. Tables are printed on standard o
 comma-separated values; numbers are written in the shortest form that reads back exactly.
 
 Options may stand before or after the command; "--" ends the options, so that every later word
-belongs to the command. Each may be given as "--option VALUE" or "--option=VALUE":
+belongs to the command.
+
+Options (each may be given as "--option VALUE" or "--option=VALUE"):
   --load FILE          read the inputs of a run data file (KK, mu, sigma, s, c, d, alpha and
                        the alpha function) as the lognormal window's load does; FILE must be
                        a regular file (a pipe or device is refused)
