@@ -30,12 +30,20 @@ constexpr double kLargestSecondEigenvalue = 1 - 1e-9;
 // The grid on which the maps are evaluated: 64 points per cell.
 constexpr int kMapGridPoints = NN * 64;
 
+// The running largest and smallest of a figure. A NaN wins and stays: a figure that cannot be
+// computed must never look small (or large) enough to pass, and std::max and std::min would drop
+// it whenever it comes second.
+double Larger(double largest, double value) { return std::isnan(value) || value > largest ? value : largest; }
+double Smaller(double smallest, double value) {
+  return std::isnan(value) || value < smallest ? value : smallest;
+}
+
 double LargestRowSumError(const Grid<double, NN, NN>& M) {
   double largest = 0;
   for (int i = 1; i <= NN; ++i) {
     double sum = 0;
     for (int j = 1; j <= NN; ++j) sum = sum + M(i, j);
-    largest = std::max(largest, std::fabs(sum - 1));
+    largest = Larger(largest, std::fabs(sum - 1));
   }
   return largest;
 }
@@ -43,7 +51,7 @@ double LargestRowSumError(const Grid<double, NN, NN>& M) {
 double SmallestEntry(const Grid<double, NN, NN>& M) {
   double smallest = M(1, 1);
   for (int i = 1; i <= NN; ++i) {
-    for (int j = 1; j <= NN; ++j) smallest = std::min(smallest, M(i, j));
+    for (int j = 1; j <= NN; ++j) smallest = Smaller(smallest, M(i, j));
   }
   return smallest;
 }
@@ -52,7 +60,7 @@ double LargestBalanceResidual(const Grid<double, NN, NN>& P, const Table<double,
   double largest = 0;
   for (int i = 1; i <= NN; ++i) {
     for (int j = i + 1; j <= NN; ++j) {
-      largest = std::max(largest, std::fabs(pi(i) * P(i, j) - pi(j) * P(j, i)));
+      largest = Larger(largest, std::fabs(pi(i) * P(i, j) - pi(j) * P(j, i)));
     }
   }
   return largest;
@@ -63,18 +71,17 @@ double LargestStationarityResidual(const Grid<double, NN, NN>& P, const Table<do
   for (int j = 1; j <= NN; ++j) {
     double flow = 0;
     for (int i = 1; i <= NN; ++i) flow = flow + pi(i) * P(i, j);
-    largest = std::max(largest, std::fabs(flow - pi(j)));
+    largest = Larger(largest, std::fabs(flow - pi(j)));
   }
   return largest;
 }
 
-// How far the map's values on the grid leave [0, 1]; NaN counts as infinitely far.
+// How far the map's values on the grid leave [0, 1]; a NaN value counts as infinitely far.
 double LargestDistanceFromUnitInterval(const ModelState& m, double (*map)(const ModelState&, double)) {
   double largest = 0;
   for (int k = 0; k <= kMapGridPoints; ++k) {
     const double y = map(m, static_cast<double>(k) / kMapGridPoints);
-    const double distance = std::isnan(y) ? INFINITY : std::max({0.0, -y, y - 1});
-    largest = std::max(largest, distance);
+    largest = Larger(largest, std::isnan(y) ? INFINITY : std::max({0.0, -y, y - 1}));
   }
   return largest;
 }
@@ -83,8 +90,7 @@ double LargestDifference(const Grid<double, NN, NN>& a, const Grid<double, NN, N
   double largest = 0;
   for (int i = 1; i <= NN; ++i) {
     for (int j = 1; j <= NN; ++j) {
-      const double difference = std::fabs(a(i, j) - b(i, j));
-      largest = std::isnan(difference) ? INFINITY : std::max(largest, difference);
+      largest = Larger(largest, std::fabs(a(i, j) - b(i, j)));
     }
   }
   return largest;

@@ -2,6 +2,7 @@
 // fails when the property it stands for is broken by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -137,6 +138,11 @@ const Fault kFaults[] = {
        m.upMatrix(7, 8) = -0.001;
      },
      "upSmallestEntry"},
+    // An entry that is no number at all must fail its figures, not slip past their comparisons.
+    {"NotANumberInTheUpChain", [](ModelState& m) { m.upMatrix(7, 8) = NAN; }, "upRowSumError upSmallestEntry"},
+    {"NotANumberInTheChain", [](ModelState& m) { m.transMatrix(50, 51) = NAN; },
+     "nbandRowSumError nbandSmallestEntry detailedBalanceResidual stationarityResidual mapLawDifference "
+     "secondEigenvalueModulus relaxationTime"},
     {"DownRowTooHeavy", [](ModelState& m) { m.downMatrix(120, 119) += 0.001; }, "downRowSumError"},
     // Cut at 100: no move leads past it, in either direction.
     {"ChainCutInTwo",
