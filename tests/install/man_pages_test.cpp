@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "batch/check_report.h"
 #include "maps/rebuild_model.h"
@@ -84,9 +85,34 @@ Entries ManPageEntries(const std::string& source) {
   return entries;
 }
 
-std::string Joined(const std::set<std::string>& words) {
+// One line for each entry that one side has and the other lacks, saying which side to mend.
+std::vector<std::string> Disagreements(const Entries& help, const Entries& page, const std::string& program) {
+  std::vector<std::string> lines;
+  const std::string helpName = program + " --help";
+  const std::string pageName = "man/" + program + ".1";
+  auto compare = [&](const std::set<std::string>& inHelp, const std::set<std::string>& inPage,
+                     const std::string& kind, const std::string& section) {
+    for (const std::string& word : inHelp) {
+      if (inPage.count(word) == 0) {
+        lines.push_back(kind + " " + word + " is in " + helpName + " but has no .TP entry in the " + section +
+                        " section of " + pageName);
+      }
+    }
+    for (const std::string& word : inPage) {
+      if (inHelp.count(word) == 0) {
+        lines.push_back(kind + " " + word + " has a .TP entry in the " + section + " section of " + pageName +
+                        " but is not in " + helpName);
+      }
+    }
+  };
+  compare(help.options, page.options, "option", "OPTIONS");
+  compare(help.commands, page.commands, "command", "COMMANDS");
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
-  for (const std::string& word : words) text += word + " ";
+  for (const std::string& line : lines) text += line + "\n";
   return text;
 }
 
@@ -118,28 +144,34 @@ TEST(ManPages, NameTheOptionsAndCommandsOfHelp) {
     const Entries fromHelp = HelpEntries(help.out);
     const Entries fromPage = ManPageEntries(ManPageSource(p.page));
     // The readers find what there is to find, so an empty pair cannot agree by accident.
-    EXPECT_GE(fromHelp.options.size(), p.leastOptions) << Joined(fromHelp.options);
-    EXPECT_GE(fromHelp.commands.size(), p.leastCommands) << Joined(fromHelp.commands);
-    EXPECT_EQ(Joined(fromPage.options), Joined(fromHelp.options)) << p.page;
-    EXPECT_EQ(Joined(fromPage.commands), Joined(fromHelp.commands)) << p.page;
+    EXPECT_GE(fromHelp.options.size(), p.leastOptions) << p.page;
+    EXPECT_GE(fromHelp.commands.size(), p.leastCommands) << p.page;
+    EXPECT_EQ(Joined(Disagreements(fromHelp, fromPage, p.page)), "");
   }
 }
 
-TEST(ManPages, ReadersSeeAnEntryMissingFromOneSide) {
-  // A page whose --seed entry was renamed, and which gained a command, differs from the help.
+TEST(ManPages, DisagreementsSayWhatIsMissingWhere) {
+  // A page whose --seed option and check command were renamed: each name is then missing on one
+  // side, and the message says on which.
   std::string page = ManPageSource("pricemaps-batch");
   const std::string seedTag = ".BI \\-\\-seed";
   const std::size_t seed = page.find(seedTag);
   ASSERT_NE(seed, std::string::npos);
   page.replace(seed, seedTag.size(), ".BI \\-\\-sowing");
-  page += ".SH COMMANDS\n.TP\n.B frobnicate\nnot a command\n";
-  const Entries fromPage = ManPageEntries(page);
-  const Entries fromHelp = HelpEntries(RunShell(Quoted(PRICEMAPS_BATCH_EXE) + " --help").out);
-  EXPECT_EQ(fromHelp.options.count("--seed"), 1u);
-  EXPECT_EQ(fromPage.options.count("--seed"), 0u);
-  EXPECT_EQ(fromPage.options.count("--sowing"), 1u);
-  EXPECT_EQ(fromPage.commands.count("frobnicate"), 1u);
-  EXPECT_EQ(fromHelp.commands.count("frobnicate"), 0u);
+  const std::string checkTag = ".TP\n.B check\n";
+  const std::size_t check = page.find(checkTag);
+  ASSERT_NE(check, std::string::npos);
+  page.replace(check, checkTag.size(), ".TP\n.B frobnicate\n");
+  const std::string help = RunShell(Quoted(PRICEMAPS_BATCH_EXE) + " --help").out;
+  EXPECT_EQ(Joined(Disagreements(HelpEntries(help), ManPageEntries(page), "pricemaps-batch")),
+            "option --seed is in pricemaps-batch --help but has no .TP entry in the OPTIONS section of "
+            "man/pricemaps-batch.1\n"
+            "option --sowing has a .TP entry in the OPTIONS section of man/pricemaps-batch.1 but is not in "
+            "pricemaps-batch --help\n"
+            "command check is in pricemaps-batch --help but has no .TP entry in the COMMANDS section of "
+            "man/pricemaps-batch.1\n"
+            "command frobnicate has a .TP entry in the COMMANDS section of man/pricemaps-batch.1 but is not "
+            "in pricemaps-batch --help\n");
 }
 
 TEST(ManPages, DescribeEveryFigureOfCheck) {
