@@ -18,6 +18,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${PRICEMAPS_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The windows are laid out for the metrics of Liberation Sans and Serif; with another font their
+# captions wrap and overflow their boxes. The libraries found by dpkg-shlibdeps are added to this.
+if(PRICEMAPS_WINDOWS)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The synopsis is the summary above; CPack indents these lines and marks the empty one.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "pricemaps cuts a lognormal target law for a stock price into 200 cells, builds

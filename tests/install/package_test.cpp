@@ -65,6 +65,8 @@ TEST_F(DebianPackage, ControlFieldsNameThePackageAndTheLibrariesItNeeds) {
     EXPECT_NE(depends.find(library), std::string::npos) << library << " in " << depends;
   }
   EXPECT_EQ(depends.find("-dev"), std::string::npos) << depends;
+  // The fonts the windows are laid out for come along.
+  EXPECT_NE(depends.find("fonts-liberation2"), std::string::npos) << depends;
 }
 
 TEST_F(DebianPackage, HoldsTheInstalledFilesUnderUsrOwnedByRoot) {
