@@ -98,7 +98,7 @@ TEST_F(DebianPackage, ProgramsAreStrippedAndRunFromThePackage) {
 }
 
 TEST_F(DebianPackage, LintianFindsNoError) {
-  const ShellResult lint = RunShell("timeout 120 lintian --no-tag-display-limit " + Quoted(*deb_));
+  const ShellResult lint = RunShell("timeout 120 lintian --tag-display-limit 0 " + Quoted(*deb_));
   ASSERT_NE(lint.status, 124) << "lintian took too long";
   EXPECT_EQ(lint.err.find("not found"), std::string::npos) << lint.err;
   std::istringstream lines(lint.out);
