@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/help_text.h"
 #include "model/model_state.h"
 #include "windows/common/form.h"
 #include "windows/setup/form2_lognormal.h"
@@ -55,9 +58,23 @@ void WhileLookingForADisplay(QtMsgType type, const QMessageLogContext& context, 
   held.push_back({type, context.category != nullptr ? context.category : "", text});
 }
 
+// --help and --version are answered on the terminal, without a display; true when one was.
+bool AnswerInformationRequest(int argc, char** argv) {
+  for (int k = 1; k < argc; ++k) {
+    const bool help = std::strcmp(argv[k], "-h") == 0 || std::strcmp(argv[k], "--help") == 0;
+    if (help || std::strcmp(argv[k], "--version") == 0) {
+      const std::string_view text = help ? pricemaps::app::HelpText() : pricemaps::app::VersionText();
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (AnswerInformationRequest(argc, argv)) return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
   qtHandler = qInstallMessageHandler(WhileLookingForADisplay);
   QApplication app(argc, argv);
   qInstallMessageHandler(qtHandler);
@@ -67,6 +84,8 @@ int main(int argc, char** argv) {
   }
   held.clear();
   QApplication::setApplicationName("pricemaps");
+  // Lets the desktop match the windows to the menu entry and its icon.
+  QGuiApplication::setDesktopFileName("org.pricemaps.pricemaps");
 
   pricemaps::ModelState state;
   pricemaps::SetStartValues(state);

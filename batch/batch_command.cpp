@@ -4,6 +4,7 @@
 #include <ostream>
 #include <variant>
 
+#include "batch/check_report.h"
 #include "batch/command_line.h"
 #include "batch/csv_output.h"
 #include "batch/help_text.h"
@@ -82,6 +83,12 @@ int RunCommand(ModelState& m, const Command& command, double initial, std::ostre
         return FileError(err, "density: interrupted");
       }
       break;
+    case CommandKind::Check:
+      if (const int status = WriteCheckReport(m, out, err); status != kExitOk) {
+        out.flush();
+        return out ? status : FileError(err, "cannot write the output");
+      }
+      break;
     case CommandKind::Save: {
       m.initialValue = initial;
       m.saveCount = static_cast<double>(command.steps);
@@ -103,8 +110,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   const ParsedCommandLine parsed = ParseCommandLine(args);
   if (!parsed.line) return UsageError(err, parsed.error);
   const CommandLine& line = *parsed.line;
-  if (line.help) {
-    out << HelpText();
+  if (line.help || line.version) {
+    out << (line.help ? HelpText() : VersionText());
     out.flush();
     return out ? kExitOk : FileError(err, "cannot write the output");
   }

@@ -1,5 +1,6 @@
 #include "batch/command_line.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -52,11 +53,12 @@ Command ParseCommand(const std::string& name, const std::vector<std::string>& re
                        " (usage: " + usage + ")"};
     }
   };
-  if (name == "target" || name == "chain" || name == "split") {
+  if (name == "target" || name == "chain" || name == "split" || name == "check") {
     expectArguments(0, 0, name.c_str());
     command.kind = name == "target"  ? CommandKind::Target
                    : name == "chain" ? CommandKind::Chain
-                                     : CommandKind::Split;
+                   : name == "split" ? CommandKind::Split
+                                     : CommandKind::Check;
   } else if (name == "maps") {
     expectArguments(1, rest.size() + 1, "maps X...");
     command.kind = CommandKind::Maps;
@@ -77,20 +79,42 @@ Command ParseCommand(const std::string& name, const std::vector<std::string>& re
   return command;
 }
 
+// A word that starts with '-' and then a digit or a point is a negative number, an argument of
+// the command ("path -5" is told that -5 is no number of steps), not an option.
+bool IsNegativeNumberWord(const std::string& arg) {
+  return arg.size() >= 2 && arg[0] == '-' && (std::isdigit(static_cast<unsigned char>(arg[1])) || arg[1] == '.');
+}
+
 CommandLine Parse(const std::vector<std::string>& args) {
   CommandLine line;
-  std::size_t k = 0;
-  for (; k < args.size(); ++k) {
+  // The command and its arguments. Options may stand before, between or after them; "--" ends
+  // the options, so that every later word, even one starting with '-', belongs to the command.
+  std::vector<std::string> words;
+  bool optionsEnded = false;
+  for (std::size_t k = 0; k < args.size(); ++k) {
     const std::string& arg = args[k];
-    if (arg.size() < 2 || arg[0] != '-' || arg[1] != '-') {
-      if (!arg.empty() && arg[0] == '-') throw UsageError{"unknown option '" + arg + "'"};
-      break;  // the command
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-' || IsNegativeNumberWord(arg)) {
+      words.push_back(arg);
+      continue;
     }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (arg == "-h") {
+      line.help = true;
+      return line;
+    }
+    if (arg[1] != '-') throw UsageError{"unknown option '" + arg + "'"};
     // Both "--seed 5" and "--seed=5".
     const std::size_t equals = arg.find('=');
     const std::string option = arg.substr(0, equals);
     if (option == "--help") {
       line.help = true;
+      return line;
+    }
+    if (option == "--version") {
+      line.version = true;
       return line;
     }
     if (option != "--load" && option != "--set" && option != "--initial" && option != "--seed") {
@@ -121,8 +145,8 @@ CommandLine Parse(const std::vector<std::string>& args) {
       line.options.emplace_back(Reseed{ParseSeed(value)});
     }
   }
-  if (k == args.size()) throw UsageError{"no command given"};
-  line.command = ParseCommand(args[k], std::vector<std::string>(args.begin() + static_cast<long>(k) + 1, args.end()));
+  if (words.empty()) throw UsageError{"no command given"};
+  line.command = ParseCommand(words[0], std::vector<std::string>(words.begin() + 1, words.end()));
   return line;
 }
 

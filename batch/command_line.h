@@ -1,6 +1,6 @@
 #pragma once
-// The arguments of pricemaps-batch, read into options (in the order given) and one command,
-// before anything runs: every usage error that the arguments alone reveal is found here.
+// The arguments of pricemaps-batch, read into options (in the order given, before or after the
+// command) and one command, before anything runs: every usage error that the arguments alone reveal is found here.
 
 #include <cstdint>
 #include <optional>
@@ -31,7 +31,7 @@ struct Reseed {
 };
 using Option = std::variant<LoadFile, SetValue, InitialPrice, Reseed>;
 
-enum class CommandKind { Target, Chain, Split, Maps, Path, Density, Save };
+enum class CommandKind { Target, Chain, Split, Maps, Path, Density, Save, Check };
 
 struct Command {
   CommandKind kind = CommandKind::Target;
@@ -41,7 +41,8 @@ struct Command {
 };
 
 struct CommandLine {
-  bool help = false;  // --help: nothing else is done
+  bool help = false;     // --help or -h: nothing else is done
+  bool version = false;  // --version: likewise
   std::vector<Option> options;
   Command command;
 };

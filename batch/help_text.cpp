@@ -3,13 +3,16 @@
 namespace pricemaps::batch {
 
 std::string_view HelpText() {
-  return R"(Usage: pricemaps-batch [OPTION]... COMMAND [ARG]...
+  return R"(Usage: pricemaps-batch [OPTION]... COMMAND [ARG]... [OPTION]...
 
 Runs the pricemaps model without windows. The model starts from the program's start values
 (mu 2.3, sigma 1, KK 20, s 13, every c 0.04, every d 0.91, alpha 0.2), applies the options in the
 order given, builds the target law and the chain, the up/down split and the maps as the lognormal
 window's "Continue" does, and runs one command. Tables are printed on standard output as
 comma-separated values; numbers are written in the shortest form that reads back exactly.
+
+Options may stand before or after the command; "--" ends the options, so that every later word
+belongs to the command.
 
 Options (each may be given as "--option VALUE" or "--option=VALUE"):
   --load FILE          read the inputs of a run data file (KK, mu, sigma, s, c, d, alpha and
@@ -29,7 +32,8 @@ Options (each may be given as "--option VALUE" or "--option=VALUE"):
                        (default KK/2, taken with the final KK)
   --seed N             restart the random sequence from seed N (0 to 18446744073709551615);
                        without it the sequence starts where the program's always starts
-  --help               print this text and exit
+  -h, --help           print this text and exit
+  --version            print the version and exit
 
 Commands:
   target               cell,targetProb,density: the 200 cell probabilities of the target law
@@ -45,6 +49,19 @@ Commands:
                        initial price, as the price modelling window's "Save" does; it prints
                        nothing on success. An earlier FILE is replaced only once the new one is
                        complete; a directory, pipe or device named FILE is refused.
+  check                name,value: the figures that show the built model holds what its
+                       construction promises, each within its tolerance:
+                         nbandRowSumError, upRowSumError, downRowSumError   at most 1e-12
+                         nbandSmallestEntry, upSmallestEntry,
+                         downSmallestEntry                                  at least -1e-12
+                         detailedBalanceResidual                            at most 1e-15
+                         stationarityResidual                               at most 1e-14
+                         irreducible, aperiodic                             1 (yes)
+                         upMapRangeDistance, downMapRangeDistance           at most 1e-15
+                         mapLawDifference                                   at most 1e-11
+                         secondEigenvalueModulus                            at most 1 - 1e-9
+                         relaxationTime                                     finite
+                       A run of some multiples of relaxationTime steps forgets its start.
   N is a whole number from 0 to 1e12.
 
 Exit status:
@@ -52,13 +69,17 @@ Exit status:
   1  a file could not be read or written (--load, save) or the output failed or was interrupted
   2  a usage error: an unknown option, command or name, a value that is not a number or breaks
      its rule, or a target law that cannot be built; nothing is printed on standard output
+  3  check: a figure is outside its tolerance (the report is printed all the same)
 
 Examples:
   pricemaps-batch target
   pricemaps-batch --set s=20 --set c=0.02 --seed 7 path 1000
   pricemaps-batch --load mydata.txt density 300000
   pricemaps-batch --set mu=2 --initial 5 save run.txt 50000
+  pricemaps-batch check --set s=50 --set c=0.01
 )";
 }
+
+std::string_view VersionText() { return "pricemaps-batch " PRICEMAPS_VERSION "\n"; }
 
 }  // namespace pricemaps::batch

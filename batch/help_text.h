@@ -1,10 +1,11 @@
 #pragma once
-// What pricemaps-batch --help prints.
+// What pricemaps-batch --help and --version print.
 
 #include <string_view>
 
 namespace pricemaps::batch {
 
 std::string_view HelpText();
+std::string_view VersionText();
 
 }  // namespace pricemaps::batch

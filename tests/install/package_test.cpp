@@ -1,0 +1,109 @@
+// cpack -G DEB: the Debian package holds what the install holds, under /usr, depends on the
+// libraries its programs link, and lintian finds no error in it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "installed_files.h"
+#include "shell_command.h"
+
+namespace pricemaps {
+namespace {
+
+using testing::Quoted;
+using testing::RunShell;
+using testing::ShellResult;
+
+// One package for all the tests of this file; each tool is given at most two minutes.
+class DebianPackage : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new testing::TempDir;
+    const ShellResult built = RunShell("timeout 120 " + std::string(CPACK_COMMAND) + " -G DEB --config " +
+                                       Quoted(std::string(PRICEMAPS_BUILD_DIR) + "/CPackConfig.cmake") +
+                                       " -B " + Quoted(dir_->path().string()));
+    log_ = new std::string(built.out + built.err);
+    deb_ = new std::string(dir_->File("pricemaps_" PRICEMAPS_VERSION "_amd64.deb"));
+    if (built.status != 0 || !std::filesystem::exists(*deb_)) deb_->clear();
+  }
+  static void TearDownTestSuite() {
+    delete deb_;
+    delete log_;
+    delete dir_;
+  }
+  void SetUp() override { ASSERT_FALSE(deb_->empty()) << *log_; }
+
+  static std::string Field(const std::string& name) {
+    const ShellResult field = RunShell("dpkg-deb -f " + Quoted(*deb_) + " " + name);
+    EXPECT_EQ(field.status, 0) << field.err;
+    return field.out;
+  }
+
+  static testing::TempDir* dir_;
+  static std::string* deb_;
+  static std::string* log_;
+};
+
+testing::TempDir* DebianPackage::dir_ = nullptr;
+std::string* DebianPackage::deb_ = nullptr;
+std::string* DebianPackage::log_ = nullptr;
+
+TEST_F(DebianPackage, ControlFieldsNameThePackageAndTheLibrariesItNeeds) {
+  EXPECT_EQ(Field("Package"), "pricemaps\n");
+  EXPECT_EQ(Field("Version"), PRICEMAPS_VERSION "\n");
+  EXPECT_EQ(Field("Architecture"), "amd64\n");
+  EXPECT_EQ(Field("Section"), "science\n");
+  EXPECT_NE(Field("Maintainer"), "\n");
+  // Worked out from the binaries, each with the least version the symbols need.
+  const std::string depends = Field("Depends");
+  for (const char* library : {"libc6 (>=", "libstdc++6 (>=", "libqt6core6 (>=", "libqt6gui6 (>=",
+                              "libqt6widgets6 (>=", "libqt6svg6 (>="}) {
+    EXPECT_NE(depends.find(library), std::string::npos) << library << " in " << depends;
+  }
+  EXPECT_EQ(depends.find("-dev"), std::string::npos) << depends;
+  // The fonts the windows are laid out for come along.
+  EXPECT_NE(depends.find("fonts-liberation2"), std::string::npos) << depends;
+}
+
+TEST_F(DebianPackage, HoldsTheInstalledFilesUnderUsrOwnedByRoot) {
+  const ShellResult list = RunShell("dpkg-deb -c " + Quoted(*deb_));
+  ASSERT_EQ(list.status, 0) << list.err;
+  std::set<std::string> files;
+  std::istringstream lines(list.out);
+  const std::regex entry(R"(^(\S+) (\S+)\s+\d+ \S+ \S+ \./usr/(.*)$)");
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(line, match, entry)) << line;
+    EXPECT_EQ(match[2].str(), "root/root") << line;
+    if (match[1].str()[0] == '-') files.insert(match[3].str());
+    if (match[1].str()[0] == 'd') {
+      EXPECT_EQ(match[1].str(), "drwxr-xr-x") << line;
+    }
+  }
+  EXPECT_EQ(files, testing::InstalledFiles());
+}
+
+TEST_F(DebianPackage, ProgramsAreStrippedAndRunFromThePackage) {
+  const std::string root = dir_->File("unpacked");
+  ASSERT_EQ(RunShell("dpkg-deb -x " + Quoted(*deb_) + " " + Quoted(root)).status, 0);
+  const ShellResult version = RunShell(Quoted(root + "/usr/bin/pricemaps-batch") + " --version");
+  EXPECT_EQ(version.out, "pricemaps-batch " PRICEMAPS_VERSION "\n");
+  const ShellResult sections = RunShell("LC_ALL=C readelf -S " + Quoted(root + "/usr/bin/pricemaps"));
+  ASSERT_EQ(sections.status, 0) << sections.err;
+  EXPECT_EQ(sections.out.find(".debug_info"), std::string::npos);
+}
+
+TEST_F(DebianPackage, LintianFindsNoError) {
+  const ShellResult lint = RunShell("timeout 120 lintian --tag-display-limit 0 " + Quoted(*deb_));
+  ASSERT_NE(lint.status, 124) << "lintian took too long";
+  EXPECT_EQ(lint.err.find("not found"), std::string::npos) << lint.err;
+  std::istringstream lines(lint.out);
+  for (std::string line; std::getline(lines, line);) EXPECT_NE(line.rfind("E: ", 0), 0u) << line;
+}
+
+}  // namespace
+}  // namespace pricemaps
