@@ -71,6 +71,16 @@ Command ParseCommand(const std::string& name, const std::vector<std::string>& re
     if (rest[0].empty()) throw UsageError{"save: the file name is empty"};
     command.file = rest[0];
     command.steps = rest.size() == 2 ? ParseSteps(name, rest[1]) : kDefaultSaveSteps;
+  } else if (name == "plot") {
+    command.kind = CommandKind::Plot;
+    std::string error;
+    std::optional<FigureRequest> figure = ParsePlotArguments(rest, error);
+    if (!figure) throw UsageError{error};
+    command.figure = *figure;
+  } else if (name == "fit") {
+    expectArguments(1, 1, "fit N");
+    command.kind = CommandKind::Fit;
+    command.steps = ParseSteps(name, rest[0]);
   } else {
     throw UsageError{"unknown command '" + name + "'"};
   }

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <functional>
 
+#include "batch/batch_run.h"
 #include "model/node_table.h"
 #include "model/uneven_scale.h"
 #include "plots/plot_files.h"
@@ -44,6 +45,9 @@ struct FigureCase {
   const char* pattern;  // the read-out there, its two numbers captured
   double readX, readY;  // the numbers it must tell, within
   double toleranceX, toleranceY;
+  // The batch tool's arguments that draw the same figure, before the file name; none where the
+  // tool has no such figure.
+  std::vector<std::string> batch;
 };
 
 void PrintTo(const FigureCase& c, std::ostream* os) { *os << c.name; }
@@ -59,36 +63,42 @@ std::vector<FigureCase> Cases() {
   return {
       {"lognormal", true,
        [](WindowRegistry& w, ModelState&) { return Shown<Form2>(w).Picture1; }, 57, 0.01,
-       "^cell (\\S+)   probability (\\S+)$", 57, 0.01, 1, 0.0001},
+       "^cell (\\S+)   probability (\\S+)$", 57, 0.01, 1, 0.0001, {"plot", "target"}},
       {"map_graphs", false,
        [](WindowRegistry& w, ModelState&) {
          Form3& form = Shown<Form3>(w);
          Click(form.Command1);
          return form.Picture1;
        },
-       0.25, 0.6, "^x (\\S+)   map value (\\S+)$", 0.25, 0.6, 0.003, 0.003},
+       0.25, 0.6, "^x (\\S+)   map value (\\S+)$", 0.25, 0.6, 0.003, 0.003, {"plot", "maps"}},
       {"price_paths", true,
        [](WindowRegistry& w, ModelState&) {
          Form4& form = Shown<Form4>(w);
          Click(form.Command1);
          return form.Picture1;
        },
-       500, 10, "^step (\\S+)   price (\\S+)$", 500, 10, 2, 0.1},
+       // "Draw" draws 1000 points: 999 steps.
+       500, 10, "^step (\\S+)   price (\\S+)$", 500, 10, 2, 0.1, {"plot", "path", "999"}},
       {"empirical_density", true,
-       [](WindowRegistry& w, ModelState& m) {
-         for (int i = 1; i <= NN; ++i) m.empiricalDensity(i) = 10 * i;
+       [](WindowRegistry& w, ModelState&) {
+         // The counts of the price modelling window's button; that window then goes, so that
+         // the pointer finds the density window alone.
+         Click(Shown<Form4>(w).Command6);
+         w.Close<Form4>();
+         LetClosedWindowsGo();
          Form5& form = Shown<Form5>(w);
          Click(form.Command1);
          return form.Picture1;
        },
-       100, 1000, "^cell (\\S+)   count (\\S+)$", 100, 1000, 1, 8},
+       100, 1000, "^cell (\\S+)   count (\\S+)$", 100, 1000, 1, 8,
+       {"plot", "density", std::to_string(Form4::kEmpiricalSteps)}},
       {"up_probability", true,
        [](WindowRegistry& w, ModelState&) {
          Form6& form = Shown<Form6>(w);
          Click(form.Command1);
          return form.Picture1;
        },
-       10, 0.5, "^price (\\S+)   value (\\S+)$", 10, 0.5, 0.05, 0.005},
+       10, 0.5, "^price (\\S+)   value (\\S+)$", 10, 0.5, 0.05, 0.005, {"plot", "upprob"}},
       {"alpha_function", true,
        [](WindowRegistry& w, ModelState&) {
          Form9& form = Shown<Form9>(w);
@@ -97,14 +107,15 @@ std::vector<FigureCase> Cases() {
          form.Picture1MouseDown(Qt::LeftButton, 15, 0.7);
          return form.Picture1;
        },
-       10, 0.5, "^price (\\S+)   value (\\S+)$", 10, 0.5, 0.05, 0.005},
+       10, 0.5, "^price (\\S+)   value (\\S+)$", 10, 0.5, 0.05, 0.005, {}},
       // On the uneven scale the read-out tells the value: at the height 0.25 that is 0.05.
       {"c_coefficients", true,
        [](WindowRegistry& w, ModelState&) { return Shown<Form8>(w).Picture1; }, 2.5, 0.25,
-       "^column (\\S+)   c (\\S+)$", 3, 0.05, 0, 0.002},
+       "^column (\\S+)   c (\\S+)$", 3, 0.05, 0, 0.002, {"plot", "coefficients"}},
       {"d_coefficients", true,
        [](WindowRegistry& w, ModelState&) { return Shown<Form8>(w).Picture2; }, 6.5, 0.75,
-       "^column (\\S+)   d (\\S+)$", 7, 0.75, 0, 0.01},
+       "^column (\\S+)   d (\\S+)$", 7, 0.75, 0, 0.01,
+       {"plot", "coefficients", "--coefficients", "d"}},
   };
 }
 
@@ -236,6 +247,28 @@ TEST_P(FigureActions, RightButtonMenuWhereItIsFreeAndTheTooltipSaysHow) {
     AnswerDialog(picture, png);
     EXPECT_EQ(QImage(png).size(), picture->Image().size() * 2);
   }
+}
+
+// The batch tool draws the window's figure with the same routine on the same model: its files
+// hold the window's picture, pixel for pixel, and the window's lines.
+TEST_P(FigureActions, TheBatchToolWritesTheSameFigure) {
+  const FigureCase& c = GetParam();
+  if (c.batch.empty()) GTEST_SKIP() << "the batch tool draws no " << c.name;
+  PictureBox* picture = OpenFigure();
+  const auto listed = ListedStrokes(picture->plot());
+  for (const char* extension : {"png", "svg", "pdf"}) {
+    std::vector<std::string> args = c.batch;
+    args.push_back(dir.filePath(QStringLiteral("batch.") + QLatin1String(extension)).toStdString());
+    const pricemaps::testing::BatchRun run = pricemaps::testing::RunBatchOn(args);
+    ASSERT_EQ(run.status, 0) << extension << ": " << run.err;
+    EXPECT_EQ(run.err, "");
+  }
+  EXPECT_EQ(QImage(dir.filePath(QStringLiteral("batch.png"))).convertToFormat(QImage::Format_RGB32),
+            picture->Image().convertToFormat(QImage::Format_RGB32));
+  const auto svg = ReadSvg(dir.filePath(QStringLiteral("batch.svg")));
+  EXPECT_EQ(svg.strokes.lines, listed.lines);
+  EXPECT_EQ(svg.strokes.points.size(), listed.points.size());
+  EXPECT_EQ(ReadPdf(dir.filePath(QStringLiteral("batch.pdf"))).strokes.lines, listed.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, FigureActions, ::testing::ValuesIn(Cases()),
