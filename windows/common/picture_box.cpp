@@ -16,7 +16,24 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PictureBox::FollowWidgetSize() const { plot_.Resize(size(), devicePixelRatioF()); }
+void PictureBox::FollowWidgetSize() const {
+  if (shrink_ == 1) {
+    plot_.Resize(size(), devicePixelRatioF());
+  } else {
+    plot_.Resize(designSize_, devicePixelRatioF() * shrink_);
+  }
+}
+
+void PictureBox::ShowShrunk(double factor) {
+  if (shrink_ == 1) designSize_ = size();
+  shrink_ = factor > 0 ? factor : 1;
+  FollowWidgetSize();
+  update();
+}
+
+QColor PictureBox::PixelColour(int x, int y) const {
+  return plot().PixelColour(static_cast<int>(x / shrink_), static_cast<int>(y / shrink_));
+}
 
 plots::Plot& PictureBox::plot() {
   FollowWidgetSize();
@@ -70,8 +87,9 @@ void PictureBox::SetFigure(const QString& name, ReadOut readOut, FigureMenu menu
 QString PictureBox::ReadOutAt(const QPointF& pixel) const {
   if (!readOut_) return {};
   FollowWidgetSize();
-  const QPointF user = plot_.ToUser(pixel);
-  const QPointF next = plot_.ToUser(pixel + QPointF(1, 1));
+  // One pixel on the screen: 1/shrink pixels of the plot.
+  const QPointF user = plot_.ToUser(pixel / shrink_);
+  const QPointF next = plot_.ToUser((pixel + QPointF(1, 1)) / shrink_);
   return readOut_({.x = user.x(),
                    .y = user.y(),
                    .xPerPixel = std::fabs(next.x() - user.x()),
@@ -132,7 +150,12 @@ void PictureBox::paintEvent(QPaintEvent*) {
   FollowWidgetSize();
   const QImage& image = plot_.Image();
   QPainter painter(this);
-  painter.drawImage(QPointF(0, 0), image);
+  if (shrink_ == 1) {
+    painter.drawImage(QPointF(0, 0), image);
+  } else {
+    // The image holds the shrunk picture's device pixels: it fills the widget about one to one.
+    painter.drawImage(QRectF(rect()), image, QRectF(image.rect()));
+  }
 }
 
 void PictureBox::resizeEvent(QResizeEvent* event) {
@@ -143,7 +166,7 @@ void PictureBox::resizeEvent(QResizeEvent* event) {
 void PictureBox::mousePressEvent(QMouseEvent* event) {
   if (!mouseDown_) return;
   FollowWidgetSize();
-  const plots::UserPoint user = plot_.PressAt(event->position());
+  const plots::UserPoint user = plot_.PressAt(event->position() / shrink_);
   mouseDown_(event->button(), user.x, user.y);
 }
 

@@ -54,11 +54,19 @@ class PictureBox : public QWidget {
   void DrawPicture(const QImage& picture);
   const QImage& Image() const { return plot().Image(); }
   // The colour at a widget pixel (logical), for checks.
-  QColor PixelColour(int x, int y) const { return plot().PixelColour(x, y); }
+  QColor PixelColour(int x, int y) const;
   // Widget pixels (logical) and user points, as the plot maps them.
-  QPointF ToPixel(double x, double y) const { return plot().ToPixel(x, y); }
-  QPointF ToUser(const QPointF& pixel) const { return plot().ToUser(pixel); }
+  QPointF ToPixel(double x, double y) const { return plot().ToPixel(x, y) * shrink_; }
+  QPointF ToUser(const QPointF& pixel) const { return plot().ToUser(pixel / shrink_); }
   long long LineCount() const { return plot().LineCount(); }
+
+  // The picture of a window shrunk to fit the screen (windows/common/screen_fit.h): it is shown
+  // `factor` times its present size, while its plot keeps that size in logical pixels, drawn at a
+  // device pixel ratio `factor` times the widget's. Drawings, files and presses keep the user
+  // coordinates of the design size; only the picture on the screen is smaller. Called before the
+  // widget takes its smaller size.
+  void ShowShrunk(double factor);
+  double ShrinkFactor() const { return shrink_; }
 
   // Called on a mouse press in the plot with the button and the user coordinates of the press.
   void SetMouseDownHandler(MouseDownHandler handler);
@@ -97,6 +105,9 @@ class PictureBox : public QWidget {
   void ShowLabel(const QString& text, const QPointF& pointer);
 
   mutable plots::Plot plot_;
+  // The factor the picture is shown at, and the size its plot keeps while shrunk.
+  double shrink_ = 1;
+  QSize designSize_;
   MouseDownHandler mouseDown_;
   QString figureName_;
   ReadOut readOut_;

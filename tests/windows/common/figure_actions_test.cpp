@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QScreen>
+#include <QToolTip>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -269,6 +272,28 @@ TEST_P(FigureActions, TheBatchToolWritesTheSameFigure) {
   EXPECT_EQ(svg.strokes.lines, listed.lines);
   EXPECT_EQ(svg.strokes.points.size(), listed.points.size());
   EXPECT_EQ(ReadPdf(dir.filePath(QStringLiteral("batch.pdf"))).strokes.lines, listed.lines);
+}
+
+// Pictures of each figure with its read-out and its tooltip, as the user sees them on the screen
+// (the tooltip is a window of its own, so the screen is grabbed). Taken only when
+// PRICEMAPS_SCREENSHOT_DIR names a folder (see ScreenshotFolder).
+TEST_P(FigureActions, Screenshot) {
+  const FigureCase& c = GetParam();
+  const QString folder = ScreenshotFolder();
+  if (folder.isEmpty()) GTEST_SKIP() << "PRICEMAPS_SCREENSHOT_DIR is not set";
+  PictureBox* picture = OpenFigure();
+  QWidget* window = picture->window();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  const QPoint at = picture->ToPixel(c.x, c.y).toPoint();
+  QTest::mouseMove(picture, at);
+  QToolTip::showText(picture->mapToGlobal(at), picture->toolTip(), picture);
+  QTest::qWait(300);
+  const QRect area = window->frameGeometry().adjusted(0, 0, 0, 60);
+  const QImage shot = window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_TRUE(shot.save(QDir(folder).filePath(QString::fromLatin1(c.name) + QStringLiteral("-read-out.png"))));
+  QToolTip::hideText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, FigureActions, ::testing::ValuesIn(Cases()),
