@@ -289,7 +289,10 @@ TEST_P(FigureActions, Screenshot) {
   QTest::mouseMove(picture, at);
   QToolTip::showText(picture->mapToGlobal(at), picture->toolTip(), picture);
   QTest::qWait(300);
-  const QRect area = window->frameGeometry().adjusted(0, 0, 0, 60);
+  QRect area = window->frameGeometry();
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->isVisible() && top->inherits("QTipLabel")) area |= top->frameGeometry();
+  }
   const QImage shot = window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
   ASSERT_FALSE(shot.isNull());
   EXPECT_TRUE(shot.save(QDir(folder).filePath(QString::fromLatin1(c.name) + QStringLiteral("-read-out.png"))));
