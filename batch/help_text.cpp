@@ -25,7 +25,8 @@ Options (each may be given as "--option VALUE" or "--option=VALUE"):
                          alpha           alpha and every alphaN(i); 0 < VALUE < 1
                        The rules are applied with the values set so far, so the order counts:
                        "--set s=5 --set c=0.15" is accepted, "--set c=0.15" with s = 13 is not.
-  --initial PRICE      the initial price of path, density and save, from 0 to KK
+  --initial PRICE      the initial price of path, density, save, fit, plot path and plot
+                       density, from 0 to KK
                        (default KK/2, taken with the final KK)
   --seed N             restart the random sequence from seed N (0 to 18446744073709551615);
                        without it the sequence starts where the program's always starts

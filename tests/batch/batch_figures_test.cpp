@@ -113,7 +113,7 @@ TEST(BatchFigures, EveryKindInEveryFormatHoldsTheDrawing) {
   }
 }
 
-TEST(BatchFigures, TheMapChoiceAndTheModelShapeTheFigure) {
+TEST(BatchFigures, TheMapChoiceTheModelAndTheInitialPriceShapeTheFigure) {
   TempDir dir;
   auto lines = [&](std::vector<std::string> args) {
     args.push_back(dir.File("maps.svg"));
@@ -136,6 +136,12 @@ TEST(BatchFigures, TheMapChoiceAndTheModelShapeTheFigure) {
   const QImage usual(QString::fromStdString(file));
   ASSERT_EQ(RunBatchOn({"--set", "s=5", "plot", "maps", file}).status, 0);
   EXPECT_NE(QImage(QString::fromStdString(file)), usual);
+  // A path starts at the initial price.
+  const std::string path = dir.File("path.png");
+  ASSERT_EQ(RunBatchOn({"--seed", "1", "plot", "path", "50", path}).status, 0);
+  const QImage fromHalfKK(QString::fromStdString(path));
+  ASSERT_EQ(RunBatchOn({"--seed", "1", "--initial", "3", "plot", "path", "50", path}).status, 0);
+  EXPECT_NE(QImage(QString::fromStdString(path)), fromHalfKK);
 }
 
 TEST(BatchFigures, FilesThatCannotBeWrittenAndStoppedRunsExit1WithoutAFile) {
