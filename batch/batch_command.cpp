@@ -7,6 +7,10 @@
 #include "batch/check_report.h"
 #include "batch/command_line.h"
 #include "batch/csv_output.h"
+#include "batch/fit_command.h"
+#if PRICEMAPS_FIGURES
+#include "batch/figure_command.h"
+#endif
 #include "batch/help_text.h"
 #include "model/model_state.h"
 #include "maps/rebuild_model.h"
@@ -97,6 +101,17 @@ int RunCommand(ModelState& m, const Command& command, double initial, std::ostre
       if (!saved) return FileError(err, saved.reason);
       break;
     }
+    case CommandKind::Plot:
+#if PRICEMAPS_FIGURES
+      return RunPlotCommand(m, command.figure, initial, err, interrupted);
+#else
+      return FileError(err, "plot: this pricemaps-batch was built without the windows' plots");
+#endif
+    case CommandKind::Fit:
+      if (!WriteFitCsv(m, initial, command.steps, out, interrupted) && out) {
+        return FileError(err, "fit: interrupted");
+      }
+      break;
   }
   out.flush();
   if (!out) return FileError(err, "cannot write the output");

@@ -73,6 +73,16 @@ Command ParseCommand(const std::string& name, const std::vector<std::string>& re
     if (rest[0].empty()) throw UsageError{"save: the file name is empty"};
     command.file = rest[0];
     command.steps = rest.size() == 2 ? ParseSteps(name, rest[1]) : kDefaultSaveSteps;
+  } else if (name == "plot") {
+    command.kind = CommandKind::Plot;
+    std::string error;
+    std::optional<FigureRequest> figure = ParsePlotArguments(rest, error);
+    if (!figure) throw UsageError{error};
+    command.figure = *figure;
+  } else if (name == "fit") {
+    expectArguments(1, 1, "fit N");
+    command.kind = CommandKind::Fit;
+    command.steps = ParseSteps(name, rest[0]);
   } else {
     throw UsageError{"unknown command '" + name + "'"};
   }
@@ -85,11 +95,17 @@ bool IsNegativeNumberWord(const std::string& arg) {
   return arg.size() >= 2 && arg[0] == '-' && (std::isdigit(static_cast<unsigned char>(arg[1])) || arg[1] == '.');
 }
 
+bool IsPlotOption(const std::string& option) {
+  return option == "--size" || option == "--min-x" || option == "--max-x" || option == "--maps" ||
+         option == "--coefficients";
+}
+
 CommandLine Parse(const std::vector<std::string>& args) {
   CommandLine line;
   // The command and its arguments. Options may stand before, between or after them; "--" ends
   // the options, so that every later word, even one starting with '-', belongs to the command.
   std::vector<std::string> words;
+  std::vector<std::string> plotOptions;  // with their values, in the order given
   bool optionsEnded = false;
   for (std::size_t k = 0; k < args.size(); ++k) {
     const std::string& arg = args[k];
@@ -116,6 +132,15 @@ CommandLine Parse(const std::vector<std::string>& args) {
     if (option == "--version") {
       line.version = true;
       return line;
+    }
+    if (IsPlotOption(option)) {
+      // The plot command reads its own options; they too may stand anywhere before "--".
+      plotOptions.push_back(arg);
+      if (equals == std::string::npos) {
+        if (k + 1 == args.size()) throw UsageError{"plot: " + option + ": missing value"};
+        plotOptions.push_back(args[++k]);
+      }
+      continue;
     }
     if (option != "--load" && option != "--set" && option != "--initial" && option != "--seed") {
       throw UsageError{"unknown option '" + option + "'"};
@@ -146,7 +171,13 @@ CommandLine Parse(const std::vector<std::string>& args) {
     }
   }
   if (words.empty()) throw UsageError{"no command given"};
-  line.command = ParseCommand(words[0], std::vector<std::string>(words.begin() + 1, words.end()));
+  if (!plotOptions.empty() && words[0] != "plot") {
+    throw UsageError{"unknown option '" + plotOptions[0].substr(0, plotOptions[0].find('=')) +
+                     "' (an option of the plot command only)"};
+  }
+  std::vector<std::string> rest(words.begin() + 1, words.end());
+  rest.insert(rest.end(), plotOptions.begin(), plotOptions.end());
+  line.command = ParseCommand(words[0], rest);
   return line;
 }
 

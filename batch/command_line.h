@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch/model_settings.h"
+#include "batch/plot_arguments.h"
 
 namespace pricemaps::batch {
 
@@ -31,13 +32,14 @@ struct Reseed {
 };
 using Option = std::variant<LoadFile, SetValue, InitialPrice, Reseed>;
 
-enum class CommandKind { Target, Chain, Split, Maps, Path, Density, Save, Check };
+enum class CommandKind { Target, Chain, Split, Maps, Path, Density, Save, Check, Plot, Fit };
 
 struct Command {
   CommandKind kind = CommandKind::Target;
   std::vector<double> points;  // maps
-  std::uint64_t steps = 0;     // path, density, save
+  std::uint64_t steps = 0;     // path, density, save, fit
   std::string file;            // save
+  FigureRequest figure;        // plot
 };
 
 struct CommandLine {

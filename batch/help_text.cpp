@@ -28,7 +28,8 @@ Options (each may be given as "--option VALUE" or "--option=VALUE"):
                          alpha           alpha and every alphaN(i); 0 < VALUE < 1
                        The rules are applied with the values set so far, so the order counts:
                        "--set s=5 --set c=0.15" is accepted, "--set c=0.15" with s = 13 is not.
-  --initial PRICE      the initial price of path, density and save, from 0 to KK
+  --initial PRICE      the initial price of path, density, save, fit, plot path and plot
+                       density, from 0 to KK
                        (default KK/2, taken with the final KK)
   --seed N             restart the random sequence from seed N (0 to 18446744073709551615);
                        without it the sequence starts where the program's always starts
@@ -62,11 +63,30 @@ Commands:
                          secondEigenvalueModulus                            at most 1 - 1e-9
                          relaxationTime                                     finite
                        A run of some multiples of relaxationTime steps forgets its start.
+  plot KIND FILE       draw one figure of the windows into FILE, as PNG, SVG or PDF by its
+                       extension (.png, .svg, .pdf), with no display needed; it prints nothing
+                       on success. KIND is one of
+                         target        the lognormal window's target law
+                         maps          the map graphs; --min-x A and --max-x B (default 0
+                                       and 1) give the x-range, --maps both|up|down the maps
+                         path N        the price modelling window's path of N steps
+                         density N     the empirical density of N steps
+                         upprob        the up probability
+                         coefficients  the c/d design's plot of c, or of d with
+                                       --coefficients d
+                       --size WxH gives the size in pixels (1 to 8000 each), else it is the
+                       size of the window's picture. Like the others, these options may stand
+                       before or after the command.
+  fit N                steps,total_variation,kolmogorov,largest_cell_difference: how far the
+                       counts of density N lie from the target law: half the sum over the 200
+                       cells of |count/N - targetProb|, the largest gap of the two cumulative
+                       laws, and the largest gap of one cell
   N is a whole number from 0 to 1e12.
 
 Exit status:
   0  success
-  1  a file could not be read or written (--load, save) or the output failed or was interrupted
+  1  a file could not be read or written (--load, save, plot) or the output failed or was
+     interrupted
   2  a usage error: an unknown option, command or name, a value that is not a number or breaks
      its rule, or a target law that cannot be built; nothing is printed on standard output
   3  check: a figure is outside its tolerance (the report is printed all the same)
@@ -77,6 +97,8 @@ Examples:
   pricemaps-batch --load mydata.txt density 300000
   pricemaps-batch --set mu=2 --initial 5 save run.txt 50000
   pricemaps-batch check --set s=50 --set c=0.01
+  pricemaps-batch --seed 7 plot path 2000 path.svg --size 1200x400
+  pricemaps-batch fit 300000
 )";
 }
 

@@ -47,6 +47,7 @@ TEST(BatchCommands, EveryCommandPrintsItsTable) {
       {{"path", "10"}, "step,price", 11, 2},
       {{"path", "0"}, "step,price", 1, 2},
       {{"density", "50"}, "cell,count", 200, 2},
+      {{"fit", "50"}, "steps,total_variation,kolmogorov,largest_cell_difference", 1, 4},
       {{"--set", "s=30", "--set", "c=0.02", "--set", "d=0.5", "split"},
        "state,upMass,downMass,probUp,probDown", 200, 5},
   };
@@ -185,7 +186,7 @@ TEST(BatchCommands, HelpDescribesEveryOptionAndCommand) {
   EXPECT_EQ(run.out.rfind("Usage: pricemaps-batch [OPTION]... COMMAND [ARG]...", 0), 0u);
   for (const char* word : {"--load FILE", "--set NAME=VALUE", "--initial PRICE", "--seed N", "--help",
                            "target", "chain", "split", "maps X...", "path N", "density N",
-                           "save FILE [N]", "Exit status"}) {
+                           "save FILE [N]", "plot KIND FILE", "fit N", "Exit status"}) {
     EXPECT_NE(run.out.find(word), std::string::npos) << word;
   }
   // --help among other options wins, and nothing is run.

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "windows/common/figure_actions.h"
 #include "windows/common/geometry.h"
 
 namespace pricemaps::ui {
@@ -12,6 +13,8 @@ Form::Form(WindowRegistry& registry, ModelState& state)
   setAttribute(Qt::WA_DeleteOnClose, false);
   setAttribute(Qt::WA_QuitOnClose, true);
   setFont(SansFont(8.25, false));
+  // The figures of the window, if it has any, are saved and copied by the keyboard.
+  AddFigureShortcuts(this);
 }
 
 Form::~Form() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/model_state.h"
+#include "windows/common/screen_fit.h"
 
 namespace pricemaps::ui {
 
@@ -60,6 +61,8 @@ class WindowRegistry {
     if (F* f = Find<F>()) return *f;
     auto* f = new F(*this, state_);
     forms_[std::type_index(typeid(F))] = f;
+    // Laid out at its design size; shrunk now, before anything is drawn, if the screen is smaller.
+    FitToScreen(f);
     f->FormLoad();
     return *f;
   }

@@ -3,12 +3,21 @@
 // ratio, paints the plot's image, and reports mouse presses with the button and the user
 // coordinates of the press. The window code draws through the plot's own calls, forwarded here,
 // and hands plot() to the drawing routines of plots/.
+//
+// A picture made a figure (SetFigure) can also leave the window: it is saved as PNG, SVG or PDF
+// and copied to the clipboard (windows/common/figure_actions.h), and while the mouse is over it a
+// small read-out in its top corner tells the user point under the pointer in the plot's own
+// terms. The read-out is a label laid over the picture, never part of the drawing.
 
 #include <QImage>
+#include <QString>
 #include <QWidget>
 #include <functional>
 
 #include "plots/plot.h"
+#include "plots/read_outs.h"
+
+class QLabel;
 
 namespace pricemaps::ui {
 
@@ -17,6 +26,11 @@ class PictureBox : public QWidget {
 
  public:
   using MouseDownHandler = std::function<void(Qt::MouseButton button, float x, float y)>;
+  using ReadOut = std::function<QString(const plots::PointerPoint& point)>;
+
+  // Whether the right button opens the figure's menu (save, save at double size, copy). A window
+  // whose plot takes right-button presses itself keeps only the keyboard shortcuts.
+  enum class FigureMenu { kOnRightButton, kShortcutsOnly };
 
   explicit PictureBox(QWidget* parent = nullptr);
 
@@ -40,27 +54,66 @@ class PictureBox : public QWidget {
   void DrawPicture(const QImage& picture);
   const QImage& Image() const { return plot().Image(); }
   // The colour at a widget pixel (logical), for checks.
-  QColor PixelColour(int x, int y) const { return plot().PixelColour(x, y); }
+  QColor PixelColour(int x, int y) const;
   // Widget pixels (logical) and user points, as the plot maps them.
-  QPointF ToPixel(double x, double y) const { return plot().ToPixel(x, y); }
-  QPointF ToUser(const QPointF& pixel) const { return plot().ToUser(pixel); }
+  QPointF ToPixel(double x, double y) const { return plot().ToPixel(x, y) * shrink_; }
+  QPointF ToUser(const QPointF& pixel) const { return plot().ToUser(pixel / shrink_); }
   long long LineCount() const { return plot().LineCount(); }
+
+  // The picture of a window shrunk to fit the screen (windows/common/screen_fit.h): it is shown
+  // `factor` times its present size, while its plot keeps that size in logical pixels, drawn at a
+  // device pixel ratio `factor` times the widget's. Drawings, files and presses keep the user
+  // coordinates of the design size; only the picture on the screen is smaller. Called before the
+  // widget takes its smaller size.
+  void ShowShrunk(double factor);
+  double ShrinkFactor() const { return shrink_; }
 
   // Called on a mouse press in the plot with the button and the user coordinates of the press.
   void SetMouseDownHandler(MouseDownHandler handler);
+
+  // Makes the picture a figure named `name` (the default file name, "lognormal" for
+  // "lognormal.png"), with its read-out and its way in; the tooltip tells the way in.
+  void SetFigure(const QString& name, ReadOut readOut, FigureMenu menu);
+  bool IsFigure() const { return !figureName_.isEmpty(); }
+  QString FigureName() const { return figureName_; }
+  FigureMenu Menu() const { return menu_; }
+  // The read-out of the user point at a widget pixel (logical); empty when the picture has none.
+  QString ReadOutAt(const QPointF& pixel) const;
+  // When the pointer last moved over the picture, as a count that grows with every such move
+  // over any picture; 0 when it never did.
+  unsigned long long LastPointedAt() const { return lastPointedAt_; }
+  // What the read-out label shows now; empty while it is hidden.
+  QString ShownReadOut() const;
+  // Shows a note in the read-out's place until the mouse moves on: a problem in red (a save
+  // that failed), anything else in the read-out's own colours.
+  void ShowNote(const QString& text, bool problem);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   // Brings the plot to the widget's size at its device pixel ratio, keeping the drawing. A widget
   // placed but never shown gets no resize event, so every use of the plot checks first.
   void FollowWidgetSize() const;
 
+  // Shows `text` in the label, in the corner away from the pointer at `pointer`.
+  void ShowLabel(const QString& text, const QPointF& pointer);
+
   mutable plots::Plot plot_;
+  // The factor the picture is shown at, and the size its plot keeps while shrunk.
+  double shrink_ = 1;
+  QSize designSize_;
   MouseDownHandler mouseDown_;
+  QString figureName_;
+  ReadOut readOut_;
+  FigureMenu menu_ = FigureMenu::kShortcutsOnly;
+  QLabel* readOutLabel_ = nullptr;
+  unsigned long long lastPointedAt_ = 0;
 };
 
 }  // namespace pricemaps::ui

@@ -9,6 +9,7 @@
 #include "windows/common/number_text.h"
 #include "plots/map_graphs_plot.h"
 #include "plots/palette.h"
+#include "plots/read_outs.h"
 #include "windows/common/picture_box.h"
 #include "windows/common/text_box.h"
 #include "windows/explore/form4_price_modelling.h"
@@ -33,6 +34,9 @@ Form3::Form3(WindowRegistry& registry, ModelState& state) : Form(registry, state
                         [this](Qt::MouseButton button, float x, float y) {
                           Picture1MouseDown(button, x, y);
                         });
+  // Both buttons set the x-range here: the figure leaves by the keyboard alone.
+  Picture1->SetFigure(QStringLiteral("map_graphs"), plots::MapGraphsReadOut,
+                      PictureBox::FigureMenu::kShortcutsOnly);
   Command1 = NewButton(this, QStringLiteral("Draw \"up\" and \"down\" functions"),
                        {120, 8160, 2295, 855}, {.font = SansFont(12)}, [this] { Command1Click(); });
   Option1 = NewOptionButton(this, QStringLiteral("  Both"), {2520, 8040, 975, 375}, option,

@@ -16,6 +16,7 @@
 #include "windows/common/number_text.h"
 #include "plots/palette.h"
 #include "plots/price_path_plot.h"
+#include "plots/read_outs.h"
 #include "windows/common/picture_box.h"
 #include "windows/explore/form5_empirical_density.h"
 #include "windows/setup/form2_lognormal.h"
@@ -42,6 +43,7 @@ Form4::Form4(WindowRegistry& registry, ModelState& state) : Form(registry, state
   const Look yellow12{.font = SansFont(12), .back = kYellow};
 
   Picture1 = NewPicture(this, {720, 120, 13935, 5415}, kPlotBackground);
+  Picture1->SetFigure(QStringLiteral("price_paths"), plots::PricePathReadOut, PictureBox::FigureMenu::kOnRightButton);
   Label2 = NewLabel(this, QString(), {120, 120, 615, 375}, green);
   Label3 = NewLabel(this, QString(), {120, 5160, 615, 375}, green);
   // The scale labels reach a pixel into the plot's left edge: the plot lies over them, whole.

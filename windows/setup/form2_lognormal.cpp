@@ -9,6 +9,7 @@
 #include "windows/common/geometry.h"
 #include "windows/common/number_text.h"
 #include "plots/palette.h"
+#include "plots/read_outs.h"
 #include "plots/target_plot.h"
 #include "windows/common/text_box.h"
 #include "windows/setup/form1_nband_parameters.h"
@@ -31,6 +32,7 @@ Form2::Form2(WindowRegistry& registry, ModelState& state) : Form(registry, state
   Command1 = NewButton(this, QStringLiteral("Redraw"), {7080, 120, 1815, 615},
                        {.font = SansFont(12)}, [this] { Command1Click(); });
   Picture1 = NewPicture(this, {120, 840, 8895, 5655}, kPlotBackground);
+  Picture1->SetFigure(QStringLiteral("lognormal"), plots::TargetReadOut, PictureBox::FigureMenu::kOnRightButton);
   Command3 = NewButton(this, QStringLiteral("Option:load input data from file"),
                        {120, 6600, 2895, 615}, {.font = SansFont(8.25)},
                        [this] { Command3Click(); });

@@ -5,6 +5,7 @@
 #include "model/input_rules.h"
 #include "plots/coefficient_plots.h"
 #include "plots/palette.h"
+#include "plots/read_outs.h"
 #include "windows/common/controls.h"
 #include "windows/common/geometry.h"
 #include "windows/common/number_text.h"
@@ -54,6 +55,9 @@ Form8::Form8(WindowRegistry& registry, ModelState& state) : Form(registry, state
                      pale975);
   Label6 = NewLabel(this, QStringLiteral("1"), {240, 1320, 255, 255}, axis);
   Picture1 = NewPicture(this, {480, 1320, 9015, 2295}, kPlotBackground, pressC);
+  Picture1->SetFigure(QStringLiteral("c_coefficients"),
+                      [this](const plots::PointerPoint& p) { return plots::CCoefficientReadOut(m_, p); },
+                      PictureBox::FigureMenu::kOnRightButton);
   Label19 = NewLabel(this, QStringLiteral("<-------"), {9600, 1560, 735, 375}, pale975);
   Label16 = NewLabel(this, QStringLiteral("Uneven   scale      !!!"), {10320, 1560, 975, 1095},
                      pale12);
@@ -63,6 +67,9 @@ Form8::Form8(WindowRegistry& registry, ModelState& state) : Form(registry, state
   Label18 = NewLabel(this, QStringLiteral(" clicked values"), {9600, 3360, 1695, 375}, pale975);
   Label7 = NewLabel(this, QStringLiteral("1"), {240, 3720, 255, 255}, axis);
   Picture2 = NewPicture(this, {480, 3720, 9015, 2295}, kPlotBackground, pressD);
+  Picture2->SetFigure(QStringLiteral("d_coefficients"),
+                      [this](const plots::PointerPoint& p) { return plots::DCoefficientReadOut(m_, p); },
+                      PictureBox::FigureMenu::kOnRightButton);
   Text5 = NewTextBox(this, {9720, 3840, 495, 375}, white);
   Text4 = NewTextBox(this, {10320, 3840, 975, 375}, white);
   Label13 = NewLabel(this, QStringLiteral("  d's"), {9600, 4440, 495, 975}, plotName);

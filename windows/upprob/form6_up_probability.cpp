@@ -5,6 +5,7 @@
 #include "maps/rebuild_model.h"
 #include "model/drawn_functions.h"
 #include "plots/palette.h"
+#include "plots/read_outs.h"
 #include "plots/up_probability_plot.h"
 #include "windows/common/controls.h"
 #include "windows/common/geometry.h"
@@ -30,6 +31,7 @@ Form6::Form6(WindowRegistry& registry, ModelState& state) : Form(registry, state
                         [this](Qt::MouseButton button, float x, float y) {
                           Picture1MouseDown(button, x, y);
                         });
+  Picture1->SetFigure(QStringLiteral("up_probability"), plots::UpProbabilityReadOut, PictureBox::FigureMenu::kOnRightButton);
   Command3 = NewButton(this, QStringLiteral("Change alpha to"), {120, 5880, 1815, 495}, bold825,
                        [this] { Command3Click(); });
   Text1 = NewTextBox(this, {2040, 5880, 1095, 375});

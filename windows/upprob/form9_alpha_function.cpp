@@ -5,6 +5,7 @@
 #include "maps/rebuild_model.h"
 #include "model/drawn_functions.h"
 #include "plots/palette.h"
+#include "plots/read_outs.h"
 #include "plots/up_probability_plot.h"
 #include "windows/common/controls.h"
 #include "windows/common/geometry.h"
@@ -30,6 +31,7 @@ Form9::Form9(WindowRegistry& registry, ModelState& state) : Form(registry, state
                         [this](Qt::MouseButton button, float x, float y) {
                           Picture1MouseDown(button, x, y);
                         });
+  Picture1->SetFigure(QStringLiteral("alpha_function"), plots::UpProbabilityReadOut, PictureBox::FigureMenu::kOnRightButton);
   Command2 = NewButton(this, QStringLiteral("Close"), {0, 4560, 1695, 615}, bold975,
                        [this] { Command2Click(); });
   Label1 = NewLabel(this, QStringLiteral("    Blue lines - 0.0, 0.5, 1.0 level"),

@@ -42,12 +42,14 @@ struct Face {
 
 class ColouredFaces : public testing::BuiltModelTest {
  protected:
-  // Opens window F and checks the faces it lists in the window's own picture.
+  // Opens window F and checks the faces it lists in the window's own picture, taken after the
+  // list is made (making it may click what shows a face).
   template <class F>
   void Check(const std::function<std::vector<Face>(F&)>& faces) {
     F& form = Open<F>();
+    const std::vector<Face> listed = faces(form);
     const QImage shot = form.grab().toImage();
-    for (const Face& face : faces(form)) {
+    for (const Face& face : listed) {
       SCOPED_TRACE(form.metaObject()->className() + std::string(" ") + face.name);
       const QRect place(face.control->mapTo(&form, QPoint(0, 0)), face.control->size());
       const QImage seen = shot.copy(place);
@@ -97,7 +99,10 @@ TEST_F(ColouredFaces, EveryWindowShowsItsControlColoursExactly) {
         {"Command5", f.Command5, kYellow},
     };
   });
-  Check<Form5>([](Form5& f) { return std::vector<Face>{{"Label1", f.Label1, kDarkBlue}}; });
+  Check<Form5>([](Form5& f) {
+    testing::Click(f.Command1);  // the fit figure shows after "Draw"
+    return std::vector<Face>{{"Label1", f.Label1, kDarkBlue}, {"Label2", f.Label2, kPale}};
+  });
   Check<Form8>([](Form8& f) {
     return std::vector<Face>{
         {"Label5", f.Label5, kPale},     {"Label1", f.Label1, kPale},

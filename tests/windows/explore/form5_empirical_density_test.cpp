@@ -113,5 +113,31 @@ TEST_F(Form5Test, ShownAgainWhileOpenItKeepsItsScaleAndClosedItLoadsAfresh) {
   EXPECT_EQ(windows.Get<Form5>().Picture1->ScaleTop(), largest + 5);
 }
 
+// The fit figure after "Draw", against a case worked out by hand: a target law of four cells
+// .1 .4 .4 .1 and counts 0 3 0 1, whose law 0 .75 0 .25 differs by .1 .35 .4 .15 (sum 1, halved
+// .5). Before "Draw" the label is not there; it covers none of the window's own controls.
+TEST_F(Form5Test, DrawShowsTheStepsCountedAndTheTotalVariationDistance) {
+  for (int i = 1; i <= NN; ++i) {
+    state.targetProb(i) = 0;
+    state.empiricalDensity(i) = 0;
+  }
+  const double target[] = {0.1, 0.4, 0.4, 0.1};
+  for (int i = 1; i <= 4; ++i) state.targetProb(i) = target[i - 1];
+  state.probMax = 0.4;
+  state.empiricalDensity(2) = 3;
+  state.empiricalDensity(4) = 1;
+  Form5& form = Open<Form5>();
+  EXPECT_TRUE(form.Label2->isHidden());
+  Click(form.Command1);
+  EXPECT_TRUE(form.Label2->isVisible());
+  EXPECT_EQ(form.Label2->text(), QStringLiteral(" 4 steps counted,  total variation distance 0.5000"));
+  const QRect fit = form.Label2->geometry();
+  for (QWidget* control : {static_cast<QWidget*>(form.Picture1), static_cast<QWidget*>(form.Command1),
+                           static_cast<QWidget*>(form.Command2), static_cast<QWidget*>(form.Label1)}) {
+    EXPECT_FALSE(fit.intersects(control->geometry())) << control->objectName().toStdString();
+  }
+  EXPECT_TRUE(form.rect().contains(fit));
+}
+
 }  // namespace
 }  // namespace pricemaps::ui::testing

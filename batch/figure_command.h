@@ -1,0 +1,25 @@
+#pragma once
+// The plot command of pricemaps-batch: one figure of the windows, drawn by the same routine as
+// the window draws it and written as PNG, SVG or PDF by the file name's extension, with no display.
+
+#include <iosfwd>
+
+#include "batch/plot_arguments.h"
+#include "maps/visit_count.h"
+#include "model/model_state.h"
+
+namespace pricemaps::batch {
+
+// The size in pixels of the window's picture that shows the figure: the size of the file unless
+// --size asks for another.
+struct FigureSize {
+  int width, height;
+};
+FigureSize WindowPictureSize(FigureKind kind);
+
+// Draws the figure on the built model and writes it; prints nothing on standard output. Returns
+// the exit status (a file that cannot be written, or a run that was stopped, is a file error).
+int RunPlotCommand(ModelState& m, const FigureRequest& request, double initial, std::ostream& err,
+                   const StopCheck& stop);
+
+}  // namespace pricemaps::batch

@@ -1,0 +1,22 @@
+#include "batch/fit_command.h"
+
+#include <ostream>
+
+#include "model/density_fit.h"
+#include "runfile/file_numbers.h"
+
+namespace pricemaps::batch {
+
+bool WriteFitCsv(ModelState& m, double initial, std::uint64_t steps, std::ostream& out,
+                 const StopCheck& stop) {
+  Table<double, 1, NN> counts;
+  if (!CountVisits(m, initial, steps, counts, stop)) return false;
+  const DensityFit fit = MeasureDensityFit(m, counts);
+  out << "steps,total_variation,kolmogorov,largest_cell_difference\n";
+  out << static_cast<std::uint64_t>(fit.steps) << ',' << ShortestNumberText(fit.totalVariation) << ','
+      << ShortestNumberText(fit.kolmogorov) << ',' << ShortestNumberText(fit.largestCellDifference)
+      << '\n';
+  return static_cast<bool>(out);
+}
+
+}  // namespace pricemaps::batch

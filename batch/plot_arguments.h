@@ -1,0 +1,42 @@
+#pragma once
+// The arguments of the plot command of pricemaps-batch, read before anything runs:
+//
+//   plot KIND [N] FILE [--size WxH] [--min-x A] [--max-x B] [--maps both|up|down]
+//                      [--coefficients c|d]
+//
+// KIND is target, maps, path N, density N, upprob or coefficients; FILE's extension (.png, .svg
+// or .pdf, in any mix of capitals) names the format.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pricemaps::batch {
+
+enum class FigureKind { Target, Maps, Path, Density, UpProbability, Coefficients };
+
+struct FigureRequest {
+  FigureKind kind = FigureKind::Target;
+  std::uint64_t steps = 0;  // path, density
+  std::string file;
+  int width = 0, height = 0;  // 0: the size of the window's picture
+  double minX = 0, maxX = 1;  // maps
+  std::string maps = "Both";  // maps: which maps, as the map graphs window names its choice
+  char coefficient = 'c';     // coefficients: the upper (c) or the lower (d) plot
+};
+
+// The largest side a --size may ask for: the picture is held whole in memory while it is drawn,
+// 256 MB at 8000 x 8000.
+inline constexpr int kLargestFigureSide = 8000;
+
+// Whether the file name's extension (the text after the last dot of its last part) is png, svg
+// or pdf in any mix of capitals.
+bool HasFigureExtension(std::string_view file);
+
+// Reads the arguments after "plot"; none, with the reason in `error`, on a usage error.
+std::optional<FigureRequest> ParsePlotArguments(const std::vector<std::string>& args,
+                                                std::string& error);
+
+}  // namespace pricemaps::batch

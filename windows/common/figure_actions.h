@@ -1,0 +1,55 @@
+#pragma once
+// What a figure (a picture made one by PictureBox::SetFigure) can do besides being looked at:
+// be saved as PNG, SVG or PDF through a file dialog, the type by the name's extension, and be
+// copied to the clipboard as an image. The ways in are the keyboard shortcuts of every window
+// that holds a figure and, where the plot leaves the right button free, its context menu.
+
+#include <QKeySequence>
+#include <QPoint>
+#include <QString>
+
+#include "model/outcome.h"
+#include "windows/common/picture_box.h"
+
+class QWidget;
+
+namespace pricemaps::ui {
+
+// Ctrl+Shift+S saves, Ctrl+Shift+C copies: the plain Ctrl+S and Ctrl+C are left to the text
+// boxes and to the run's own "Save".
+inline const QKeySequence kSaveFigureKeys{Qt::CTRL | Qt::SHIFT | Qt::Key_S};
+inline const QKeySequence kCopyFigureKeys{Qt::CTRL | Qt::SHIFT | Qt::Key_C};
+
+// The menu's entries.
+inline const QString kSaveFigureEntry = QStringLiteral("Save plot as...");
+inline const QString kSaveLargeFigureEntry = QStringLiteral("Save plot at double size...");
+inline const QString kCopyFigureEntry = QStringLiteral("Copy plot");
+
+// The tooltip that tells how a figure leaves the window.
+QString FigureToolTip(PictureBox::FigureMenu menu);
+
+// The name the save dialog proposes: the figure's name with ".png", in the current directory.
+QString DefaultFigurePath(const PictureBox& picture);
+
+// Writes the figure to `path` (see plots::WriteFigure) and says in the picture's read-out place
+// that it did, or why not.
+Outcome SaveFigure(PictureBox& picture, const QString& path, int magnification);
+
+// Opens the save dialog over the picture's window; the file is written once a name is chosen.
+void AskAndSaveFigure(PictureBox& picture, int magnification);
+
+// Puts the figure on the clipboard as an image, at its pixel size.
+void CopyFigure(PictureBox& picture);
+
+// The context menu of a figure at a global position: save, save at double size, copy.
+void ShowFigureMenu(PictureBox& picture, const QPoint& globalPosition);
+
+// The figure the window's shortcuts act on: the one the pointer was over last (a dialog or a
+// button in between does not change it), else the window's first.
+PictureBox* FigureToActOn(QWidget* window);
+
+// Gives a window the two shortcuts; they act on FigureToActOn and do nothing in a window
+// without figures.
+void AddFigureShortcuts(QWidget* window);
+
+}  // namespace pricemaps::ui
