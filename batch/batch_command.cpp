@@ -7,6 +7,7 @@
 #include "batch/command_line.h"
 #include "batch/csv_output.h"
 #include "batch/help_text.h"
+#include "batch/split_chains_csv.h"
 #include "model/model_state.h"
 #include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
@@ -65,6 +66,12 @@ int RunCommand(ModelState& m, const Command& command, double initial, std::ostre
       break;
     case CommandKind::Chain:
       WriteChainCsv(m, out);
+      break;
+    case CommandKind::UpChain:
+      WriteUpChainCsv(m, out);
+      break;
+    case CommandKind::DownChain:
+      WriteDownChainCsv(m, out);
       break;
     case CommandKind::Split:
       WriteSplitCsv(m, out);

@@ -57,6 +57,9 @@ Command ParseCommand(const std::string& name, const std::vector<std::string>& re
     command.kind = name == "target"  ? CommandKind::Target
                    : name == "chain" ? CommandKind::Chain
                                      : CommandKind::Split;
+  } else if (name == "upchain" || name == "downchain") {
+    expectArguments(0, 0, name.c_str());
+    command.kind = name == "upchain" ? CommandKind::UpChain : CommandKind::DownChain;
   } else if (name == "maps") {
     expectArguments(1, rest.size() + 1, "maps X...");
     command.kind = CommandKind::Maps;

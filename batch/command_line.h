@@ -31,7 +31,7 @@ struct Reseed {
 };
 using Option = std::variant<LoadFile, SetValue, InitialPrice, Reseed>;
 
-enum class CommandKind { Target, Chain, Split, Maps, Path, Density, Save };
+enum class CommandKind { Target, Chain, Split, Maps, Path, Density, Save, UpChain, DownChain };
 
 struct Command {
   CommandKind kind = CommandKind::Target;

@@ -47,7 +47,7 @@ void SetAwkwardInputs(ModelState& m) {
   for (int i = 1; i <= NN; ++i) m.alphaN(i) = std::sqrt(i) / 15;
   m.alphaN(3) = std::numeric_limits<double>::denorm_min();
   m.alphaN(4) = 1e-300;
-  m.alphaN(5) = -2.5e17;
+  m.alphaN(5) = 1 - 0x1p-53;  // the largest double below 1
 }
 
 // The lines of a default file with line `number` (from 1) replaced; the lines are joined again
@@ -213,6 +213,20 @@ TEST_F(ReadRunInputsTest, BrokenFileChangesNoInputAndSaysWhy) {
        "Not loaded: c(3) = -0.01 is below 0"},
       {"tiny negative c(13)", WithLine(lines, 18, "-1E-300"), name + ": c(13) = -1e-300 is below 0",
        "Not loaded: c(13) = -1e-300 is below 0"},
+      // Every rule of the parameter windows holds for a load: line 6 holds c(1), 19 d(1), 32
+      // alpha, 33 alphaN(1) and 232 alphaN(200).
+      {"c sum 1.08", WithLine(lines, 6, " 0.6 "), name + ": c(1) + ... + c(13) = 1.0800000000000003 is not below 1",
+       "Not loaded: c(1) + ... + c(13) = 1.0800000000000003 is not below 1"},
+      {"d(1) 1", WithLine(lines, 19, " 1 "), name + ": d(1) = 1 is not between 0 and 1",
+       "Not loaded: d(1) = 1 is not between 0 and 1"},
+      {"d(13) 0", WithLine(lines, 31, " 0 "), name + ": d(13) = 0 is not between 0 and 1",
+       "Not loaded: d(13) = 0 is not between 0 and 1"},
+      {"alpha 5", WithLine(lines, 32, " 5 "), name + ": alpha = 5 is not between 0 and 1",
+       "Not loaded: alpha = 5 is not between 0 and 1"},
+      {"alphaN(1) 1e300", WithLine(lines, 33, " 1e300 "), name + ": alphaN(1) = 1e+300 is not within 0 to 1",
+       "Not loaded: alphaN(1) = 1e+300 is not within 0 to 1"},
+      {"alphaN(200) below 0", WithLine(lines, 232, "-0.001 "),
+       name + ": alphaN(200) = -0.001 is not within 0 to 1", "Not loaded: alphaN(200) = -0.001 is not within 0 to 1"},
   };
   for (const Case& c : cases) {
     ModelState state;
@@ -227,6 +241,65 @@ TEST_F(ReadRunInputsTest, BrokenFileChangesNoInputAndSaysWhy) {
     EXPECT_EQ(outcome.reason, c.reason) << c.what;
     EXPECT_EQ(outcome.shortReason, c.shown) << c.what;
     ExpectSameInputs(state, before, c.what);
+  }
+}
+
+// The input block cut after each of its lines, and a word in place of each of its numbers: every
+// one of these files leaves every input as it was.
+TEST_F(ReadRunInputsTest, FileCutOrSpoiltAtAnyLineOfTheInputBlockChangesNothing) {
+  m.saveCount = 0;
+  ASSERT_TRUE(WriteRunFile(m));
+  const std::vector<std::string> lines = FileLines();
+  const std::string name = dir.File("spoilt.txt");
+  constexpr std::size_t kInputLines = 232;
+  for (std::size_t cut = 0; cut < kInputLines; ++cut) {
+    for (const char* lineEnd : {"\r\n", "\n"}) {
+      std::string content;
+      for (std::size_t k = 0; k < cut; ++k) content += lines[k] + lineEnd;
+      WriteWholeFile(name, content);
+      ModelState state;
+      SetStartValues(state);
+      SetAwkwardInputs(state);
+      state.fileName = name;
+      const ModelState before = state;
+      const Outcome outcome = ReadRunInputs(state);
+      EXPECT_EQ(outcome.shortReason, "Not loaded: the file ends before the input data are complete")
+          << "cut after line " << cut;
+      ExpectSameInputs(state, before, "cut after line " + std::to_string(cut));
+    }
+  }
+  for (std::size_t line = 1; line <= kInputLines; ++line) {
+    WriteWholeFile(name, WithLine(lines, line, " 0.5x "));
+    ModelState state;
+    SetStartValues(state);
+    SetAwkwardInputs(state);
+    state.fileName = name;
+    const ModelState before = state;
+    const Outcome outcome = ReadRunInputs(state);
+    EXPECT_EQ(outcome.shortReason, "Not loaded: line " + std::to_string(line) + " holds no number");
+    ExpectSameInputs(state, before, "word on line " + std::to_string(line));
+  }
+}
+
+// LF line ends and anything after the input block, garbage included, load as the file written.
+TEST_F(ReadRunInputsTest, LineFeedsAndTrailingGarbageLoadTheSameInputs) {
+  m.saveCount = 3;
+  SetAwkwardInputs(m);
+  ASSERT_TRUE(WriteRunFile(m));
+  const std::vector<std::string> lines = FileLines();
+  const std::string name = dir.File("variant.txt");
+  std::string lineFeeds;
+  for (const std::string& line : lines) lineFeeds += line + "\n";
+  std::string garbage;
+  for (std::size_t k = 0; k < 246; ++k) garbage += lines[k] + "\r\n";
+  garbage += std::string("\x01\xff garbage nan inf 1e400\0\0", 30);
+  for (const std::string& content : {lineFeeds, garbage}) {
+    WriteWholeFile(name, content);
+    ModelState state;
+    SetStartValues(state);
+    state.fileName = name;
+    ASSERT_TRUE(ReadRunInputs(state));
+    ExpectSameInputs(state, m, "variant");
   }
 }
 

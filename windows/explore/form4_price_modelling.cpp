@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <cmath>
 
+#include "maps/initial_value_rule.h"
 #include "maps/map_evaluation.h"
 #include "maps/step_count.h"
 #include "maps/visit_count.h"
@@ -179,7 +180,14 @@ void Form4::Option2Click() {
 
 void Form4::Text1Change() {
   ClearSaved();
-  m_.initialValue = ReadNumber(Text1->text());
+  // A start so far beyond the price range that its prices would overflow is refused; the
+  // initial value stays as it was and the window's message place says so.
+  const double v = ReadNumber(Text1->text());
+  if (const Outcome checked = CheckInitialValue(m_, v); checked) {
+    m_.initialValue = v;
+  } else {
+    SaveProblem->setText(QString::fromStdString(checked.shortReason));
+  }
 }
 
 void Form4::Text2Change() {

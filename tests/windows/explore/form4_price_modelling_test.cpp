@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <set>
 
 #include "maps/map_evaluation.h"
@@ -206,6 +207,33 @@ TEST_F(Form4Test, PricesBeyondWhatAPictureCanHoldAreNotDrawn) {
   EXPECT_EQ(form.Picture1->LineCount(), 0);
   EXPECT_TRUE(std::isfinite(state.currentValue));
   EXPECT_GT(state.currentValue, 0);
+}
+
+// A start so far beyond the range that its cents overflow (KK * (x * 100) with KK 20) is refused
+// where it is typed: the initial value stays, and neither a drawing nor a save holds infinity.
+TEST_F(Form4Test, InitialValueWhosePricesWouldOverflowIsRefused) {
+  Form4& form = Open<Form4>();
+  PasteInto(form.Text1, "1e307");
+  EXPECT_EQ(state.initialValue, 10);
+  EXPECT_EQ(form.SaveProblem->text(), "Problem with initial value  !!!");
+  const QString path = dir.filePath("run.txt");
+  TypeInto(form.Text4, path);
+  TypeInto(form.Text3, "3");
+  Click(form.Command1);
+  EXPECT_TRUE(std::isfinite(state.currentValue));
+  Click(form.Command4);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray content = file.readAll();
+  EXPECT_FALSE(content.contains("inf"));
+  EXPECT_FALSE(content.contains("nan"));
+  // Far beyond the range but within what the arithmetic holds, a start is taken: its path keeps
+  // its price.
+  PasteInto(form.Text1, "1e300");
+  EXPECT_EQ(state.initialValue, 1e300);
+  EXPECT_EQ(form.SaveProblem->text(), "");
+  Click(form.Command1);
+  EXPECT_TRUE(std::isfinite(state.currentValue));
 }
 
 TEST_F(Form4Test, SaveWritesTheRunFileAndSaysSaved) {
