@@ -104,6 +104,13 @@ void Form4::ClearSaved() {
 }
 
 void Form4::DrawPath(double startPrice, int colour) {
+  // A start taken under one price range can overflow under another: the lognormal window may
+  // have changed KK since it was typed, or since the last path ended there. Such a path is not
+  // drawn, and the window's message place says why.
+  if (const Outcome checked = CheckInitialValue(m_, startPrice); !checked) {
+    SaveProblem->setText(QString::fromStdString(checked.shortReason));
+    return;
+  }
   double x = StartPoint(m_, startPrice);
   double previous = m_.KK * x;
   double price = 0;

@@ -14,9 +14,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <initializer_list>
 #include <set>
 
 #include "maps/map_evaluation.h"
+#include "maps/rebuild_model.h"
+#include "model/target_distribution.h"
 #include "support/window_test.h"
 #include "windows/common/long_task.h"
 #include "windows/common/number_text.h"
@@ -234,6 +237,30 @@ TEST_F(Form4Test, InitialValueWhosePricesWouldOverflowIsRefused) {
   EXPECT_EQ(form.SaveProblem->text(), "");
   Click(form.Command1);
   EXPECT_TRUE(std::isfinite(state.currentValue));
+}
+
+// A start accepted under one KK is drawn under another: the lognormal window may have narrowed
+// the price range since it was typed, or since the last path ended. "Draw" from the initial value
+// and "Continue drawing" from the last price then draw nothing and say why, rather than overflow
+// the start point (v + 0.0001) / KK.
+TEST_F(Form4Test, AStartThatOverflowsUnderANewKKIsNotDrawn) {
+  Form4& form = Open<Form4>();
+  PasteInto(form.Text1, "1e300");
+  ASSERT_EQ(state.initialValue, 1e300);
+  state.KK = 1e-300;
+  state.mu = -690;  // the law's mass within the new range
+  ASSERT_TRUE(BuildTargetDistribution(state));
+  RebuildModel(state);
+  for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{form.Command1, form.Command2}) {
+    SCOPED_TRACE(button->text().toStdString());
+    state.currentValue = 1e300;
+    const long long lines = form.Picture1->LineCount();
+    Click(button);
+    EXPECT_EQ(state.currentValue, 1e300);
+    EXPECT_EQ(form.SaveProblem->text(), "Problem with initial value  !!!");
+    EXPECT_LE(form.Picture1->LineCount(), lines);
+    form.SaveProblem->clear();
+  }
 }
 
 TEST_F(Form4Test, SaveWritesTheRunFileAndSaysSaved) {
