@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -265,15 +266,22 @@ class RandomEventWalk : public BuiltModelTest, public ::testing::WithParamInterf
   }
 
   // Work that runs long is met in one of three ways, chosen when it is first seen: cancelled at
-  // once, a window closed while it runs (its own or another), or left to run until its progress
-  // dialog shows and then cancelled there, as the user would. Each is done once per piece of
-  // work, so that the events after it do not depend on how long the work took.
+  // once; a window closed while it runs (its own, whose work then stops, or another, after which
+  // the work is cancelled); or left to run until its progress dialog shows, then cancelled there
+  // as the user would. Each is done once per piece of work, so that the events after it do not
+  // depend on how long the work took; and no work outlives its plan (a save of 1e20 prices would
+  // otherwise fill the disk).
   void InterruptLongWork() {
     LongTask* task = LongTask::Running();
-    if (task == nullptr || longWorkPlan == kDone) return;
+    if (task == nullptr) return;
+    if (longWorkPlan == kDone) {
+      task->Cancel();
+      return;
+    }
     if (longWorkPlan == kNotSeen) {
       ++longWorks;
       longWorkPlan = std::uniform_int_distribution<int>(0, 9)(interruptions);
+      longWorkClock.start();
     }
     if (longWorkPlan < 4) {
       task->Cancel();
@@ -282,11 +290,15 @@ class RandomEventWalk : public BuiltModelTest, public ::testing::WithParamInterf
       const QList<Form*> shown = ShownForms();
       if (!shown.isEmpty()) {
         shown[std::uniform_int_distribution<int>(0, static_cast<int>(shown.size()) - 1)(interruptions)]->close();
-      } else {
-        task->Cancel();
       }
       longWorkPlan = kDone;
     } else {
+      if (longWorkClock.elapsed() > kDialogComesWithinMs) {
+        ADD_FAILURE() << "work ran for " << longWorkClock.elapsed() << " ms without a progress dialog";
+        task->Cancel();
+        longWorkPlan = kDone;
+        return;
+      }
       for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* dialog = qobject_cast<QProgressDialog*>(w);
         if (dialog == nullptr || !dialog->isVisible()) continue;
@@ -377,6 +389,9 @@ class RandomEventWalk : public BuiltModelTest, public ::testing::WithParamInterf
   std::mt19937 interruptions;  // what becomes of long work, which comes at times of the clock
   std::map<std::string, int> eventsOn;  // events per window class
   static constexpr int kNotSeen = -1, kDone = -2;
+  // The progress dialog comes after half a second of work; this allows for a slow machine.
+  static constexpr int kDialogComesWithinMs = 10000;
+  QElapsedTimer longWorkClock;
   int longWorkPlan = kNotSeen;
   int longWorks = 0;
   int dialogsCancelled = 0;
