@@ -15,48 +15,12 @@
 namespace pricemaps {
 namespace {
 
+using testing::ExpectSameInputs;
 using testing::ReadWholeFile;
+using testing::SetAwkwardInputs;
+using testing::WithLine;
 using testing::WriteWholeFile;
 using ReadRunInputsTest = testing::RunFileTest;
-
-// Every model input the file can restore must be the same in both states.
-void ExpectSameInputs(const ModelState& a, const ModelState& b, const std::string& what) {
-  EXPECT_EQ(a.KK, b.KK) << what;
-  EXPECT_EQ(a.mu, b.mu) << what;
-  EXPECT_EQ(a.sigma, b.sigma) << what;
-  EXPECT_EQ(a.s, b.s) << what;
-  for (int i = 0; i <= kMaxS; ++i) {
-    EXPECT_EQ(a.c(i), b.c(i)) << what << ": c(" << i << ")";
-    EXPECT_EQ(a.d(i), b.d(i)) << what << ": d(" << i << ")";
-  }
-  EXPECT_EQ(a.alpha, b.alpha) << what;
-  for (int i = 1; i <= NN; ++i) EXPECT_EQ(a.alphaN(i), b.alphaN(i)) << what << ": alphaN(" << i << ")";
-}
-
-// Inputs that no window would type, chosen so that a reader that loses a digit shows it.
-void SetAwkwardInputs(ModelState& m) {
-  m.KK = 17.3;
-  m.mu = 0.1 + 0.2;
-  m.sigma = -1.0 / 3;
-  m.s = 20;
-  for (int i = 1; i <= 20; ++i) {
-    m.c(i) = 1.0 / (41 * i);
-    m.d(i) = i / 23.0;
-  }
-  m.alpha = 0.123456789012345678;
-  for (int i = 1; i <= NN; ++i) m.alphaN(i) = std::sqrt(i) / 15;
-  m.alphaN(3) = std::numeric_limits<double>::denorm_min();
-  m.alphaN(4) = 1e-300;
-  m.alphaN(5) = 1 - 0x1p-53;  // the largest double below 1
-}
-
-// The lines of a default file with line `number` (from 1) replaced; the lines are joined again
-// with CR LF.
-std::string WithLine(const std::vector<std::string>& lines, std::size_t number, const std::string& text) {
-  std::string content;
-  for (std::size_t k = 0; k < lines.size(); ++k) content += (k + 1 == number ? text : lines[k]) + "\r\n";
-  return content;
-}
 
 TEST_F(ReadRunInputsTest, WrittenFileRestoresEveryInputExactly) {
   SetAwkwardInputs(m);
@@ -241,65 +205,6 @@ TEST_F(ReadRunInputsTest, BrokenFileChangesNoInputAndSaysWhy) {
     EXPECT_EQ(outcome.reason, c.reason) << c.what;
     EXPECT_EQ(outcome.shortReason, c.shown) << c.what;
     ExpectSameInputs(state, before, c.what);
-  }
-}
-
-// The input block cut after each of its lines, and a word in place of each of its numbers: every
-// one of these files leaves every input as it was.
-TEST_F(ReadRunInputsTest, FileCutOrSpoiltAtAnyLineOfTheInputBlockChangesNothing) {
-  m.saveCount = 0;
-  ASSERT_TRUE(WriteRunFile(m));
-  const std::vector<std::string> lines = FileLines();
-  const std::string name = dir.File("spoilt.txt");
-  constexpr std::size_t kInputLines = 232;
-  for (std::size_t cut = 0; cut < kInputLines; ++cut) {
-    for (const char* lineEnd : {"\r\n", "\n"}) {
-      std::string content;
-      for (std::size_t k = 0; k < cut; ++k) content += lines[k] + lineEnd;
-      WriteWholeFile(name, content);
-      ModelState state;
-      SetStartValues(state);
-      SetAwkwardInputs(state);
-      state.fileName = name;
-      const ModelState before = state;
-      const Outcome outcome = ReadRunInputs(state);
-      EXPECT_EQ(outcome.shortReason, "Not loaded: the file ends before the input data are complete")
-          << "cut after line " << cut;
-      ExpectSameInputs(state, before, "cut after line " + std::to_string(cut));
-    }
-  }
-  for (std::size_t line = 1; line <= kInputLines; ++line) {
-    WriteWholeFile(name, WithLine(lines, line, " 0.5x "));
-    ModelState state;
-    SetStartValues(state);
-    SetAwkwardInputs(state);
-    state.fileName = name;
-    const ModelState before = state;
-    const Outcome outcome = ReadRunInputs(state);
-    EXPECT_EQ(outcome.shortReason, "Not loaded: line " + std::to_string(line) + " holds no number");
-    ExpectSameInputs(state, before, "word on line " + std::to_string(line));
-  }
-}
-
-// LF line ends and anything after the input block, garbage included, load as the file written.
-TEST_F(ReadRunInputsTest, LineFeedsAndTrailingGarbageLoadTheSameInputs) {
-  m.saveCount = 3;
-  SetAwkwardInputs(m);
-  ASSERT_TRUE(WriteRunFile(m));
-  const std::vector<std::string> lines = FileLines();
-  const std::string name = dir.File("variant.txt");
-  std::string lineFeeds;
-  for (const std::string& line : lines) lineFeeds += line + "\n";
-  std::string garbage;
-  for (std::size_t k = 0; k < 246; ++k) garbage += lines[k] + "\r\n";
-  garbage += std::string("\x01\xff garbage nan inf 1e400\0\0", 30);
-  for (const std::string& content : {lineFeeds, garbage}) {
-    WriteWholeFile(name, content);
-    ModelState state;
-    SetStartValues(state);
-    state.fileName = name;
-    ASSERT_TRUE(ReadRunInputs(state));
-    ExpectSameInputs(state, m, "variant");
   }
 }
 
