@@ -199,7 +199,8 @@ class RandomEventWalk : public BuiltModelTest, public ::testing::WithParamInterf
     QByteArray tinyKK = content;
     tinyKK.replace(" 200 \r\n 20 \r\n", " 200 \r\n 1e-320 \r\n");
     WriteFile("kk-tiny.txt", tinyKK);
-    WriteFile("garbage.txt", QByteArray("\x01\xff 1e400 nan -- 13\r\n", 19));
+    static constexpr char kGarbage[] = "\x01\xff 1e400 nan -- 13\r\n\0";
+    WriteFile("garbage.txt", QByteArray(kGarbage, sizeof kGarbage - 1));
     WriteFile("s51.txt", QByteArray(" 200 \r\n 20 \r\n 2.3 \r\n 1 \r\n 51 \r\n"));
     WriteFile("readonly.txt", content);
     QFile::setPermissions(dir.filePath("readonly.txt"), QFileDevice::ReadOwner | QFileDevice::ReadGroup);

@@ -71,7 +71,8 @@ std::vector<Case> Cases(const std::vector<std::string>& lines, const std::string
   for (const std::string& line : lines) lineFeeds += line + "\n";
   std::string garbage;
   for (std::size_t k = 0; k < kInputLines + 14; ++k) garbage += lines[k] + "\r\n";
-  garbage += std::string("\x01\xff garbage nan inf 1e400\0\0", 30);
+  static constexpr char kGarbage[] = "\x01\xff garbage nan inf 1e400\0\0";
+  garbage += std::string(kGarbage, sizeof kGarbage - 1);  // the two NULs included
   cases.push_back({"as written (CR LF)", Case::Kind::kLoad, written, ""});
   cases.push_back({"LF line ends", Case::Kind::kLoad, lineFeeds, ""});
   cases.push_back({"trailing garbage", Case::Kind::kLoad, garbage, ""});
