@@ -3,9 +3,9 @@
 // box, clicks on every button, presses of both mouse buttons anywhere in every picture (its
 // margins included), windows closed in any order, broken files loaded, saves to impossible places,
 // long work cancelled or its window closed while it runs. After every event no drawing may have
-// been handed a NaN or an infinity; and whenever the event changed the model, no table of it may
-// hold one, the rows of the three chains must be probability rows and both maps must send [0, 1]
-// into itself.
+// been handed a NaN or an infinity, nor may any table or number of the model hold one; and
+// whenever the event rebuilt the chains or the maps, their grids must be finite too, the rows of
+// the three chains probability rows, and both maps must send [0, 1] into itself.
 //
 // A failure names its seed and event. PRICEMAPS_WALK_SEED=<seed> replays that walk alone, and
 // PRICEMAPS_WALK_EVENTS=<n> sets the number of events of each walk; WALK_TRACE=1 prints every
@@ -77,17 +77,19 @@ std::string NonFinite(const char* name, const T& table, int first, int last) {
   return {};
 }
 
+// The grids are read through their storage, row after row: element by element, the checks would
+// cost the sanitizer build more than the events themselves.
 template <int Rows, int Cols>
 std::string NonFinite(const char* name, const Grid<double, Rows, Cols>& grid) {
-  for (int i = 1; i <= Rows; ++i) {
-    for (int j = 1; j <= Cols; ++j) {
-      if (!std::isfinite(grid(i, j))) return std::string(name) + "(" + std::to_string(i) + "," + std::to_string(j) + ")";
-    }
+  const double* v = &grid(1, 1);
+  for (int k = 0; k < Rows * Cols; ++k) {
+    if (!std::isfinite(v[k])) return std::string(name) + "(" + std::to_string(k / Cols + 1) + "," + std::to_string(k % Cols + 1) + ")";
   }
   return {};
 }
 
-std::string NonFiniteTable(const ModelState& m) {
+// Every table but the grids, and every number the windows share.
+std::string NonFiniteTableOrNumber(const ModelState& m) {
   const std::string found[] = {
       NonFinite("targetProb", m.targetProb, 1, NN), NonFinite("nodeX", m.nodeX, 0, NN),
       NonFinite("nodeY", m.nodeY, 0, NN),           NonFinite("alphaN", m.alphaN, 1, NN),
@@ -95,33 +97,42 @@ std::string NonFiniteTable(const ModelState& m) {
       NonFinite("probUp", m.probUp, 1, NN),         NonFinite("probDown", m.probDown, 1, NN),
       NonFinite("upMass", m.upMass, 1, NN),         NonFinite("downMass", m.downMass, 1, NN),
       NonFinite("empiricalDensity", m.empiricalDensity, 1, NN),
-      NonFinite("transMatrix", m.transMatrix),      NonFinite("upMatrix", m.upMatrix),
-      NonFinite("downMatrix", m.downMatrix),        NonFinite("upBranchWidth", m.upBranchWidth),
-      NonFinite("downBranchWidth", m.downBranchWidth),
   };
   for (const std::string& f : found) {
     if (!f.empty()) return f;
   }
-  const std::pair<const char*, double> scalars[] = {
-      {"mu", m.mu},       {"sigma", m.sigma},         {"KK", m.KK},
-      {"alpha", m.alpha}, {"initialValue", m.initialValue}, {"currentValue", m.currentValue},
-      {"iterations", m.iterations}, {"saveCount", m.saveCount}, {"minX", m.minX},
-      {"maxX", m.maxX},   {"minY", m.minY},           {"maxY", m.maxY}};
-  for (const auto& [name, v] : scalars) {
+  const std::pair<const char*, double> numbers[] = {
+      {"mu", m.mu},           {"sigma", m.sigma},         {"KK", m.KK},
+      {"priceStep", m.priceStep}, {"pi", m.pi},           {"probMax", m.probMax},
+      {"densityMax", m.densityMax}, {"empiricalMax", m.empiricalMax}, {"alpha", m.alpha},
+      {"h", m.h},             {"initialValue", m.initialValue}, {"currentValue", m.currentValue},
+      {"minX", m.minX},       {"maxX", m.maxX},           {"minY", m.minY},
+      {"maxY", m.maxY},       {"iterations", m.iterations}, {"saveCount", m.saveCount}};
+  for (const auto& [name, v] : numbers) {
     if (!std::isfinite(v)) return std::string(name) + " = " + std::to_string(v);
+  }
+  return {};
+}
+
+std::string NonFiniteGrid(const ModelState& m) {
+  for (const std::string& f : {NonFinite("transMatrix", m.transMatrix), NonFinite("upMatrix", m.upMatrix),
+                               NonFinite("downMatrix", m.downMatrix), NonFinite("upBranchWidth", m.upBranchWidth),
+                               NonFinite("downBranchWidth", m.downBranchWidth)}) {
+    if (!f.empty()) return f;
   }
   return {};
 }
 
 // Row k of a chain unless it is a probability row (entries in [0, 1] summing to 1 within 1e-12).
 std::string BrokenRow(const char* name, const Grid<double, NN, NN>& M, int k) {
-  double row = 0;
-  for (int j = 1; j <= NN; ++j) {
-    const double p = M(k, j);
-    if (!(p >= 0 && p <= 1)) return std::string(name) + "(" + std::to_string(k) + "," + std::to_string(j) + ") = " + std::to_string(p);
-    row += p;
+  const double* row = &M(k, 1);
+  double sum = 0;
+  for (int j = 0; j < NN; ++j) {
+    const double p = row[j];
+    if (!(p >= 0 && p <= 1)) return std::string(name) + "(" + std::to_string(k) + "," + std::to_string(j + 1) + ") = " + std::to_string(p);
+    sum += p;
   }
-  if (!(std::fabs(row - 1) <= 1e-12)) return std::string(name) + " row " + std::to_string(k) + " sums to " + std::to_string(row);
+  if (!(std::fabs(sum - 1) <= 1e-12)) return std::string(name) + " row " + std::to_string(k) + " sums to " + std::to_string(sum);
   return {};
 }
 
@@ -148,11 +159,10 @@ bool SameBytes(const Grid<double, Rows, Cols>& a, const Grid<double, Rows, Cols>
   return std::memcmp(&a(1, 1), &b(1, 1), sizeof(double) * Rows * Cols) == 0;
 }
 
-// Whether the model holds what it held when last checked, in everything the checks read: then
-// they need not run again. Most events (texts, refused clicks, presses that move nothing) change
-// nothing of it, and checking the 200 x 200 chains after every one would cost the sanitizer build
-// most of its time.
-bool SameAsChecked(const ModelState& m, const ModelState& checked) {
+// Whether the chains and the maps are built from what they were built from when last checked:
+// then the checks of the grids, the rows and the maps need not run again. Most events (texts,
+// refused clicks, a price path drawn) change nothing of it.
+bool SameChainsAndMaps(const ModelState& m, const ModelState& checked) {
   return SameBytes(m.transMatrix, checked.transMatrix) && SameBytes(m.upMatrix, checked.upMatrix) &&
          SameBytes(m.downMatrix, checked.downMatrix) && SameBytes(m.upBranchWidth, checked.upBranchWidth) &&
          SameBytes(m.downBranchWidth, checked.downBranchWidth) && m.targetProb == checked.targetProb &&
@@ -163,11 +173,7 @@ bool SameAsChecked(const ModelState& m, const ModelState& checked) {
          m.downMinTarget == checked.downMinTarget && m.downMaxTarget == checked.downMaxTarget &&
          m.upFirstBranch == checked.upFirstBranch && m.upLastBranch == checked.upLastBranch &&
          m.downFirstBranch == checked.downFirstBranch && m.downLastBranch == checked.downLastBranch &&
-         m.empiricalDensity == checked.empiricalDensity && m.s == checked.s && m.alpha == checked.alpha &&
-         m.KK == checked.KK && m.mu == checked.mu && m.sigma == checked.sigma && m.minX == checked.minX &&
-         m.maxX == checked.maxX && m.minY == checked.minY && m.maxY == checked.maxY &&
-         m.initialValue == checked.initialValue && m.currentValue == checked.currentValue &&
-         m.iterations == checked.iterations && m.saveCount == checked.saveCount;
+         m.s == checked.s && m.alpha == checked.alpha && m.h == checked.h;
 }
 
 class RandomEventWalk : public BuiltModelTest, public ::testing::WithParamInterface<std::uint32_t> {
@@ -412,9 +418,10 @@ TEST_P(RandomEventWalk, NoEventStopsTheProgramOrLeavesAWrongResult) {
   interrupter.start();
 
   ModelState checked = state;
-  ASSERT_EQ(NonFiniteTable(checked), "");
+  ASSERT_EQ(NonFiniteTableOrNumber(checked), "");
+  ASSERT_EQ(NonFiniteGrid(checked), "");
   ASSERT_EQ(ModelFault(checked), "");
-  int modelChanges = 0;
+  int rebuilds = 0;
   const long long nonFiniteBefore = plots::Plot::NonFiniteCallsOfAllPlots();
   windows.Show<Form2>();
   const int events = EventsPerWalk();
@@ -427,9 +434,10 @@ TEST_P(RandomEventWalk, NoEventStopsTheProgramOrLeavesAWrongResult) {
                                " PRICEMAPS_WALK_EVENTS=" + std::to_string(event);
     ASSERT_EQ(plots::Plot::NonFiniteCallsOfAllPlots(), nonFiniteBefore)
         << replay << ": a drawing call got a non-finite coordinate";
-    if (SameAsChecked(state, checked)) continue;
-    ++modelChanges;
-    ASSERT_EQ(NonFiniteTable(state), "") << replay;
+    ASSERT_EQ(NonFiniteTableOrNumber(state), "") << replay;
+    if (SameChainsAndMaps(state, checked)) continue;
+    ++rebuilds;
+    ASSERT_EQ(NonFiniteGrid(state), "") << replay;
     ASSERT_EQ(ModelFault(state), "") << replay;
     checked = state;
   }
@@ -439,8 +447,8 @@ TEST_P(RandomEventWalk, NoEventStopsTheProgramOrLeavesAWrongResult) {
 
   std::string reached;
   for (const auto& [window, count] : eventsOn) reached += " " + window.substr(window.rfind(':') + 1) + ":" + std::to_string(count);
-  std::printf("seed %u: %d events, %d of them changed the model; long work met %d times, %d cancelled in its dialog; events per window:%s\n",
-              seed, events, modelChanges, longWorks, dialogsCancelled, reached.c_str());
+  std::printf("seed %u: %d events, %d of them changed the chains or the maps; long work met %d times, %d cancelled in its dialog; events per window:%s\n",
+              seed, events, rebuilds, longWorks, dialogsCancelled, reached.c_str());
   if (events >= kEventsPerWalk) {
     for (const char* window : kWindows) EXPECT_GT(eventsOn[window], 0) << window << " never reached, seed " << seed;
   }

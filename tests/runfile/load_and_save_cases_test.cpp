@@ -19,6 +19,7 @@ namespace {
 
 using testing::ExpectSameInputs;
 using testing::ReadWholeFile;
+using testing::SameInputs;
 using testing::SetAwkwardInputs;
 using testing::WithLine;
 using testing::WriteWholeFile;
@@ -123,6 +124,21 @@ class FileSizeLimit {
   void (*previousHandler_)(int) = SIG_DFL;
 };
 
+// The inputs a run file holds, and the random sequence a save draws from.
+void CopyInputs(const ModelState& from, ModelState& to) {
+  to.KK = from.KK;
+  to.mu = from.mu;
+  to.sigma = from.sigma;
+  to.s = from.s;
+  to.c = from.c;
+  to.d = from.d;
+  to.alpha = from.alpha;
+  to.alphaN = from.alphaN;
+  to.random = from.random;
+  to.fileName = from.fileName;
+  to.saveCount = from.saveCount;
+}
+
 using LoadAndSaveCases = testing::RunFileTest;
 
 TEST_F(LoadAndSaveCases, EveryCaseLeavesTheInputsAndTheEarlierFileAsTheyWere) {
@@ -134,11 +150,17 @@ TEST_F(LoadAndSaveCases, EveryCaseLeavesTheInputsAndTheEarlierFileAsTheyWere) {
   ASSERT_GT(lines.size(), kInputLines);
   const std::string loaded = dir.File("loaded.txt");
 
+  // Two models for all cases, their inputs set afresh for each: a copy of a whole model per case
+  // would cost the sanitizer build more than the cases themselves. `expected` holds what the
+  // inputs must be afterwards: as they were, or for a sound file the inputs it was written from
+  // (with the coefficients beyond its s as they were).
+  ModelState state = m;
+  ModelState expected = m;
   for (const Case& c : Cases(lines, earlier)) {
     SCOPED_TRACE(c.what);
-    ModelState state = m;
+    CopyInputs(m, state);
     if (c.kind == Case::Kind::kLoad) SetAwkwardInputs(state);  // what a load would overwrite
-    const ModelState before = state;
+    CopyInputs(state, expected);
     Outcome outcome;
     if (c.kind == Case::Kind::kLoad) {
       WriteWholeFile(loaded, c.content);
@@ -147,6 +169,14 @@ TEST_F(LoadAndSaveCases, EveryCaseLeavesTheInputsAndTheEarlierFileAsTheyWere) {
       state.fileName = m.fileName;
       EXPECT_EQ(ReadWholeFile(loaded), c.content) << "a load writes nothing";
       std::filesystem::remove(loaded);
+      if (c.refused.empty()) {
+        const Table<double, 0, kMaxS> keptC = expected.c, keptD = expected.d;
+        CopyInputs(m, expected);
+        for (int i = m.s + 1; i <= kMaxS; ++i) {
+          expected.c(i) = keptC(i);
+          expected.d(i) = keptD(i);
+        }
+      }
     } else {
       int reports = 0;
       FileSizeLimit limit(c.sizeLimit);
@@ -155,24 +185,8 @@ TEST_F(LoadAndSaveCases, EveryCaseLeavesTheInputsAndTheEarlierFileAsTheyWere) {
     }
     EXPECT_EQ(outcome.shortReason, c.refused);
     EXPECT_EQ(outcome.ok, c.refused.empty());
-    if (outcome.ok) {
-      // Exactly the inputs the file was written from; coefficients beyond its s keep their values.
-      ModelState expected = before;
-      expected.KK = m.KK;
-      expected.mu = m.mu;
-      expected.sigma = m.sigma;
-      expected.s = m.s;
-      for (int i = 1; i <= m.s; ++i) {
-        expected.c(i) = m.c(i);
-        expected.d(i) = m.d(i);
-      }
-      expected.alpha = m.alpha;
-      expected.alphaN = m.alphaN;
-      ExpectSameInputs(state, expected, c.what);
-    } else {
-      ExpectSameInputs(state, before, c.what);
-    }
-    EXPECT_TRUE(SameSequence(state.random, before.random));
+    if (!SameInputs(state, expected)) ExpectSameInputs(state, expected, c.what);
+    EXPECT_TRUE(SameSequence(state.random, expected.random));
     EXPECT_EQ(ReadWholeFile(m.fileName), earlier);
     EXPECT_EQ(dir.Entries(), std::set<std::string>{"mydata.txt"});
   }

@@ -16,6 +16,12 @@
 
 namespace pricemaps::testing {
 
+// Whether every model input the file can restore is the same in both states.
+inline bool SameInputs(const ModelState& a, const ModelState& b) {
+  return a.KK == b.KK && a.mu == b.mu && a.sigma == b.sigma && a.s == b.s && a.c == b.c && a.d == b.d &&
+         a.alpha == b.alpha && a.alphaN == b.alphaN;
+}
+
 // Every model input the file can restore must be the same in both states.
 inline void ExpectSameInputs(const ModelState& a, const ModelState& b, const std::string& what) {
   EXPECT_EQ(a.KK, b.KK) << what;
