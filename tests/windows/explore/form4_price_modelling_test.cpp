@@ -259,6 +259,7 @@ TEST_F(Form4Test, AStartThatOverflowsUnderANewKKIsNotDrawn) {
     EXPECT_EQ(state.currentValue, 1e300);
     EXPECT_EQ(form.SaveProblem->text(), "Problem with initial value  !!!");
     EXPECT_LE(form.Picture1->LineCount(), lines);
+    SaveScreenshot(form, "Form4-start-overflows");
     form.SaveProblem->clear();
   }
 }
