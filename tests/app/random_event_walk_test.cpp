@@ -68,6 +68,13 @@ int EventsPerWalk() {
   return events != nullptr ? std::atoi(events) : kEventsPerWalk;
 }
 
+// A number as the failure message shows it: every digit, so that 1 + 1e-16 does not read as 1.
+std::string Shown(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", v);
+  return text;
+}
+
 // Where a table of the model holds something other than a finite number, or "".
 template <class T>
 std::string NonFinite(const char* name, const T& table, int first, int last) {
@@ -109,7 +116,7 @@ std::string NonFiniteTableOrNumber(const ModelState& m) {
       {"minX", m.minX},       {"maxX", m.maxX},           {"minY", m.minY},
       {"maxY", m.maxY},       {"iterations", m.iterations}, {"saveCount", m.saveCount}};
   for (const auto& [name, v] : numbers) {
-    if (!std::isfinite(v)) return std::string(name) + " = " + std::to_string(v);
+    if (!std::isfinite(v)) return std::string(name) + " = " + Shown(v);
   }
   return {};
 }
@@ -129,10 +136,10 @@ std::string BrokenRow(const char* name, const Grid<double, NN, NN>& M, int k) {
   double sum = 0;
   for (int j = 0; j < NN; ++j) {
     const double p = row[j];
-    if (!(p >= 0 && p <= 1)) return std::string(name) + "(" + std::to_string(k) + "," + std::to_string(j + 1) + ") = " + std::to_string(p);
+    if (!(p >= 0 && p <= 1)) return std::string(name) + "(" + std::to_string(k) + "," + std::to_string(j + 1) + ") = " + Shown(p);
     sum += p;
   }
-  if (!(std::fabs(sum - 1) <= 1e-12)) return std::string(name) + " row " + std::to_string(k) + " sums to " + std::to_string(sum);
+  if (!(std::fabs(sum - 1) <= 1e-12)) return std::string(name) + " row " + std::to_string(k) + " sums to " + Shown(sum);
   return {};
 }
 
@@ -148,8 +155,8 @@ std::string ModelFault(const ModelState& m) {
     const double x = p / 400.0;
     const double up = UpMap(m, x);
     const double down = DownMap(m, x);
-    if (!(up >= 0 && up <= 1)) return "UpMap(" + std::to_string(x) + ") = " + std::to_string(up);
-    if (!(down >= 0 && down <= 1)) return "DownMap(" + std::to_string(x) + ") = " + std::to_string(down);
+    if (!(up >= 0 && up <= 1)) return "UpMap(" + Shown(x) + ") = " + Shown(up);
+    if (!(down >= 0 && down <= 1)) return "DownMap(" + Shown(x) + ") = " + Shown(down);
   }
   return {};
 }
