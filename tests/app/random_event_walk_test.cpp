@@ -9,7 +9,9 @@
 //
 // A failure names its seed and event. PRICEMAPS_WALK_SEED=<seed> replays that walk alone, and
 // PRICEMAPS_WALK_EVENTS=<n> sets the number of events of each walk; WALK_TRACE=1 prints every
-// event as it happens.
+// event as it happens. A replay makes the same events until the first long work that the clock
+// lets run further or less far than before (how far work gets before the walk interrupts it
+// depends on the machine's speed); from there on it may take another way.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
