@@ -212,9 +212,11 @@ class RandomEventWalk : public BuiltModelTest, public ::testing::WithParamInterf
     WriteFile("cut.txt", content.left(content.size() / 3));
     QByteArray broken = content;
     broken.replace("\r\n 0.2 \r\n", "\r\n 5 \r\n");  // alpha 5
+    ASSERT_NE(broken, content);
     WriteFile("alpha5.txt", broken);
     QByteArray tinyKK = content;
     tinyKK.replace(" 200 \r\n 20 \r\n", " 200 \r\n 1e-320 \r\n");
+    ASSERT_NE(tinyKK, content);
     WriteFile("kk-tiny.txt", tinyKK);
     static constexpr char kGarbage[] = "\x01\xff 1e400 nan -- 13\r\n\0";
     WriteFile("garbage.txt", QByteArray(kGarbage, sizeof kGarbage - 1));
@@ -286,9 +288,8 @@ class RandomEventWalk : public BuiltModelTest, public ::testing::WithParamInterf
   // Work that runs long is met in one of three ways, chosen when it is first seen: cancelled at
   // once; a window closed while it runs (its own, whose work then stops, or another, after which
   // the work is cancelled); or left to run until its progress dialog shows, then cancelled there
-  // as the user would. Each is done once per piece of work, so that the events after it do not
-  // depend on how long the work took; and no work outlives its plan (a save of 1e20 prices would
-  // otherwise fill the disk).
+  // as the user would. Each is done once per piece of work, and no work outlives its plan (a save
+  // of 1e20 prices would otherwise fill the disk).
   void InterruptLongWork() {
     LongTask* task = LongTask::Running();
     if (task == nullptr) return;
