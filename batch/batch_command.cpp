@@ -12,6 +12,7 @@
 #include "batch/figure_command.h"
 #endif
 #include "batch/help_text.h"
+#include "batch/split_chains_csv.h"
 #include "model/model_state.h"
 #include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
@@ -70,6 +71,12 @@ int RunCommand(ModelState& m, const Command& command, double initial, std::ostre
       break;
     case CommandKind::Chain:
       WriteChainCsv(m, out);
+      break;
+    case CommandKind::UpChain:
+      WriteUpChainCsv(m, out);
+      break;
+    case CommandKind::DownChain:
+      WriteDownChainCsv(m, out);
       break;
     case CommandKind::Split:
       WriteSplitCsv(m, out);

@@ -59,6 +59,9 @@ Command ParseCommand(const std::string& name, const std::vector<std::string>& re
                    : name == "chain" ? CommandKind::Chain
                    : name == "split" ? CommandKind::Split
                                      : CommandKind::Check;
+  } else if (name == "upchain" || name == "downchain") {
+    expectArguments(0, 0, name.c_str());
+    command.kind = name == "upchain" ? CommandKind::UpChain : CommandKind::DownChain;
   } else if (name == "maps") {
     expectArguments(1, rest.size() + 1, "maps X...");
     command.kind = CommandKind::Maps;

@@ -32,7 +32,8 @@ struct Reseed {
 };
 using Option = std::variant<LoadFile, SetValue, InitialPrice, Reseed>;
 
-enum class CommandKind { Target, Chain, Split, Maps, Path, Density, Save, Check, Plot, Fit };
+enum class CommandKind {
+  Target, Chain, UpChain, DownChain, Split, Maps, Path, Density, Save, Check, Plot, Fit };
 
 struct Command {
   CommandKind kind = CommandKind::Target;

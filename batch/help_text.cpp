@@ -41,6 +41,8 @@ Commands:
                        and the lognormal density at each cell's right end
   chain                the 200 x 200 transition matrix, row k on line k (no header line)
   split                state,upMass,downMass,probUp,probDown for the 200 states
+  upchain              the 200 x 200 up matrix, row k on line k (no header line)
+  downchain            the 200 x 200 down matrix, row k on line k (no header line)
   maps X...            x,up,down: the up map and the down map at each point X (0 <= X <= 1)
   path N               step,price: N random steps from the initial price; step 0 is the start
                        point, every price is KK*x, unrounded

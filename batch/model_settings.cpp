@@ -85,6 +85,9 @@ Outcome ApplySetting(ModelState& m, const Setting& setting) {
       if (!CheckS(v, kDesignedSBelow, SFraction::Refused)) {
         return Refused(setting, "s must be a whole number from 1 to 50");
       }
+      if (!CheckS(m, v, kDesignedSBelow, SFraction::Refused)) {
+        return Refused(setting, "c(1) + ... + c(" + std::to_string(SOf(v)) + ") would not stay below 1");
+      }
       m.s = SOf(v);
       break;
     case SettingName::OneC:

@@ -1,5 +1,6 @@
 #include "model/input_rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -18,6 +19,17 @@ Outcome CheckS(double v, int below, SFraction fraction) {
   const bool inRange = v >= 1 && v < below;
   const bool whole = fraction == SFraction::WholePart || v == std::floor(v);
   return Accepted(inRange && whole, kProblemS);
+}
+
+Outcome CheckS(const ModelState& m, double v, int below, SFraction fraction) {
+  if (Outcome inRange = CheckS(v, below, fraction); !inRange) return inRange;
+  return Accepted(CoefficientSum(m, SOf(v)) < 1, kProblemS);
+}
+
+double CoefficientSum(const ModelState& m, int s) {
+  double sum = 0;
+  for (int i = 1; i <= std::clamp(s, 0, kMaxS); ++i) sum = sum + m.c(i);
+  return sum;
 }
 
 int SOf(double v) { return static_cast<int>(std::floor(v)); }

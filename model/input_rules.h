@@ -31,6 +31,13 @@ enum class SFraction { WholePart, Refused };
 
 // s: accepted when 1 <= v < below; see SFraction for a value with a fraction.
 Outcome CheckS(double v, int below, SFraction fraction = SFraction::WholePart);
+// s as a window that shows the coefficients takes it: the rule above, and the coefficients the new
+// s brings into use must sum to below 1, c(1) + ... + c(s) < 1 (summed from 0 in index order). A
+// coefficient stored beyond s is judged against the sum of those in use, so without this a larger
+// s could take a sum of 1 or more into the chain.
+Outcome CheckS(const ModelState& m, double v, int below, SFraction fraction = SFraction::WholePart);
+// c(1) + ... + c(s), summed from 0 in index order; s is kept within the table.
+double CoefficientSum(const ModelState& m, int s);
 // The s that an accepted v stands for: its whole part.
 int SOf(double v);
 

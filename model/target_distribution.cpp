@@ -13,6 +13,12 @@ namespace {
 // A cell raised to this floor is, for the simulation, never visited.
 constexpr double kProbabilityFloor = 1e-300;
 
+// The price range a run can use. Prices are turned into points by dividing by KK and written in
+// cents as KK * (x * 100): within these bounds both stay finite for every price of the range and
+// for start prices far beyond it.
+constexpr double kSmallestKK = 1e-300;
+constexpr double kLargestKK = 1e300;
+
 // A refused law. The short reason is the warning of the lognormal window, which names the box to
 // mend: KK when it is not above 0, sigma when it is 0, and the law as a whole otherwise.
 Outcome RefusedLaw(const ModelState& m, const std::string& why) {
@@ -43,6 +49,9 @@ Outcome BuildTargetDistribution(ModelState& m) {
   if (!std::isfinite(m.mu) || !std::isfinite(m.sigma) || !std::isfinite(m.KK))
     return RefusedLaw(m, "mu, sigma and KK must be finite numbers");
   if (m.KK <= 0) return RefusedLaw(m, "KK must be above 0");
+  if (m.KK < kSmallestKK || m.KK > kLargestKK) {
+    return Outcome::Failure("KK must lie from 1e-300 to 1e300", "Problem with value of KK  !!!");
+  }
   if (m.sigma == 0) return RefusedLaw(m, "sigma must not be 0");
 
   // Everything is computed aside and committed only once the law is known to be usable, so a

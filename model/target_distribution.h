@@ -14,10 +14,11 @@ double LognormalDensity(const ModelState& m, double x);
 double CellProbability(const ModelState& m, double a, double b);
 
 // Fills priceStep, targetProb(1..200), probMax and densityMax. A law that cannot give 200 finite
-// probabilities summing to 1 (KK <= 0, sigma = 0, a non-finite input, no mass in the range) is
-// refused: the state is left exactly as it was and the reason is returned. Cells whose
-// probability underflows (to 0 or to a subnormal number) are raised to a tiny positive floor, so
-// the chain built on the law stays finite (such cells are then practically never visited).
+// probabilities summing to 1 (KK outside 1e-300 to 1e300, sigma = 0, a non-finite input, no mass
+// in the range) is refused: the state is left exactly as it was and the reason is returned. Cells
+// whose probability underflows (to 0 or to a subnormal number) are raised to a tiny positive
+// floor, so the chain built on the law stays finite (such cells are then practically never
+// visited).
 Outcome BuildTargetDistribution(ModelState& m);
 
 // The factor probMax / densityMax that brings the density to the height of the cell

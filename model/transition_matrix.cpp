@@ -12,6 +12,12 @@ namespace {
 // the matrix still holds probabilities and no 0/0 reaches the chain.
 bool Usable(double q) { return q > 0 && std::isfinite(q); }
 
+// The chance of staying is 1 less the moves of the row. With coefficients summing to just below 1,
+// or a free mass that shrinks along a steep law, it can come out a rounding below 0; it is 0 then.
+double StayingChance(double rest) {
+  return rest < 0 && rest > -1e-12 ? 0.0 : rest;
+}
+
 }  // namespace
 
 void BuildTransitionMatrix(ModelState& m) {
@@ -35,7 +41,7 @@ void BuildTransitionMatrix(ModelState& m) {
   {
     double rest = 0;
     for (int j = 2; j <= NN; ++j) rest = rest + P(1, j);
-    P(1, 1) = 1 - rest;
+    P(1, 1) = StayingChance(1 - rest);
   }
   for (int i = 1; i <= s; ++i) {
     const double q = pi(1 + i) / pi(1);
@@ -66,7 +72,7 @@ void BuildTransitionMatrix(ModelState& m) {
     }
     double U = 0;
     for (int j = k + 1; j <= NN; ++j) U = U + P(k, j);
-    P(k, k) = (1 - A) - U;
+    P(k, k) = StayingChance((1 - A) - U);
     for (int i = 1; i <= reach; ++i) {
       const double q = pi(k + i) / pi(k);
       if (Usable(q)) P(k + i, k) = P(k, k + i) / q;
@@ -76,7 +82,7 @@ void BuildTransitionMatrix(ModelState& m) {
   // Row 200: only down entries, already written.
   double rest = 0;
   for (int j = 1; j <= NN - 1; ++j) rest = rest + P(NN, j);
-  P(NN, NN) = 1 - rest;
+  P(NN, NN) = StayingChance(1 - rest);
 
   // A c box accepts any coefficient that keeps the sum below 1, so a large negative c(i) can be
   // typed; the free masses 1 - A then grow from row to row until they overflow. A row that so

@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -107,7 +108,21 @@ void Plot::SetBackColour(const QColor& colour) {
   Clear();
 }
 
+namespace {
+std::atomic<long long> nonFiniteCallsOfAllPlots{0};
+}  // namespace
+
+long long Plot::NonFiniteCallsOfAllPlots() { return nonFiniteCallsOfAllPlots.load(); }
+
+void Plot::CountNonFiniteCall() {
+  ++nonFiniteCalls_;
+  ++nonFiniteCallsOfAllPlots;
+}
+
 void Plot::SetScale(double left, double top, double right, double bottom) {
+  if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom)) {
+    CountNonFiniteCall();
+  }
   left_ = left;
   top_ = top;
   right_ = right;
@@ -127,7 +142,10 @@ void Plot::Clear() {
 void Plot::SetDrawWidth(int pixels) { penWidth_ = pixels < 1 ? 1 : pixels; }
 
 void Plot::Line(float x1, float y1, float x2, float y2, int colour) {
-  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
+    CountNonFiniteCall();
+    return;
+  }
   Primitive line;
   line.kind = Primitive::Kind::kLine;
   line.colour = PaletteIndex(colour);
@@ -145,7 +163,10 @@ void Plot::Point(float x, float y, int colour) { AddPoint(x, y, Primitive::Kind:
 void Plot::ErasePoint(float x, float y) { AddPoint(x, y, Primitive::Kind::kBackPoint, 0); }
 
 void Plot::AddPoint(float x, float y, Primitive::Kind kind, int colour) {
-  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  if (!std::isfinite(x) || !std::isfinite(y)) {
+    CountNonFiniteCall();
+    return;
+  }
   Primitive point;
   point.kind = kind;
   point.colour = PaletteIndex(colour);

@@ -104,6 +104,13 @@ class Plot {
   // Number of lines drawn since the last Clear (skipped lines do not count; lines beyond the
   // list's bound do).
   long long LineCount() const { return lineCount_; }
+  // Drawing calls (a scale, a line or a point) that were handed a NaN or an infinite coordinate;
+  // a line or a point so handed draws nothing. The drawing routines keep their arithmetic finite,
+  // so these stay 0 unless one of them does not: on this plot, and on all plots together since
+  // the program started (a plot goes when its window closes, the count of all stays).
+  long long NonFiniteCalls() const { return nonFiniteCalls_; }
+  static long long NonFiniteCallsOfAllPlots();
+  void CountNonFiniteCall();
 
   // What was drawn since the last Clear, in order, while the list is complete.
   const std::vector<Primitive>& Primitives() const { return primitives_; }
@@ -137,6 +144,7 @@ class Plot {
   double left_ = 0, top_ = 0, right_ = 1, bottom_ = 1;
   int penWidth_ = 1;
   long long lineCount_ = 0;
+  long long nonFiniteCalls_ = 0;
   std::vector<Primitive> primitives_;
   std::vector<QImage> pictures_;
   qsizetype pictureBytes_ = 0;

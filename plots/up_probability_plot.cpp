@@ -1,5 +1,8 @@
 #include "plots/up_probability_plot.h"
 
+#include <cmath>
+#include <limits>
+
 #include "model/price_lookups.h"
 #include "plots/plot.h"
 #include "plots/plot_line.h"
@@ -10,6 +13,15 @@ namespace {
 constexpr int kFrameColour = 9;        // light blue
 constexpr int kProbUpColour = 14;      // light yellow
 constexpr int kBoundColour = 12;       // light red
+// The price a fraction t of the way along 0 .. KK. The last piece reaches a little beyond KK,
+// which for a KK near the largest double is beyond the doubles: it is then held at the largest
+// one (a picture cannot show such prices anyway; the line is left out as any line is whose ends
+// single precision cannot hold).
+double PriceAlong(const ModelState& m, double t) {
+  const double price = t * m.KK;
+  return std::isfinite(price) ? price : std::copysign(std::numeric_limits<double>::max(), price);
+}
+
 }  // namespace
 
 void SetUpProbabilityScale(const ModelState& m, Plot& plot) {
@@ -29,8 +41,8 @@ void DrawUpProbabilityPlot(const ModelState& m, Plot& plot) {
   DrawPlotFrame(m, plot);
   const double step = 1.0 / kUpProbabilityPieces;
   for (int i = 1; i <= kUpProbabilityPieces; ++i) {
-    const double p0 = step * i * m.KK;
-    const double p1 = step * (i + 1) * m.KK;
+    const double p0 = PriceAlong(m, step * i);
+    const double p1 = PriceAlong(m, step * (i + 1));
     PlotLine(plot, p0, ProbUpAtPrice(m, p0), p1, ProbUpAtPrice(m, p1), kProbUpColour);
     PlotLine(plot, p0, MinProbUpAtPrice(m, p0), p1, MinProbUpAtPrice(m, p1), kBoundColour);
     PlotLine(plot, p0, MaxProbUpAtPrice(m, p0), p1, MaxProbUpAtPrice(m, p1), kBoundColour);

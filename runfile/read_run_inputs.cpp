@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "model/input_rules.h"
 #include "runfile/file_numbers.h"
 #include "runfile/run_file.h"
 
@@ -165,6 +166,41 @@ class InputReader {
   Outcome failure_;
 };
 
+std::string Named(const std::string& name, double value) {
+  return name + " = " + ShortestNumberText(value);
+}
+
+std::string Indexed(const char* name, int i) { return std::string(name) + "(" + std::to_string(i) + ")"; }
+
+// The first input of a complete block that breaks a rule of the parameter windows, said with its
+// name and value, or nothing when every input keeps them. A negative c would give the chain
+// negative transition probabilities and c's summing to 1 or more a negative chance of staying;
+// d and alpha lie strictly between 0 and 1; the alpha function, drawn or copied from alpha,
+// lies within [0, 1].
+std::string BrokenRule(const RunInputs& inputs) {
+  double sum = 0;
+  for (int i = 1; i <= inputs.s; ++i) {
+    if (!(inputs.c(i) >= 0)) return Named(Indexed("c", i), inputs.c(i)) + " is below 0";
+    sum = sum + inputs.c(i);
+  }
+  if (!(sum < 1)) {
+    return "c(1) + ... + c(" + std::to_string(inputs.s) + ") = " + ShortestNumberText(sum) +
+           " is not below 1";
+  }
+  for (int i = 1; i <= inputs.s; ++i) {
+    if (!CheckD(inputs.d(i))) {
+      return Named(Indexed("d", i), inputs.d(i)) + " is not between 0 and 1";
+    }
+  }
+  if (!CheckAlpha(inputs.alpha)) return Named("alpha", inputs.alpha) + " is not between 0 and 1";
+  for (int i = 1; i <= NN; ++i) {
+    if (!(inputs.alphaN(i) >= 0 && inputs.alphaN(i) <= 1)) {
+      return Named(Indexed("alphaN", i), inputs.alphaN(i)) + " is not within 0 to 1";
+    }
+  }
+  return {};
+}
+
 bool ReadBlock(InputReader& in, RunInputs& inputs) {
   // The number of cells comes first; it is not compared with 200.
   if (!in.Number()) return false;
@@ -188,14 +224,6 @@ bool ReadBlock(InputReader& in, RunInputs& inputs) {
       (*table)(i) = *value;
     }
   }
-  // A negative c would give the chain negative transition probabilities, as the windows and the
-  // batch tool refuse it too; the reason names the coefficient and its value.
-  for (int i = 1; i <= inputs.s; ++i) {
-    if (inputs.c(i) < 0) {
-      in.Fail("c(" + std::to_string(i) + ") = " + ShortestNumberText(inputs.c(i)) + " is below 0");
-      return false;
-    }
-  }
   const std::optional<double> alpha = in.Number();
   if (!alpha) return false;
   inputs.alpha = *alpha;
@@ -203,6 +231,12 @@ bool ReadBlock(InputReader& in, RunInputs& inputs) {
     const std::optional<double> value = in.Number();
     if (!value) return false;
     inputs.alphaN(i) = *value;
+  }
+  // The values a window could never have accepted are refused as the windows refuse them.
+  const std::string why = BrokenRule(inputs);
+  if (!why.empty()) {
+    in.Fail(why);
+    return false;
   }
   return true;
 }

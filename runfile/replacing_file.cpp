@@ -1,5 +1,6 @@
 #include "runfile/replacing_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,18 +14,32 @@
 namespace pricemaps {
 namespace {
 
-// The file that a write to `target` should replace: a symbolic link is followed, so that saving
-// through a link updates the file it points to instead of replacing the link.
-std::string FileToReplace(const std::string& target) {
-  struct stat info {};
-  if (lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    if (char* real = realpath(target.c_str(), nullptr)) {
-      std::string resolved = real;
-      std::free(real);
-      return resolved;
+// The directory part of a path, with its slash ("" for a bare name).
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The file that a write to `target` should replace: symbolic links are followed, so that saving
+// through a link updates the file it points to instead of replacing the link, and a link that
+// points nowhere yet creates the file it names, as a plain write through it would. A chain of
+// links longer than the system's own limit is a loop.
+std::string FileToReplace(const std::string& target, int& error) {
+  std::string path = target;
+  for (int hops = 0; hops <= 40; ++hops) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::vector<char> buffer(PATH_MAX + 1);
+    const ssize_t length = readlink(path.c_str(), buffer.data(), PATH_MAX);
+    if (length < 0) {
+      error = errno;
+      return path;
     }
+    const std::string link(buffer.data(), static_cast<std::size_t>(length));
+    path = !link.empty() && link.front() == '/' ? link : DirectoryOf(path) + link;
   }
-  return target;
+  error = ELOOP;
+  return path;
 }
 
 // The permissions the new file should have: those of the file it replaces, or for a new file
@@ -40,7 +55,7 @@ mode_t PermissionsFor(const std::string& replaced) {
 }  // namespace
 
 ReplacingFile::ReplacingFile(std::string target)
-    : target_(std::move(target)), replaced_(FileToReplace(target_)) {}
+    : target_(std::move(target)), replaced_(FileToReplace(target_, linkError_)) {}
 
 ReplacingFile::~ReplacingFile() { Discard(); }
 
@@ -51,12 +66,22 @@ Outcome ReplacingFile::Failure(const std::string& why) const {
 }
 
 Outcome ReplacingFile::Open() {
+  if (linkError_ != 0) return Failure(linkError_);
   // Only a regular file is replaced. A device, a pipe or a socket of that name is not a run file:
   // renaming over it would put a plain file in its place (for a privileged user even /dev/null).
   struct stat info {};
-  if (stat(replaced_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+  const bool exists = stat(replaced_.c_str(), &info) == 0;
+  if (exists && !S_ISREG(info.st_mode)) {
     if (S_ISDIR(info.st_mode)) return Failure(EISDIR);
     return Failure(std::string("not a regular file"));
+  }
+  // A rename needs only the folder's permission; the file's own is asked here, so that a file the
+  // user may not write (write-protected, or someone else's) is refused as a plain write would
+  // refuse it. Opening without truncating changes nothing in it.
+  if (exists) {
+    const int probe = open(replaced_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (probe < 0) return Failure(errno);
+    close(probe);
   }
   std::string pattern = replaced_ + ".tmp-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());

@@ -18,8 +18,10 @@ class ReplacingFile {
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-  // Creates the temporary file beside the target. A target that exists but is not a regular file
-  // (a directory, a device, a pipe) is refused and left alone.
+  // Creates the temporary file beside the file to replace: the target, or the file its symbolic
+  // links lead to (created if they lead nowhere yet). A target that exists but is not a regular
+  // file (a directory, a device, a pipe), or that the user may not write, is refused and left
+  // alone. The new file keeps the mode of the one it replaces.
   Outcome Open();
   // Appends text. After the first failure nothing more is written and false is returned; the
   // failure is reported by Commit.
@@ -36,6 +38,8 @@ class ReplacingFile {
   Outcome Failure(const std::string& why) const;
 
   std::string target_;   // the name as given, for messages
+  int linkError_ = 0;    // why the links of the target could not be followed, if they could not;
+                         // set while replaced_ is found, so declared before it
   std::string replaced_; // the file actually replaced (the target, or what a link points to)
   std::string temp_;
   std::FILE* file_ = nullptr;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "maps/initial_value_rule.h"
 #include "maps/map_evaluation.h"
 #include "maps/step_count.h"
 #include "runfile/file_numbers.h"
@@ -88,6 +89,9 @@ Outcome WriteRunFile(ModelState& m, const WriteProgress& progress) {
   }
   if (m.s < 1 || m.s > kMaxS) return NotSaved(name, "s must be a whole number from 1 to 50");
   if (!InputsAreFinite(m)) return NotSaved(name, "an input is not a finite number");
+  if (!CheckInitialValue(m, m.initialValue)) {
+    return NotSaved(name, "the initial value lies too far beyond the price range");
+  }
 
   ReplacingFile file(name);
   if (Outcome opened = file.Open(); !opened) return opened;

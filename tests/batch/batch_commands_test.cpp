@@ -42,6 +42,8 @@ TEST(BatchCommands, EveryCommandPrintsItsTable) {
   } cases[] = {
       {{"target"}, "cell,targetProb,density", 200, 3},
       {{"chain"}, "", 200, 200},
+      {{"upchain"}, "", 200, 200},
+      {{"downchain"}, "", 200, 200},
       {{"split"}, "state,upMass,downMass,probUp,probDown", 200, 5},
       {{"maps", "0", "0.25", "0.5025", "1"}, "x,up,down", 4, 3},
       {{"path", "10"}, "step,price", 11, 2},
@@ -117,6 +119,47 @@ TEST(BatchCommands, SplitChainAndMapsShowTheBuiltModel) {
   EXPECT_NEAR(ParseDecimalNumber(Fields(lines.at(2)).at(1)).value_or(-1), 0.9975, 1e-12);  // identity on cell 200
 }
 
+// The first row of a printed matrix that is not a probability row (entries in [0, 1] summing to
+// 1 within 1e-12), or 0.
+std::size_t FirstBrokenRow(const std::string& out) {
+  const std::vector<std::string> lines = Lines(out);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    double rowSum = 0;
+    for (const std::string& field : Fields(lines[k])) {
+      const double p = ParseDecimalNumber(field).value_or(-1);
+      if (!(p >= 0 && p <= 1)) return k + 1;
+      rowSum += p;
+    }
+    if (!(std::fabs(rowSum - 1) <= 1e-12)) return k + 1;
+  }
+  return 0;
+}
+
+// The up and the down chain as the model holds them: the up chain never moves down, the down
+// chain never up, and each row is a probability row, also where 1 - probUp has lost the digits
+// of a tiny down mass.
+TEST(BatchCommands, UpChainAndDownChainPrintTheSplitMatrices) {
+  const BatchRun up = RunBatchOn({"upchain"});
+  const BatchRun down = RunBatchOn({"downchain"});
+  ASSERT_EQ(up.status, 0);
+  ASSERT_EQ(down.status, 0);
+  EXPECT_NE(up.out, down.out);
+  const std::vector<std::string> upLines = Lines(up.out);
+  const std::vector<std::string> downLines = Lines(down.out);
+  ASSERT_EQ(upLines.size(), 200u);
+  ASSERT_EQ(downLines.size(), 200u);
+  EXPECT_EQ(FirstBrokenRow(up.out), 0u);
+  EXPECT_EQ(FirstBrokenRow(down.out), 0u);
+  EXPECT_EQ(Fields(upLines[99]).at(98), "0");    // up row 100 has nothing below the diagonal
+  EXPECT_EQ(Fields(downLines[99]).at(100), "0");  // down row 100 nothing above it
+  EXPECT_EQ(Fields(upLines[199]).at(199), "1");
+  EXPECT_EQ(Fields(downLines[0]).at(0), "1");
+
+  const BatchRun tiny = RunBatchOn({"--set", "alpha=1e-300", "--set", "sigma=0.3", "downchain"});
+  ASSERT_EQ(tiny.status, 0) << tiny.err;
+  EXPECT_EQ(FirstBrokenRow(tiny.out), 0u);
+}
+
 // The same model as the batch tool builds, for replaying its runs step by step.
 struct ReplayModel {
   explicit ReplayModel(std::optional<std::uint64_t> seed = std::nullopt) {
@@ -185,8 +228,8 @@ TEST(BatchCommands, HelpDescribesEveryOptionAndCommand) {
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out.rfind("Usage: pricemaps-batch [OPTION]... COMMAND [ARG]...", 0), 0u);
   for (const char* word : {"--load FILE", "--set NAME=VALUE", "--initial PRICE", "--seed N", "--help",
-                           "target", "chain", "split", "maps X...", "path N", "density N",
-                           "save FILE [N]", "plot KIND FILE", "fit N", "Exit status"}) {
+                           "target", "chain", "upchain", "downchain", "split", "maps X...", "path N",
+                           "density N", "save FILE [N]", "plot KIND FILE", "fit N", "Exit status"}) {
     EXPECT_NE(run.out.find(word), std::string::npos) << word;
   }
   // --help among other options wins, and nothing is run.

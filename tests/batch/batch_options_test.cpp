@@ -58,6 +58,14 @@ TEST(BatchUsage, EveryUsageErrorExits2NamesTheFaultAndPrintsNothing) {
       {{"--set", "alpha=0", "target"}, "--set alpha=0: alpha must lie strictly between 0 and 1"},
       {{"--set", "alpha=1", "target"}, "--set alpha=1:"},
       {{"--set", "KK=-1", "target"}, "KK must be above 0"},
+      // A subnormal KK made the start point (v + 0.0001)/KK overflow into infinite prices.
+      {{"--set", "KK=1e-320", "--set", "sigma=1e308", "--set", "mu=0", "path", "2"},
+       "the target law cannot be built: KK must lie from 1e-300 to 1e300"},
+      // A coefficient stored beyond s does not reach the chain with a larger s whose sum it breaks.
+      {{"--set", "s=5", "--set", "c9=0.83", "--set", "s=12", "chain"},
+       "--set s=12: c(1) + ... + c(12) would not stay below 1"},
+      {{"--set", "c1=-1e308", "--set", "c2=-1e308", "--set", "c3=0.9", "chain"},
+       "--set c1=-1e308: c(1) must not be negative"},
       {{"--set", "sigma=0", "target"}, "sigma must not be 0"},
       {{"--set", "mu=1000", "target"}, "the target law cannot be built"},
       {{"--initial", "abc", "path", "3"}, "--initial abc: the price must be a finite decimal number"},
@@ -68,6 +76,8 @@ TEST(BatchUsage, EveryUsageErrorExits2NamesTheFaultAndPrintsNothing) {
       {{"--seed", "18446744073709551616", "path", "3"}, "--seed 18446744073709551616:"},
       {{"target", "extra"}, "target: too many arguments"},
       {{"chain", "1"}, "chain: too many arguments"},
+      {{"upchain", "1"}, "upchain: too many arguments"},
+      {{"downchain", "x"}, "downchain: too many arguments"},
       {{"maps"}, "maps: missing argument"},
       {{"maps", "0.5", "1.5"}, "maps: the point '1.5' is not a number from 0 to 1"},
       {{"maps", "-0.1"}, "the point '-0.1'"},

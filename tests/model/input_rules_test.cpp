@@ -145,3 +145,35 @@ TEST(InputRules, TheWarningsAreWordForWord) {
 
 }  // namespace
 }  // namespace pricemaps
+
+namespace pricemaps {
+namespace {
+
+// A coefficient beyond s is judged against the sum of those in use, so it can be stored large;
+// a larger s must then not take it into the chain: s is refused while c(1..s) would not sum to
+// below 1.
+TEST(InputRules, LargerSIsRefusedWhenItsCoefficientsWouldNotSumBelowOne) {
+  ModelState m;
+  SetStartValues(m);  // s 13, c(1..20) = 0.04
+  m.s = 5;            // c(1..5) sum to 0.2
+  ASSERT_TRUE(CheckC(m, 9, 0.83));  // 0.2 - 0.04 + 0.83 < 1
+  m.c(9) = 0.83;
+  struct Case {
+    double v;
+    bool accepted;
+  } cases[] = {{8, true}, {9, false}, {13, false}, {13.9, false}, {5, true}, {1, true}};
+  for (const Case& c : cases) {
+    const Outcome checked = CheckS(m, c.v, kTypedSBelow);
+    EXPECT_EQ(bool(checked), c.accepted) << c.v;
+    if (!c.accepted) {
+      EXPECT_EQ(checked.shortReason, kProblemS) << c.v;
+    }
+  }
+  // The range rule comes first, as for CheckS alone.
+  EXPECT_FALSE(CheckS(m, 14, kTypedSBelow));
+  EXPECT_FALSE(CheckS(m, 8.5, kDesignedSBelow, SFraction::Refused));
+  EXPECT_EQ(CoefficientSum(m, 9), 0.04 + 0.04 + 0.04 + 0.04 + 0.04 + 0.04 + 0.04 + 0.04 + 0.83);
+}
+
+}  // namespace
+}  // namespace pricemaps

@@ -228,6 +228,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "Problem with the law: mu, sigma and KK must be finite numbers  !!!"},
         RefusedLaw{"SigmaInfinite", 2.3, kInf, 20, "mu, sigma and KK must be finite numbers",
                    "Problem with the law: mu, sigma and KK must be finite numbers  !!!"},
+        // Below 1e-300 the start point 0.0001/KK of a path overflows; above 1e300 its cents do.
+        RefusedLaw{"KKSubnormal", 0, 1e308, 1e-320, "KK must lie from 1e-300 to 1e300",
+                   "Problem with value of KK  !!!"},
+        RefusedLaw{"KKHuge", 2.3, 1, 1e301, "KK must lie from 1e-300 to 1e300",
+                   "Problem with value of KK  !!!"},
         RefusedLaw{"KKInfinite", 2.3, 1, kInf, "mu, sigma and KK must be finite numbers",
                    "Problem with the law: mu, sigma and KK must be finite numbers  !!!"},
         RefusedLaw{"KKMinusInfinite", 2.3, 1, -kInf, "mu, sigma and KK must be finite numbers",

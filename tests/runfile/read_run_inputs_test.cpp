@@ -15,48 +15,12 @@
 namespace pricemaps {
 namespace {
 
+using testing::ExpectSameInputs;
 using testing::ReadWholeFile;
+using testing::SetAwkwardInputs;
+using testing::WithLine;
 using testing::WriteWholeFile;
 using ReadRunInputsTest = testing::RunFileTest;
-
-// Every model input the file can restore must be the same in both states.
-void ExpectSameInputs(const ModelState& a, const ModelState& b, const std::string& what) {
-  EXPECT_EQ(a.KK, b.KK) << what;
-  EXPECT_EQ(a.mu, b.mu) << what;
-  EXPECT_EQ(a.sigma, b.sigma) << what;
-  EXPECT_EQ(a.s, b.s) << what;
-  for (int i = 0; i <= kMaxS; ++i) {
-    EXPECT_EQ(a.c(i), b.c(i)) << what << ": c(" << i << ")";
-    EXPECT_EQ(a.d(i), b.d(i)) << what << ": d(" << i << ")";
-  }
-  EXPECT_EQ(a.alpha, b.alpha) << what;
-  for (int i = 1; i <= NN; ++i) EXPECT_EQ(a.alphaN(i), b.alphaN(i)) << what << ": alphaN(" << i << ")";
-}
-
-// Inputs that no window would type, chosen so that a reader that loses a digit shows it.
-void SetAwkwardInputs(ModelState& m) {
-  m.KK = 17.3;
-  m.mu = 0.1 + 0.2;
-  m.sigma = -1.0 / 3;
-  m.s = 20;
-  for (int i = 1; i <= 20; ++i) {
-    m.c(i) = 1.0 / (41 * i);
-    m.d(i) = i / 23.0;
-  }
-  m.alpha = 0.123456789012345678;
-  for (int i = 1; i <= NN; ++i) m.alphaN(i) = std::sqrt(i) / 15;
-  m.alphaN(3) = std::numeric_limits<double>::denorm_min();
-  m.alphaN(4) = 1e-300;
-  m.alphaN(5) = -2.5e17;
-}
-
-// The lines of a default file with line `number` (from 1) replaced; the lines are joined again
-// with CR LF.
-std::string WithLine(const std::vector<std::string>& lines, std::size_t number, const std::string& text) {
-  std::string content;
-  for (std::size_t k = 0; k < lines.size(); ++k) content += (k + 1 == number ? text : lines[k]) + "\r\n";
-  return content;
-}
 
 TEST_F(ReadRunInputsTest, WrittenFileRestoresEveryInputExactly) {
   SetAwkwardInputs(m);
@@ -213,6 +177,20 @@ TEST_F(ReadRunInputsTest, BrokenFileChangesNoInputAndSaysWhy) {
        "Not loaded: c(3) = -0.01 is below 0"},
       {"tiny negative c(13)", WithLine(lines, 18, "-1E-300"), name + ": c(13) = -1e-300 is below 0",
        "Not loaded: c(13) = -1e-300 is below 0"},
+      // Every rule of the parameter windows holds for a load: line 6 holds c(1), 19 d(1), 32
+      // alpha, 33 alphaN(1) and 232 alphaN(200).
+      {"c sum 1.08", WithLine(lines, 6, " 0.6 "), name + ": c(1) + ... + c(13) = 1.0800000000000003 is not below 1",
+       "Not loaded: c(1) + ... + c(13) = 1.0800000000000003 is not below 1"},
+      {"d(1) 1", WithLine(lines, 19, " 1 "), name + ": d(1) = 1 is not between 0 and 1",
+       "Not loaded: d(1) = 1 is not between 0 and 1"},
+      {"d(13) 0", WithLine(lines, 31, " 0 "), name + ": d(13) = 0 is not between 0 and 1",
+       "Not loaded: d(13) = 0 is not between 0 and 1"},
+      {"alpha 5", WithLine(lines, 32, " 5 "), name + ": alpha = 5 is not between 0 and 1",
+       "Not loaded: alpha = 5 is not between 0 and 1"},
+      {"alphaN(1) 1e300", WithLine(lines, 33, " 1e300 "), name + ": alphaN(1) = 1e+300 is not within 0 to 1",
+       "Not loaded: alphaN(1) = 1e+300 is not within 0 to 1"},
+      {"alphaN(200) below 0", WithLine(lines, 232, "-0.001 "),
+       name + ": alphaN(200) = -0.001 is not within 0 to 1", "Not loaded: alphaN(200) = -0.001 is not within 0 to 1"},
   };
   for (const Case& c : cases) {
     ModelState state;

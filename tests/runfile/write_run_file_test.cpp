@@ -207,6 +207,9 @@ TEST_F(WriteRunFileTest, RefusesInputsThatWouldNotReadBack) {
       {"initial inf", [](ModelState& s) { s.initialValue = -std::numeric_limits<double>::infinity(); },
        "Not saved: an input is not a finite number"},
       {"no name", [](ModelState& s) { s.fileName.clear(); }, "Not saved: no file name given"},
+      // Its cents, KK * (x * 100), would be infinite.
+      {"initial 1e307", [](ModelState& s) { s.initialValue = 1e307; },
+       "Not saved: the initial value lies too far beyond the price range"},
   };
   for (const Case& c : cases) {
     ModelState spoilt = m;

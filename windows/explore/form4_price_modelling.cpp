@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <cmath>
 
+#include "maps/initial_value_rule.h"
 #include "maps/map_evaluation.h"
 #include "maps/step_count.h"
 #include "maps/visit_count.h"
@@ -105,6 +106,13 @@ void Form4::ClearSaved() {
 }
 
 void Form4::DrawPath(double startPrice, int colour) {
+  // A start taken under one price range can overflow under another: the lognormal window may
+  // have changed KK since it was typed, or since the last path ended there. Such a path is not
+  // drawn, and the window's message place says why.
+  if (const Outcome checked = CheckInitialValue(m_, startPrice); !checked) {
+    SaveProblem->setText(QString::fromStdString(checked.shortReason));
+    return;
+  }
   double x = StartPoint(m_, startPrice);
   double previous = m_.KK * x;
   double price = 0;
@@ -181,7 +189,14 @@ void Form4::Option2Click() {
 
 void Form4::Text1Change() {
   ClearSaved();
-  m_.initialValue = ReadNumber(Text1->text());
+  // A start so far beyond the price range that its prices would overflow is refused; the
+  // initial value stays as it was and the window's message place says so.
+  const double v = ReadNumber(Text1->text());
+  if (const Outcome checked = CheckInitialValue(m_, v); checked) {
+    m_.initialValue = v;
+  } else {
+    SaveProblem->setText(QString::fromStdString(checked.shortReason));
+  }
 }
 
 void Form4::Text2Change() {

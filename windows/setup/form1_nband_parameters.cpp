@@ -116,7 +116,7 @@ void Form1::FormLoad() {
 void Form1::Text1Change() {
   Text5->setText(QString());
   const double v = ReadNumber(Text1->text());
-  if (const Outcome checked = CheckS(v, kTypedSBelow); checked) {
+  if (const Outcome checked = CheckS(m_, v, kTypedSBelow); checked) {
     m_.s = SOf(v);
     ColourBoxes();
   } else {

@@ -13,9 +13,13 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
+#include <initializer_list>
 #include <set>
 
 #include "maps/map_evaluation.h"
+#include "maps/rebuild_model.h"
+#include "model/target_distribution.h"
 #include "support/window_test.h"
 #include "windows/common/long_task.h"
 #include "windows/common/number_text.h"
@@ -206,6 +210,58 @@ TEST_F(Form4Test, PricesBeyondWhatAPictureCanHoldAreNotDrawn) {
   EXPECT_EQ(form.Picture1->LineCount(), 0);
   EXPECT_TRUE(std::isfinite(state.currentValue));
   EXPECT_GT(state.currentValue, 0);
+}
+
+// A start so far beyond the range that its cents overflow (KK * (x * 100) with KK 20) is refused
+// where it is typed: the initial value stays, and neither a drawing nor a save holds infinity.
+TEST_F(Form4Test, InitialValueWhosePricesWouldOverflowIsRefused) {
+  Form4& form = Open<Form4>();
+  PasteInto(form.Text1, "1e307");
+  EXPECT_EQ(state.initialValue, 10);
+  EXPECT_EQ(form.SaveProblem->text(), "Problem with initial value  !!!");
+  const QString path = dir.filePath("run.txt");
+  TypeInto(form.Text4, path);
+  TypeInto(form.Text3, "3");
+  Click(form.Command1);
+  EXPECT_TRUE(std::isfinite(state.currentValue));
+  Click(form.Command4);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray content = file.readAll();
+  EXPECT_FALSE(content.contains("inf"));
+  EXPECT_FALSE(content.contains("nan"));
+  // Far beyond the range but within what the arithmetic holds, a start is taken: its path keeps
+  // its price.
+  PasteInto(form.Text1, "1e300");
+  EXPECT_EQ(state.initialValue, 1e300);
+  EXPECT_EQ(form.SaveProblem->text(), "");
+  Click(form.Command1);
+  EXPECT_TRUE(std::isfinite(state.currentValue));
+}
+
+// A start accepted under one KK is drawn under another: the lognormal window may have narrowed
+// the price range since it was typed, or since the last path ended. "Draw" from the initial value
+// and "Continue drawing" from the last price then draw nothing and say why, rather than overflow
+// the start point (v + 0.0001) / KK.
+TEST_F(Form4Test, AStartThatOverflowsUnderANewKKIsNotDrawn) {
+  Form4& form = Open<Form4>();
+  PasteInto(form.Text1, "1e300");
+  ASSERT_EQ(state.initialValue, 1e300);
+  state.KK = 1e-300;
+  state.mu = -690;  // the law's mass within the new range
+  ASSERT_TRUE(BuildTargetDistribution(state));
+  RebuildModel(state);
+  for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{form.Command1, form.Command2}) {
+    SCOPED_TRACE(button->text().toStdString());
+    state.currentValue = 1e300;
+    const long long lines = form.Picture1->LineCount();
+    Click(button);
+    EXPECT_EQ(state.currentValue, 1e300);
+    EXPECT_EQ(form.SaveProblem->text(), "Problem with initial value  !!!");
+    EXPECT_LE(form.Picture1->LineCount(), lines);
+    SaveScreenshot(form, "Form4-start-overflows");
+    form.SaveProblem->clear();
+  }
 }
 
 TEST_F(Form4Test, SaveWritesTheRunFileAndSaysSaved) {

@@ -19,6 +19,7 @@
 namespace pricemaps::ui {
 namespace {
 
+using testing::Click;
 using testing::PasteInto;
 using testing::TypeInto;
 
@@ -251,6 +252,25 @@ TEST_F(Form1Test, TheRuleAppliesToBoxesBeyondSToo) {
   SetBoxText(f.Text2[0], "0.85");  // 0.2 - 0.04 + 0.85 = 1.01
   EXPECT_EQ(state.c(1), 0.04);
   EXPECT_EQ(Message(), kProblemC);
+}
+
+// The typed coefficients beyond s could hold a sum of 1 or more; raising s to take them in is
+// refused, so no chain is built from such a sum.
+TEST_F(Form1Test, RaisingSOverCoefficientsSummingToOneIsRefused) {
+  Form1& f = Open();
+  TypeInto(f.Text1, "5");  // sum of c(1..5) = 0.2
+  SetBoxText(f.Text2[9], "0.83");  // c(10): 0.2 - 0.04 + 0.83 = 0.99, stored beyond s
+  ASSERT_EQ(state.c(10), 0.83);
+  PasteInto(f.Text1, "12");  // c(1..12) would sum to 0.2 + 0.16 + 0.83 + 0.08 = 1.27
+  EXPECT_EQ(state.s, 5);
+  EXPECT_EQ(Message(), kProblemS);
+  PasteInto(f.Text1, "9");  // c(1..9) sum to 0.36
+  EXPECT_EQ(state.s, 9);
+  EXPECT_EQ(Message(), "");
+  Click(f.Command1);
+  for (int k = 1; k <= NN; ++k) {
+    for (int j = 1; j <= NN; ++j) ASSERT_GE(state.transMatrix(k, j), 0) << k << "," << j;
+  }
 }
 
 TEST_F(Form1Test, TheDBoxesTakeValuesStrictlyBetween0And1) {
