@@ -20,21 +20,40 @@ double FallingBranch(const ModelState& m, double a, double b, double c, double x
 int UnitCell(double x) {
   if (!(x >= 0)) return 1;  // below 0 or NaN
   const double scaled = 200 * x;
-  // Compared as a double first, so a huge x never reaches the conversion to int.
+  // Compared as a double first, so a huge x never reaches the conversion to int. Below that the
+  // product is in [0, 200), where the conversion's truncation is the floor.
   if (scaled >= NN) return NN;
-  return std::min(static_cast<int>(std::floor(scaled)) + 1, NN);
+  return static_cast<int>(scaled) + 1;
 }
 
 namespace {
 
-// One map at x, from the five tables of that map.
-double EvaluateMap(const ModelState& m, const Table<int, 1, NN>& minTarget,
-                   const Table<int, 1, NN>& maxTarget, const Grid<double, NN, 2 * NN>& W,
-                   const Table<int, 1, NN>& firstBranch, const Table<int, 1, NN>& lastBranch,
-                   double x) {
-  // The maps act on [0, 1]; anything else stays where it is.
-  if (!(x >= 0 && x <= 1)) return x;
-  const int j = UnitCell(x);
+// The five tables of one map and its index.
+struct MapTables {
+  const Table<int, 1, NN>& minTarget;
+  const Table<int, 1, NN>& maxTarget;
+  const Grid<double, NN, 2 * NN>& W;
+  const Table<int, 1, NN>& firstBranch;
+  const Table<int, 1, NN>& lastBranch;
+  const MapIndex& index;
+};
+
+MapTables UpTables(const ModelState& m) {
+  return {m.upMinTarget, m.upMaxTarget, m.upBranchWidth, m.upFirstBranch, m.upLastBranch, m.upIndex};
+}
+
+MapTables DownTables(const ModelState& m) {
+  return {m.downMinTarget, m.downMaxTarget, m.downBranchWidth, m.downFirstBranch,
+          m.downLastBranch, m.downIndex};
+}
+
+// One map at x of cell j (x in [0, 1]), walking the slots of the cell one by one.
+double WalkCell(const ModelState& m, const MapTables& t, int j, double x) {
+  const auto& minTarget = t.minTarget;
+  const auto& maxTarget = t.maxTarget;
+  const auto& W = t.W;
+  const auto& firstBranch = t.firstBranch;
+  const auto& lastBranch = t.lastBranch;
   const int A = minTarget(j);
   const int B = maxTarget(j);
   const int F = firstBranch(j);
@@ -72,23 +91,71 @@ double EvaluateMap(const ModelState& m, const Table<int, 1, NN>& minTarget,
   return result;
 }
 
+double WalkMap(const ModelState& m, const MapTables& t, double x) {
+  // The maps act on [0, 1]; anything else stays where it is.
+  if (!(x >= 0 && x <= 1)) return x;
+  return WalkCell(m, t, UnitCell(x), x);
+}
+
+// One map at x of cell j (x in [0, 1]), from the index: the slot that holds x is found from the
+// cell's buckets and a short search, and only its branch is evaluated, with the walk's
+// expression on the walk's own running ends, so the value is the walk's to the last bit.
+inline double LookUpCell(const ModelState& m, const MapTables& t, int j, double x) {
+  const MapIndex& index = t.index;
+  if (index.h != m.h || index.cells.empty()) return WalkCell(m, t, j, x);  // tables never indexed
+  const MapIndex::Cell& cell = index.cells[j];
+  if (cell.mode != MapIndex::CellMode::kIndexed) {
+    if (cell.mode == MapIndex::CellMode::kStill) return x;
+    return WalkCell(m, t, j, x);
+  }
+  const double* bounds = index.bounds.data() + cell.bound;
+  // A point left of the cell's first slot (200·x rounded up into this cell) or right of its
+  // last end is held by no slot.
+  if (!(x >= bounds[0] && x < bounds[cell.count])) return x;
+  const double place = (x - bounds[0]) * cell.bucketsPerLength;
+  const int bucket = place < cell.bucketCount ? static_cast<int>(place) : cell.bucketCount - 1;
+  int k = index.buckets[cell.bucket + bucket];
+  while (x < bounds[k - 1]) --k;
+  while (x >= bounds[k]) ++k;
+  const MapIndex::Slot slot = index.shapes[cell.shape + k - 1];
+  const double a = bounds[k - 1];
+  const double b = bounds[k];
+  // The falling branch's h·(−(x − a))/(b − a) is h·(x − a)/((b − a)·−1) exactly: negating is
+  // exact, and so is each rounding of a negated operand.
+  const double h = m.h;
+  const double value = h * (0.5 * slot.twiceHeight) + (h * (x - a)) / ((b - a) * slot.divisorScale);
+  // A branch value of exactly 0 gives the point itself, as in the walk.
+  return value == 0 ? x : value;
+}
+
+double LookUpMap(const ModelState& m, const MapTables& t, double x) {
+  if (!(x >= 0 && x <= 1)) return x;
+  return LookUpCell(m, t, UnitCell(x), x);
+}
+
 }  // namespace
 
-double UpMap(const ModelState& m, double x) {
-  return EvaluateMap(m, m.upMinTarget, m.upMaxTarget, m.upBranchWidth, m.upFirstBranch,
-                     m.upLastBranch, x);
-}
+double UpMap(const ModelState& m, double x) { return LookUpMap(m, UpTables(m), x); }
 
-double DownMap(const ModelState& m, double x) {
-  return EvaluateMap(m, m.downMinTarget, m.downMaxTarget, m.downBranchWidth, m.downFirstBranch,
-                     m.downLastBranch, x);
-}
+double DownMap(const ModelState& m, double x) { return LookUpMap(m, DownTables(m), x); }
 
 double RandomStep(ModelState& m, double x) {
   const int j = UnitCell(x);
   const double r = m.random.Next();
-  if (r < m.probUp(j)) return UpMap(m, x);
-  return DownMap(m, x);
+  if (!(x >= 0 && x <= 1)) return x;
+  if (r < m.probUp(j)) return LookUpCell(m, UpTables(m), j, x);
+  return LookUpCell(m, DownTables(m), j, x);
+}
+
+double WalkUpMap(const ModelState& m, double x) { return WalkMap(m, UpTables(m), x); }
+
+double WalkDownMap(const ModelState& m, double x) { return WalkMap(m, DownTables(m), x); }
+
+double WalkRandomStep(ModelState& m, double x) {
+  const int j = UnitCell(x);
+  const double r = m.random.Next();
+  if (r < m.probUp(j)) return WalkUpMap(m, x);
+  return WalkDownMap(m, x);
 }
 
 double StartPoint(const ModelState& m, double v) { return (v + 0.0001) / m.KK; }
