@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace pricemaps {
 
@@ -28,23 +29,22 @@ int UnitCell(double x) {
 
 namespace {
 
-// The five tables of one map and its index.
+// The five tables of one map, as the walk reads them.
 struct MapTables {
   const Table<int, 1, NN>& minTarget;
   const Table<int, 1, NN>& maxTarget;
   const Grid<double, NN, 2 * NN>& W;
   const Table<int, 1, NN>& firstBranch;
   const Table<int, 1, NN>& lastBranch;
-  const MapIndex& index;
 };
 
 MapTables UpTables(const ModelState& m) {
-  return {m.upMinTarget, m.upMaxTarget, m.upBranchWidth, m.upFirstBranch, m.upLastBranch, m.upIndex};
+  return {m.upMinTarget, m.upMaxTarget, m.upBranchWidth, m.upFirstBranch, m.upLastBranch};
 }
 
 MapTables DownTables(const ModelState& m) {
   return {m.downMinTarget, m.downMaxTarget, m.downBranchWidth, m.downFirstBranch,
-          m.downLastBranch, m.downIndex};
+          m.downLastBranch};
 }
 
 // One map at x of cell j (x in [0, 1]), walking the slots of the cell one by one.
@@ -97,29 +97,55 @@ double WalkMap(const ModelState& m, const MapTables& t, double x) {
   return WalkCell(m, t, UnitCell(x), x);
 }
 
-// One map at x of cell j (x in [0, 1]), from the index: the slot that holds x is found from the
+bool IsIndexed(const ModelState& m, const MapIndex& index) {
+  return index.h == m.h && index.cells.size() == NN + 1;
+}
+
+// Where one map's index keeps its tables.
+struct IndexView {
+  const MapIndex::Cell* cells;
+  const double* bounds;
+  const std::uint16_t* buckets;
+  const MapIndex::Slot* branches;
+};
+
+IndexView ViewOf(const MapIndex& index) {
+  return {index.cells.data(), index.bounds.data(), index.buckets.data(), index.branches.data()};
+}
+
+// One map at x of cell j (x in [0, 1]), from its index: the slot that holds x is found from the
 // cell's buckets and a short search, and only its branch is evaluated, with the walk's
-// expression on the walk's own running ends, so the value is the walk's to the last bit.
-inline double LookUpCell(const ModelState& m, const MapTables& t, int j, double x) {
-  const MapIndex& index = t.index;
-  if (index.h != m.h || index.cells.empty()) return WalkCell(m, t, j, x);  // tables never indexed
+// expression on the walk's own running ends, so the value is the walk's to the last bit. `walk`
+// gives the map's tables for a cell the index leaves to the walk.
+template <class Tables>
+inline double LookUpCell(const ModelState& m, const IndexView& index, Tables walk, int j, double x) {
   const MapIndex::Cell& cell = index.cells[j];
-  if (cell.mode != MapIndex::CellMode::kIndexed) {
+  if (cell.mode != MapIndex::CellMode::kIndexed) [[unlikely]] {
     if (cell.mode == MapIndex::CellMode::kStill) return x;
-    return WalkCell(m, t, j, x);
+    return WalkCell(m, walk(), j, x);
   }
-  const double* bounds = index.bounds.data() + cell.bound;
   // A point left of the cell's first slot (200·x rounded up into this cell) or right of its
   // last end is held by no slot.
-  if (!(x >= bounds[0] && x < bounds[cell.count])) return x;
-  const double place = (x - bounds[0]) * cell.bucketsPerLength;
-  const int bucket = place < cell.bucketCount ? static_cast<int>(place) : cell.bucketCount - 1;
+  if (!(x >= cell.first && x < cell.last)) [[unlikely]] return x;
+  const double* bounds = index.bounds + cell.bound;
+  // The bucket is only where the search starts, so it may come from x alone, a rounding off.
+  const double place = x * cell.bucketsPerLength - cell.bucketOffset;
+  const int last = cell.bucketCount - 1;
+  const int bucket = place > 0 ? (place < last ? static_cast<int>(place) : last) : 0;
   int k = index.buckets[cell.bucket + bucket];
-  while (x < bounds[k - 1]) --k;
-  while (x >= bounds[k]) ++k;
-  const MapIndex::Slot slot = index.shapes[cell.shape + k - 1];
-  const double a = bounds[k - 1];
-  const double b = bounds[k];
+  while (x < bounds[k - 1]) [[unlikely]] --k;
+  // Most buckets hold at most one slot end: the slot is k or the next one, picked without a
+  // branch.
+  k += x >= bounds[k];
+  const double* ends = bounds + k - 1;
+  double a = ends[0];
+  double b = ends[1];
+  if (x >= b) [[unlikely]] {
+    while (x >= bounds[k]) ++k;
+    a = bounds[k - 1];
+    b = bounds[k];
+  }
+  const MapIndex::Slot slot = index.branches[cell.branch + k - 1];
   // The falling branch's h·(−(x − a))/(b − a) is h·(x − a)/((b − a)·−1) exactly: negating is
   // exact, and so is each rounding of a negated operand.
   const double h = m.h;
@@ -128,23 +154,37 @@ inline double LookUpCell(const ModelState& m, const MapTables& t, int j, double 
   return value == 0 ? x : value;
 }
 
-double LookUpMap(const ModelState& m, const MapTables& t, double x) {
+double LookUpMap(const ModelState& m, const MapIndex& index, MapTables (*tables)(const ModelState&),
+                 double x) {
   if (!(x >= 0 && x <= 1)) return x;
-  return LookUpCell(m, t, UnitCell(x), x);
+  const int j = UnitCell(x);
+  if (!IsIndexed(m, index)) [[unlikely]] return WalkCell(m, tables(m), j, x);
+  return LookUpCell(m, ViewOf(index), [&] { return tables(m); }, j, x);
 }
 
 }  // namespace
 
-double UpMap(const ModelState& m, double x) { return LookUpMap(m, UpTables(m), x); }
+double UpMap(const ModelState& m, double x) { return LookUpMap(m, m.upIndex, UpTables, x); }
 
-double DownMap(const ModelState& m, double x) { return LookUpMap(m, DownTables(m), x); }
+double DownMap(const ModelState& m, double x) { return LookUpMap(m, m.downIndex, DownTables, x); }
 
 double RandomStep(ModelState& m, double x) {
   const int j = UnitCell(x);
   const double r = m.random.Next();
   if (!(x >= 0 && x <= 1)) return x;
-  if (r < m.probUp(j)) return LookUpCell(m, UpTables(m), j, x);
-  return LookUpCell(m, DownTables(m), j, x);
+  const bool up = r < m.probUp(j);
+  auto tables = [&] { return up ? UpTables(m) : DownTables(m); };
+  if (!IsIndexed(m, m.upIndex) || !IsIndexed(m, m.downIndex)) [[unlikely]] {
+    return WalkCell(m, tables(), j, x);
+  }
+  // Up or down is a coin toss: the map is picked without a branch, which would be mispredicted
+  // every other step, and from where both indexes keep their tables, read before the toss.
+  const IndexView upView = ViewOf(m.upIndex);
+  const IndexView downView = ViewOf(m.downIndex);
+  const IndexView view{up ? upView.cells : downView.cells, up ? upView.bounds : downView.bounds,
+                       up ? upView.buckets : downView.buckets,
+                       up ? upView.branches : downView.branches};
+  return LookUpCell(m, view, tables, j, x);
 }
 
 double WalkUpMap(const ModelState& m, double x) { return WalkMap(m, UpTables(m), x); }

@@ -9,7 +9,7 @@ namespace pricemaps {
 namespace {
 
 // The branch of slot i of cell j, by the same tests in the same order as the walk over the slots.
-MapIndex::Slot ShapeOf(int j, int A, int B, int i) {
+MapIndex::Slot BranchOf(int j, int A, int B, int i) {
   auto shape = [](int twiceHeight, int divisorScale) {
     return MapIndex::Slot{static_cast<std::int16_t>(twiceHeight),
                           static_cast<std::int16_t>(divisorScale)};
@@ -43,7 +43,7 @@ MapIndex IndexMap(const ModelState& m, const Table<int, 1, NN>& minTarget,
     // The running ends, summed as the walk sums them; a slot whose end does not move covers
     // nothing and is left out.
     const auto firstBound = index.bounds.size();
-    const auto firstSlot = index.shapes.size();
+    const auto firstSlot = index.branches.size();
     double left = h * (j - 1);
     double right = left;
     index.bounds.push_back(left);
@@ -56,27 +56,30 @@ MapIndex IndexMap(const ModelState& m, const Table<int, 1, NN>& minTarget,
       }
       if (right > left) {
         index.bounds.push_back(right);
-        index.shapes.push_back(ShapeOf(j, minTarget(j), maxTarget(j), i));
+        index.branches.push_back(BranchOf(j, minTarget(j), maxTarget(j), i));
       }
       left = right;
     }
-    const int count = static_cast<int>(index.shapes.size() - firstSlot);
+    const int count = static_cast<int>(index.branches.size() - firstSlot);
     if (!increasing || count == 0) {
       index.bounds.resize(firstBound);
-      index.shapes.resize(firstSlot);
+      index.branches.resize(firstSlot);
       cell.mode = increasing ? MapIndex::CellMode::kStill : MapIndex::CellMode::kWalk;
       continue;
     }
     cell.mode = MapIndex::CellMode::kIndexed;
     cell.count = count;
     cell.bound = static_cast<std::int32_t>(firstBound);
-    cell.shape = static_cast<std::int32_t>(firstSlot);
+    cell.branch = static_cast<std::int32_t>(firstSlot);
     cell.bucket = static_cast<std::int32_t>(index.buckets.size());
     cell.bucketCount = static_cast<std::int32_t>(std::bit_ceil(static_cast<unsigned>(count)) * 2);
     const double* bounds = index.bounds.data() + firstBound;
     const double length = bounds[count] - bounds[0];
     const double perLength = cell.bucketCount / length;
     cell.bucketsPerLength = std::isfinite(perLength) ? perLength : 0;
+    cell.bucketOffset = bounds[0] * cell.bucketsPerLength;
+    cell.first = bounds[0];
+    cell.last = bounds[count];
     // Each bucket starts its search at the slot that holds its left end; the search moves on
     // from there in either direction, so a bucket a rounding off only costs a step.
     int k = 1;

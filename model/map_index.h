@@ -2,9 +2,9 @@
 // A lookup index over the branch tables of one map, so that an evaluation finds the slot that
 // holds a point without walking every slot of its cell. It holds, per cell, the running slot
 // ends exactly as the walk over the slots sums them (same additions in the same order), and per
-// slot the start height and the kind of its branch; a small bucket table per cell points close to
-// the slot of a point. The map's build writes it together with the five tables it is made from;
-// a cell whose running ends are not increasing is marked to be walked slot by slot instead.
+// slot the start height and the kind of its branch; a small bucket table per cell points close
+// to the slot of a point. The map's build writes it together with the five tables it is made
+// from; a cell whose running ends are not increasing is marked to be walked slot by slot instead.
 
 #include <cstdint>
 #include <vector>
@@ -21,14 +21,18 @@ struct MapIndex {
     CellMode mode = CellMode::kStill;
     std::int32_t count = 0;        // slots that cover some length
     std::int32_t bound = 0;        // bounds[bound] is the cell's left end, then each slot's end
-    std::int32_t shape = 0;        // shapes[shape]: the branch of the first slot that counts
+    std::int32_t branch = 0;       // branches[branch]: that of the first slot that counts
     std::int32_t bucket = 0;       // buckets[bucket] is the cell's first bucket
     std::int32_t bucketCount = 0;  // a power of two
     double bucketsPerLength = 0;   // buckets per unit of length, 0 when the cell is too narrow
+    double bucketOffset = 0;       // first·bucketsPerLength: x's bucket from x alone
+    double first = 0;              // the cell's left end and its last slot's end, as in bounds
+    double last = 0;
   };
-  // The branch of a slot: it starts at height h·(twiceHeight/2) and its value changes by
-  // h·(x − left)/((right − left)·divisorScale): 1 for a rising branch, 2 for a half branch, −1
-  // for a falling one.
+  // The branch of a slot that holds x from its left end a to its right end b: it starts at
+  // height h·(twiceHeight/2), and its value changes by h·(x − a)/((b − a)·divisorScale), the
+  // scale 1 for a rising branch, 2 for a half branch and −1 for a falling one. Four bytes a slot
+  // keep a wide band's tables small enough for the cache.
   struct Slot {
     std::int16_t twiceHeight = 0;
     std::int16_t divisorScale = 1;
@@ -37,7 +41,7 @@ struct MapIndex {
   double h = 0;             // the cell width the ends were summed with; 0 until the first build
   std::vector<Cell> cells;  // indexed by cell 1..200 (entry 0 unused)
   std::vector<double> bounds;
-  std::vector<Slot> shapes;
+  std::vector<Slot> branches;
   // For each bucket, the number (1..count) of the slot that holds the bucket's left end.
   std::vector<std::uint16_t> buckets;
 };

@@ -24,13 +24,14 @@
 namespace pricemaps {
 namespace {
 
+// The sanitizer build runs many times slower: it compares a tenth of the points and steps.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kRandomPoints = 30000;
-constexpr int kRandomSteps = 1000000;
+constexpr int kCountDivisor = 10;
 #else
-constexpr int kRandomPoints = 300000;
-constexpr int kRandomSteps = 10000000;
+constexpr int kCountDivisor = 1;
 #endif
+constexpr int kRandomPoints = 300000 / kCountDivisor;
+constexpr int kRandomSteps = 10000000 / kCountDivisor;
 
 std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 
@@ -233,6 +234,14 @@ TEST(IndexedMapsWithoutIndex, AreWalked) {
   for (double x : {0.0, 0.123, 0.5, 0.77, 0.9975, 1.0}) {
     EXPECT_EQ(Bits(UpMap(*bare, x)), Bits(UpMap(*m, x))) << x;
     EXPECT_EQ(Bits(DownMap(*bare, x)), Bits(DownMap(*m, x))) << x;
+  }
+  bare->downIndex = m->downIndex;  // one map indexed is not enough for the random step
+  double x = StartPoint(*m, m->KK / 2);
+  double y = x;
+  for (int step = 0; step < 10000; ++step) {
+    x = RandomStep(*m, x);
+    y = RandomStep(*bare, y);
+    ASSERT_EQ(Bits(x), Bits(y)) << "step " << step;
   }
 }
 
