@@ -76,7 +76,7 @@ Outcome Commit(QSaveFile& file) {
 bool IsUsableSize(QSize size) { return size.width() > 0 && size.height() > 0; }
 
 // Thin lines wait in a batch up to this many, then go to the rasteriser together.
-constexpr std::size_t kMostPendingLines = 4096;
+constexpr std::size_t kMostPendingLines = 512;
 
 QPen LinePen(const QColor& colour, int width) {
   const Qt::PenCapStyle cap = width > 1 ? Qt::RoundCap : Qt::SquareCap;
@@ -260,6 +260,7 @@ void Plot::PaintOnImage(const Primitive& primitive) {
   }
   DrawPendingLines();
   Paint(BatchPainter(), primitive);
+  painterLineColour_ = kNoLineColour;  // the painter has another pen now
 }
 
 QPainter& Plot::BatchPainter() const {
@@ -267,6 +268,7 @@ QPainter& Plot::BatchPainter() const {
     // The image is only ever painted through this painter while it is open.
     painter_ = std::make_unique<QPainter>(&image_);
     painter_->setRenderHint(QPainter::Antialiasing, false);
+    painterLineColour_ = kNoLineColour;
   }
   return *painter_;
 }
@@ -274,8 +276,11 @@ QPainter& Plot::BatchPainter() const {
 void Plot::DrawPendingLines() const {
   if (pendingLines_.empty()) return;
   QPainter& painter = BatchPainter();
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setPen(LinePen(PaletteColour(pendingColour_), 1));
+  // A new pen costs the rasteriser a new setup: it is set only when the colour changes.
+  if (painterLineColour_ != pendingColour_) {
+    painter.setPen(LinePen(PaletteColour(pendingColour_), 1));
+    painterLineColour_ = pendingColour_;
+  }
   painter.drawLines(pendingLines_.data(), static_cast<int>(pendingLines_.size()));
   pendingLines_.clear();
 }

@@ -191,6 +191,9 @@ class Plot {
   mutable std::unique_ptr<QPainter> painter_;
   mutable std::vector<QLineF> pendingLines_;
   mutable std::uint8_t pendingColour_ = 0;
+  // The colour of the thin pen the batch's painter holds, if it holds one.
+  static constexpr int kNoLineColour = -1;
+  mutable int painterLineColour_ = kNoLineColour;
 };
 
 }  // namespace pricemaps::plots
