@@ -27,7 +27,7 @@ void BM_BuildTargetDistribution(benchmark::State& state) {
     benchmark::DoNotOptimize(m->targetProb(37));
   }
 }
-BENCHMARK(BM_BuildTargetDistribution);
+BENCHMARK(BM_BuildTargetDistribution)->ComputeStatistics("min", LeastOf);
 
 void BM_RebuildModel(benchmark::State& state) {
   auto m = BuiltModel(static_cast<int>(state.range(0)));
@@ -36,7 +36,12 @@ void BM_RebuildModel(benchmark::State& state) {
     benchmark::DoNotOptimize(m->downLastBranch(NN));
   }
 }
-BENCHMARK(BM_RebuildModel)->ArgName("s")->Arg(13)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildModel)
+    ->ArgName("s")
+    ->Arg(13)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", LeastOf);
 
 // The loop of the empirical density: 300000 random steps from the middle price.
 void BM_RandomSteps300000(benchmark::State& state) {
@@ -48,7 +53,30 @@ void BM_RandomSteps300000(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kDensitySteps);
 }
-BENCHMARK(BM_RandomSteps300000)->ArgName("s")->Arg(13)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RandomSteps300000)
+    ->ArgName("s")
+    ->Arg(13)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", LeastOf);
+
+// The same loop by the plain walk over the slots, as every step was taken before the maps had
+// their lookup index.
+void BM_WalkSteps300000(benchmark::State& state) {
+  auto m = BuiltModel(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    double x = StartPoint(*m, m->KK / 2);
+    for (int step = 0; step < kDensitySteps; ++step) x = WalkRandomStep(*m, x);
+    benchmark::DoNotOptimize(x);
+  }
+  state.SetItemsProcessed(state.iterations() * kDensitySteps);
+}
+BENCHMARK(BM_WalkSteps300000)
+    ->ArgName("s")
+    ->Arg(13)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", LeastOf);
 
 // The yardstick: as many steps of the same chain (transMatrix) by the alias method, one draw of
 // the same generator each.
@@ -62,9 +90,15 @@ void BM_AliasSteps300000(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kDensitySteps);
 }
-BENCHMARK(BM_AliasSteps300000)->ArgName("s")->Arg(13)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AliasSteps300000)
+    ->ArgName("s")
+    ->Arg(13)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", LeastOf);
 
-// One map alone over a fixed set of points spread over the whole interval.
+// One map alone over a fixed set of points spread over the whole interval, by the lookup and by
+// the plain walk.
 template <double (*Map)(const ModelState&, double)>
 void BM_Map(benchmark::State& state) {
   auto m = BuiltModel(static_cast<int>(state.range(0)));
@@ -78,8 +112,30 @@ void BM_Map(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(points.size()));
 }
-BENCHMARK(BM_Map<UpMap>)->Name("BM_UpMap")->ArgName("s")->Arg(13)->Arg(50);
-BENCHMARK(BM_Map<DownMap>)->Name("BM_DownMap")->ArgName("s")->Arg(13)->Arg(50);
+BENCHMARK(BM_Map<UpMap>)
+    ->Name("BM_UpMap")
+    ->ArgName("s")
+    ->Arg(13)
+    ->Arg(50)
+    ->ComputeStatistics("min", LeastOf);
+BENCHMARK(BM_Map<DownMap>)
+    ->Name("BM_DownMap")
+    ->ArgName("s")
+    ->Arg(13)
+    ->Arg(50)
+    ->ComputeStatistics("min", LeastOf);
+BENCHMARK(BM_Map<WalkUpMap>)
+    ->Name("BM_WalkUpMap")
+    ->ArgName("s")
+    ->Arg(13)
+    ->Arg(50)
+    ->ComputeStatistics("min", LeastOf);
+BENCHMARK(BM_Map<WalkDownMap>)
+    ->Name("BM_WalkDownMap")
+    ->ArgName("s")
+    ->Arg(13)
+    ->Arg(50)
+    ->ComputeStatistics("min", LeastOf);
 
 void BM_WriteRunFile10000(benchmark::State& state) {
   auto m = BuiltModel(13);
@@ -92,7 +148,7 @@ void BM_WriteRunFile10000(benchmark::State& state) {
     if (!written) state.SkipWithError(written.reason.c_str());
   }
 }
-BENCHMARK(BM_WriteRunFile10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteRunFile10000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", LeastOf);
 
 }  // namespace
 }  // namespace pricemaps::bench

@@ -60,14 +60,19 @@ void BM_Form3Draw(benchmark::State& state) {
   for (auto _ : state) w.form->Command1Click();
   Settle();
 }
-BENCHMARK(BM_Form3Draw)->ArgName("s")->Arg(13)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Form3Draw)
+    ->ArgName("s")
+    ->Arg(13)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", LeastOf);
 
 void BM_Form6Draw(benchmark::State& state) {
   Shown<Form6> w(13);
   for (auto _ : state) w.form->Command1Click();
   Settle();
 }
-BENCHMARK(BM_Form6Draw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Form6Draw)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", LeastOf);
 
 void BM_Form4Draw(benchmark::State& state) {
   Shown<Form4> w(13);
@@ -80,7 +85,12 @@ void BM_Form4Draw(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_Form4Draw)->ArgName("iterations")->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Form4Draw)
+    ->ArgName("iterations")
+    ->Arg(1000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", LeastOf);
 
 void BM_Form4EmpiricalDensity(benchmark::State& state) {
   Shown<Form4> w(13);
@@ -92,7 +102,9 @@ void BM_Form4EmpiricalDensity(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_Form4EmpiricalDensity)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Form4EmpiricalDensity)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", LeastOf);
 
 void BM_Form2Continue(benchmark::State& state) {
   ModelState model;
@@ -110,7 +122,7 @@ void BM_Form2Continue(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_Form2Continue)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Form2Continue)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", LeastOf);
 
 // The segments of a path of a million steps as the price modelling window places them, in the
 // plot's logical pixels.
@@ -150,7 +162,11 @@ void BM_BareRasterising(benchmark::State& state) {
     painter.drawLines(segments.data(), static_cast<int>(segments.size()));
   }
 }
-BENCHMARK(BM_BareRasterising)->ArgName("segments")->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareRasterising)
+    ->ArgName("segments")
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", LeastOf);
 
 // The exports of the map graphs (a figure of some 14000 listed lines).
 enum class Export { kPng, kPngScaled, kSvg, kPdf };
@@ -182,7 +198,8 @@ void BM_PlotExport(benchmark::State& state) {
 BENCHMARK(BM_PlotExport)
     ->ArgName("png_scaledpng_svg_pdf")
     ->DenseRange(0, 3)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", LeastOf);
 
 }  // namespace
 }  // namespace pricemaps::bench
