@@ -101,25 +101,21 @@ bool IsIndexed(const ModelState& m, const MapIndex& index) {
   return index.h == m.h && index.cells.size() == NN + 1;
 }
 
-// Where one map's index keeps its tables.
-struct IndexView {
-  const MapIndex::Cell* cells;
-  const double* bounds;
-  const std::uint16_t* buckets;
-  const MapIndex::Slot* branches;
-};
-
-IndexView ViewOf(const MapIndex& index) {
-  return {index.cells.data(), index.bounds.data(), index.buckets.data(), index.branches.data()};
+// The bucket of x (in cell j) in an index's table: from x alone, kept within the cell's buckets.
+inline int BucketOf(const MapIndex& index, int j, double x) {
+  const int perCell = index.bucketsPerCell;
+  const double place = x * (static_cast<double>(NN) * perCell);
+  const int bucket = place < NN * perCell ? static_cast<int>(place) : NN * perCell - 1;
+  return std::clamp(bucket, (j - 1) * perCell, j * perCell - 1);
 }
 
-// One map at x of cell j (x in [0, 1]), from its index: the slot that holds x is found from the
-// cell's buckets and a short search, and only its branch is evaluated, with the walk's
+// One map at x of cell j (x in [0, 1]), from its index: the slot that holds x is searched from
+// slot k of the cell, where x's bucket points, and only its branch is evaluated, with the walk's
 // expression on the walk's own running ends, so the value is the walk's to the last bit. `walk`
 // gives the map's tables for a cell the index leaves to the walk.
 template <class Tables>
-inline double LookUpCell(const ModelState& m, const IndexView& index, Tables walk, int j, double x) {
-  const MapIndex::Cell& cell = index.cells[j];
+inline double LookUpCell(const ModelState& m, const MapIndex::Cell& cell, const double* allBounds,
+                         const MapIndex::Slot* branches, int k, Tables walk, int j, double x) {
   if (cell.mode != MapIndex::CellMode::kIndexed) [[unlikely]] {
     if (cell.mode == MapIndex::CellMode::kStill) return x;
     return WalkCell(m, walk(), j, x);
@@ -127,12 +123,7 @@ inline double LookUpCell(const ModelState& m, const IndexView& index, Tables wal
   // A point left of the cell's first slot (200·x rounded up into this cell) or right of its
   // last end is held by no slot.
   if (!(x >= cell.first && x < cell.last)) [[unlikely]] return x;
-  const double* bounds = index.bounds + cell.bound;
-  // The bucket is only where the search starts, so it may come from x alone, a rounding off.
-  const double place = x * cell.bucketsPerLength - cell.bucketOffset;
-  const int last = cell.bucketCount - 1;
-  const int bucket = place > 0 ? (place < last ? static_cast<int>(place) : last) : 0;
-  int k = index.buckets[cell.bucket + bucket];
+  const double* bounds = allBounds + cell.bound;
   while (x < bounds[k - 1]) [[unlikely]] --k;
   // Most buckets hold at most one slot end: the slot is k or the next one, picked without a
   // branch.
@@ -145,7 +136,7 @@ inline double LookUpCell(const ModelState& m, const IndexView& index, Tables wal
     a = bounds[k - 1];
     b = bounds[k];
   }
-  const MapIndex::Slot slot = index.branches[cell.branch + k - 1];
+  const MapIndex::Slot slot = branches[cell.branch + k - 1];
   // The falling branch's h·(−(x − a))/(b − a) is h·(x − a)/((b − a)·−1) exactly: negating is
   // exact, and so is each rounding of a negated operand.
   const double h = m.h;
@@ -159,7 +150,8 @@ double LookUpMap(const ModelState& m, const MapIndex& index, MapTables (*tables)
   if (!(x >= 0 && x <= 1)) return x;
   const int j = UnitCell(x);
   if (!IsIndexed(m, index)) [[unlikely]] return WalkCell(m, tables(m), j, x);
-  return LookUpCell(m, ViewOf(index), [&] { return tables(m); }, j, x);
+  return LookUpCell(m, index.cells[j], index.bounds.data(), index.branches.data(),
+                    index.buckets[BucketOf(index, j, x)], [&] { return tables(m); }, j, x);
 }
 
 }  // namespace
@@ -173,18 +165,25 @@ double RandomStep(ModelState& m, double x) {
   const double r = m.random.Next();
   if (!(x >= 0 && x <= 1)) return x;
   const bool up = r < m.probUp(j);
-  auto tables = [&] { return up ? UpTables(m) : DownTables(m); };
   if (!IsIndexed(m, m.upIndex) || !IsIndexed(m, m.downIndex)) [[unlikely]] {
-    return WalkCell(m, tables(), j, x);
+    return WalkCell(m, up ? UpTables(m) : DownTables(m), j, x);
   }
-  // Up or down is a coin toss: the map is picked without a branch, which would be mispredicted
-  // every other step, and from where both indexes keep their tables, read before the toss.
-  const IndexView upView = ViewOf(m.upIndex);
-  const IndexView downView = ViewOf(m.downIndex);
-  const IndexView view{up ? upView.cells : downView.cells, up ? upView.bounds : downView.bounds,
-                       up ? upView.buckets : downView.buckets,
-                       up ? upView.branches : downView.branches};
-  return LookUpCell(m, view, tables, j, x);
+  // Up or down is a coin toss, which a branch would mispredict every other step, and it waits
+  // for the cell's probability: meanwhile both maps find where to start their search, and the
+  // one tossed is picked without a branch.
+  const MapIndex& upIndex = m.upIndex;
+  const MapIndex& downIndex = m.downIndex;
+  const int upStart = upIndex.buckets[BucketOf(upIndex, j, x)];
+  const int downStart = downIndex.buckets[BucketOf(downIndex, j, x)];
+  const MapIndex::Cell* upCell = &upIndex.cells[j];
+  const MapIndex::Cell* downCell = &downIndex.cells[j];
+  const double* upBounds = upIndex.bounds.data();
+  const double* downBounds = downIndex.bounds.data();
+  const MapIndex::Slot* upBranches = upIndex.branches.data();
+  const MapIndex::Slot* downBranches = downIndex.branches.data();
+  return LookUpCell(m, *(up ? upCell : downCell), up ? upBounds : downBounds,
+                    up ? upBranches : downBranches, up ? upStart : downStart,
+                    [&] { return up ? UpTables(m) : DownTables(m); }, j, x);
 }
 
 double WalkUpMap(const ModelState& m, double x) { return WalkMap(m, UpTables(m), x); }

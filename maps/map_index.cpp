@@ -71,22 +71,30 @@ MapIndex IndexMap(const ModelState& m, const Table<int, 1, NN>& minTarget,
     cell.count = count;
     cell.bound = static_cast<std::int32_t>(firstBound);
     cell.branch = static_cast<std::int32_t>(firstSlot);
-    cell.bucket = static_cast<std::int32_t>(index.buckets.size());
-    cell.bucketCount = static_cast<std::int32_t>(std::bit_ceil(static_cast<unsigned>(count)) * 2);
-    const double* bounds = index.bounds.data() + firstBound;
-    const double length = bounds[count] - bounds[0];
-    const double perLength = cell.bucketCount / length;
-    cell.bucketsPerLength = std::isfinite(perLength) ? perLength : 0;
-    cell.bucketOffset = bounds[0] * cell.bucketsPerLength;
-    cell.first = bounds[0];
-    cell.last = bounds[count];
+    cell.first = index.bounds[firstBound];
+    cell.last = index.bounds[firstBound + count];
+  }
+  // As many buckets to a cell as the power of two at or above the most slots a cell has: about
+  // one slot end a bucket in the fullest cells, while the table of both maps stays small enough
+  // for the cache even at the widest band.
+  int most = 1;
+  for (int j = 1; j <= NN; ++j) most = std::max(most, index.cells[j].count);
+  const int perCell = static_cast<int>(std::bit_ceil(static_cast<unsigned>(most)));
+  index.bucketsPerCell = perCell;
+  index.buckets.assign(static_cast<std::size_t>(NN) * perCell, 1);
+  const double all = static_cast<double>(NN) * perCell;
+  for (int j = 1; j <= NN; ++j) {
+    const MapIndex::Cell& cell = index.cells[j];
+    if (cell.mode != MapIndex::CellMode::kIndexed) continue;
     // Each bucket starts its search at the slot that holds its left end; the search moves on
     // from there in either direction, so a bucket a rounding off only costs a step.
+    const double* bounds = index.bounds.data() + cell.bound;
     int k = 1;
-    for (int b = 0; b < cell.bucketCount; ++b) {
-      const double bucketLeft = bounds[0] + length * b / cell.bucketCount;
-      while (k < count && bucketLeft >= bounds[k]) ++k;
-      index.buckets.push_back(static_cast<std::uint16_t>(k));
+    for (int b = 0; b < perCell; ++b) {
+      const int bucket = (j - 1) * perCell + b;
+      const double bucketLeft = bucket / all;
+      while (k < cell.count && bucketLeft >= bounds[k]) ++k;
+      index.buckets[bucket] = static_cast<std::uint16_t>(k);
     }
   }
   return index;

@@ -2,8 +2,8 @@
 // A lookup index over the branch tables of one map, so that an evaluation finds the slot that
 // holds a point without walking every slot of its cell. It holds, per cell, the running slot
 // ends exactly as the walk over the slots sums them (same additions in the same order), and per
-// slot the start height and the kind of its branch; a small bucket table per cell points close
-// to the slot of a point. The map's build writes it together with the five tables it is made
+// slot the start height and the kind of its branch; a table of small buckets points close to
+// the slot of a point. The map's build writes it together with the five tables it is made
 // from; a cell whose running ends are not increasing is marked to be walked slot by slot instead.
 
 #include <cstdint>
@@ -19,14 +19,10 @@ struct MapIndex {
   };
   struct Cell {
     CellMode mode = CellMode::kStill;
-    std::int32_t count = 0;        // slots that cover some length
-    std::int32_t bound = 0;        // bounds[bound] is the cell's left end, then each slot's end
-    std::int32_t branch = 0;       // branches[branch]: that of the first slot that counts
-    std::int32_t bucket = 0;       // buckets[bucket] is the cell's first bucket
-    std::int32_t bucketCount = 0;  // a power of two
-    double bucketsPerLength = 0;   // buckets per unit of length, 0 when the cell is too narrow
-    double bucketOffset = 0;       // first·bucketsPerLength: x's bucket from x alone
-    double first = 0;              // the cell's left end and its last slot's end, as in bounds
+    std::int32_t count = 0;   // slots that cover some length
+    std::int32_t bound = 0;   // bounds[bound] is the cell's left end, then each slot's end
+    std::int32_t branch = 0;  // branches[branch]: that of the first slot that counts
+    double first = 0;         // the cell's left end and its last slot's end, as in bounds
     double last = 0;
   };
   // The branch of a slot that holds x from its left end a to its right end b: it starts at
@@ -42,7 +38,11 @@ struct MapIndex {
   std::vector<Cell> cells;  // indexed by cell 1..200 (entry 0 unused)
   std::vector<double> bounds;
   std::vector<Slot> branches;
-  // For each bucket, the number (1..count) of the slot that holds the bucket's left end.
+  // The unit interval in equal buckets, bucketsPerCell to each cell (cell j's are the
+  // (j − 1)·bucketsPerCell-th on): for each, the number (1..count) of the cell's slot that holds
+  // the bucket's left end, or its nearest slot. A point's bucket comes from the point alone, so
+  // the lookup of both maps can start before the random step has chosen one.
+  int bucketsPerCell = 1;
   std::vector<std::uint16_t> buckets;
 };
 

@@ -135,6 +135,8 @@ void Form4::DrawPath(double startPrice, int colour) {
     }
     if (!task.Step(static_cast<double>(i - 1))) break;
   }
+  // The pieces after the last repaint show too.
+  Picture1->update();
   m_.currentValue = price;
 }
 
