@@ -41,10 +41,12 @@ std::map<std::string, double> ReadLeast(const std::string& path) {
   std::map<std::string, double> least;
   QFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::ReadOnly)) {
-    std::fprintf(stderr, "Cannot read %s: %s\n", path.c_str(), file.errorString().toLocal8Bit().constData());
+    std::fprintf(stderr, "Cannot read %s: %s\n", path.c_str(),
+                 file.errorString().toLocal8Bit().constData());
     return least;
   }
-  const QJsonArray runs = QJsonDocument::fromJson(file.readAll()).object().value("benchmarks").toArray();
+  const QJsonArray runs =
+      QJsonDocument::fromJson(file.readAll()).object().value("benchmarks").toArray();
   for (const QJsonValue& value : runs) {
     const QJsonObject run = value.toObject();
     if (run.value("error_occurred").toBool()) continue;
@@ -127,7 +129,8 @@ void RatioReport::Finalize() {
   for (const char* handler : kHandlers) {
     const double ms = find(least_, handler);
     if (ms < 0) continue;
-    std::snprintf(line, sizeof line, "| %s | %.3f | %s |\n", handler, ms, ms <= kFrameMs ? "yes" : "NO");
+    std::snprintf(line, sizeof line, "| %s | %.3f | %s |\n", handler, ms,
+                  ms <= kFrameMs ? "yes" : "NO");
     out << line;
   }
   if (!beforePath_.empty()) {

@@ -23,7 +23,7 @@ class RatioReport : public benchmark::ConsoleReporter {
   void Finalize() override;
 
  private:
-  // The least wall time of each timing, in milliseconds, by its name ("BM_Form4Draw/iterations:1000").
+  // The least wall time of each timing in milliseconds, by its name ("BM_Form6Draw").
   std::map<std::string, double> least_;
   std::string beforePath_;
 };

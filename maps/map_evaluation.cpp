@@ -140,7 +140,8 @@ inline double LookUpCell(const ModelState& m, const MapIndex::Cell& cell, const 
   // The falling branch's h·(−(x − a))/(b − a) is h·(x − a)/((b − a)·−1) exactly: negating is
   // exact, and so is each rounding of a negated operand.
   const double h = m.h;
-  const double value = h * (0.5 * slot.twiceHeight) + (h * (x - a)) / ((b - a) * slot.divisorScale);
+  const double value =
+      h * (0.5 * slot.twiceHeight) + (h * (x - a)) / ((b - a) * slot.divisorScale);
   // A branch value of exactly 0 gives the point itself, as in the walk.
   return value == 0 ? x : value;
 }

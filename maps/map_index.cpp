@@ -24,12 +24,14 @@ MapIndex::Slot BranchOf(int j, int A, int B, int i) {
 
 }  // namespace
 
-MapIndex IndexMap(const ModelState& m, const Table<int, 1, NN>& minTarget,
-                  const Table<int, 1, NN>& maxTarget, const Grid<double, NN, 2 * NN>& W,
-                  const Table<int, 1, NN>& firstBranch, const Table<int, 1, NN>& lastBranch) {
-  MapIndex index;
+void IndexMap(const ModelState& m, const Table<int, 1, NN>& minTarget,
+              const Table<int, 1, NN>& maxTarget, const Grid<double, NN, 2 * NN>& W,
+              const Table<int, 1, NN>& firstBranch, const Table<int, 1, NN>& lastBranch,
+              MapIndex& index) {
   index.h = m.h;
-  index.cells.resize(NN + 1);
+  index.cells.assign(NN + 1, MapIndex::Cell{});
+  index.bounds.clear();
+  index.branches.clear();
   const double h = m.h;
   for (int j = 1; j <= NN; ++j) {
     MapIndex::Cell& cell = index.cells[j];
@@ -82,7 +84,8 @@ MapIndex IndexMap(const ModelState& m, const Table<int, 1, NN>& minTarget,
   const int perCell = static_cast<int>(std::bit_ceil(static_cast<unsigned>(most)));
   index.bucketsPerCell = perCell;
   index.buckets.assign(static_cast<std::size_t>(NN) * perCell, 1);
-  const double all = static_cast<double>(NN) * perCell;
+  // The buckets' left ends need not be exact: they only say where a search starts.
+  const double bucketWidth = 1.0 / (static_cast<double>(NN) * perCell);
   for (int j = 1; j <= NN; ++j) {
     const MapIndex::Cell& cell = index.cells[j];
     if (cell.mode != MapIndex::CellMode::kIndexed) continue;
@@ -92,12 +95,11 @@ MapIndex IndexMap(const ModelState& m, const Table<int, 1, NN>& minTarget,
     int k = 1;
     for (int b = 0; b < perCell; ++b) {
       const int bucket = (j - 1) * perCell + b;
-      const double bucketLeft = bucket / all;
+      const double bucketLeft = bucket * bucketWidth;
       while (k < cell.count && bucketLeft >= bounds[k]) ++k;
       index.buckets[bucket] = static_cast<std::uint16_t>(k);
     }
   }
-  return index;
 }
 
 }  // namespace pricemaps

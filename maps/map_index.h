@@ -6,8 +6,11 @@
 
 namespace pricemaps {
 
-MapIndex IndexMap(const ModelState& m, const Table<int, 1, NN>& minTarget,
-                  const Table<int, 1, NN>& maxTarget, const Grid<double, NN, 2 * NN>& W,
-                  const Table<int, 1, NN>& firstBranch, const Table<int, 1, NN>& lastBranch);
+// Rewrites `index` whole; its storage is kept for the new index, so a rebuild allocates nothing
+// once the index has been as large.
+void IndexMap(const ModelState& m, const Table<int, 1, NN>& minTarget,
+              const Table<int, 1, NN>& maxTarget, const Grid<double, NN, 2 * NN>& W,
+              const Table<int, 1, NN>& firstBranch, const Table<int, 1, NN>& lastBranch,
+              MapIndex& index);
 
 }  // namespace pricemaps
