@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace pricemaps {
 
@@ -20,21 +21,39 @@ double FallingBranch(const ModelState& m, double a, double b, double c, double x
 int UnitCell(double x) {
   if (!(x >= 0)) return 1;  // below 0 or NaN
   const double scaled = 200 * x;
-  // Compared as a double first, so a huge x never reaches the conversion to int.
+  // Compared as a double first, so a huge x never reaches the conversion to int. Below that the
+  // product is in [0, 200), where the conversion's truncation is the floor.
   if (scaled >= NN) return NN;
-  return std::min(static_cast<int>(std::floor(scaled)) + 1, NN);
+  return static_cast<int>(scaled) + 1;
 }
 
 namespace {
 
-// One map at x, from the five tables of that map.
-double EvaluateMap(const ModelState& m, const Table<int, 1, NN>& minTarget,
-                   const Table<int, 1, NN>& maxTarget, const Grid<double, NN, 2 * NN>& W,
-                   const Table<int, 1, NN>& firstBranch, const Table<int, 1, NN>& lastBranch,
-                   double x) {
-  // The maps act on [0, 1]; anything else stays where it is.
-  if (!(x >= 0 && x <= 1)) return x;
-  const int j = UnitCell(x);
+// The five tables of one map, as the walk reads them.
+struct MapTables {
+  const Table<int, 1, NN>& minTarget;
+  const Table<int, 1, NN>& maxTarget;
+  const Grid<double, NN, 2 * NN>& W;
+  const Table<int, 1, NN>& firstBranch;
+  const Table<int, 1, NN>& lastBranch;
+};
+
+MapTables UpTables(const ModelState& m) {
+  return {m.upMinTarget, m.upMaxTarget, m.upBranchWidth, m.upFirstBranch, m.upLastBranch};
+}
+
+MapTables DownTables(const ModelState& m) {
+  return {m.downMinTarget, m.downMaxTarget, m.downBranchWidth, m.downFirstBranch,
+          m.downLastBranch};
+}
+
+// One map at x of cell j (x in [0, 1]), walking the slots of the cell one by one.
+double WalkCell(const ModelState& m, const MapTables& t, int j, double x) {
+  const auto& minTarget = t.minTarget;
+  const auto& maxTarget = t.maxTarget;
+  const auto& W = t.W;
+  const auto& firstBranch = t.firstBranch;
+  const auto& lastBranch = t.lastBranch;
   const int A = minTarget(j);
   const int B = maxTarget(j);
   const int F = firstBranch(j);
@@ -72,23 +91,111 @@ double EvaluateMap(const ModelState& m, const Table<int, 1, NN>& minTarget,
   return result;
 }
 
+double WalkMap(const ModelState& m, const MapTables& t, double x) {
+  // The maps act on [0, 1]; anything else stays where it is.
+  if (!(x >= 0 && x <= 1)) return x;
+  return WalkCell(m, t, UnitCell(x), x);
+}
+
+bool IsIndexed(const ModelState& m, const MapIndex& index) {
+  return index.h == m.h && index.cells.size() == NN + 1;
+}
+
+// The bucket of x (in cell j) in an index's table: from x alone, kept within the cell's buckets.
+inline int BucketOf(const MapIndex& index, int j, double x) {
+  const int perCell = index.bucketsPerCell;
+  const double place = x * (static_cast<double>(NN) * perCell);
+  const int bucket = place < NN * perCell ? static_cast<int>(place) : NN * perCell - 1;
+  return std::clamp(bucket, (j - 1) * perCell, j * perCell - 1);
+}
+
+// One map at x of cell j (x in [0, 1]), from its index: the slot that holds x is searched from
+// slot k of the cell, where x's bucket points, and only its branch is evaluated, with the walk's
+// expression on the walk's own running ends, so the value is the walk's to the last bit. `walk`
+// gives the map's tables for a cell the index leaves to the walk.
+template <class Tables>
+inline double LookUpCell(const ModelState& m, const MapIndex::Cell& cell, const double* allBounds,
+                         const MapIndex::Slot* branches, int k, Tables walk, int j, double x) {
+  if (cell.mode != MapIndex::CellMode::kIndexed) [[unlikely]] {
+    if (cell.mode == MapIndex::CellMode::kStill) return x;
+    return WalkCell(m, walk(), j, x);
+  }
+  // A point left of the cell's first slot (200·x rounded up into this cell) or right of its
+  // last end is held by no slot.
+  if (!(x >= cell.first && x < cell.last)) [[unlikely]] return x;
+  const double* bounds = allBounds + cell.bound;
+  while (x < bounds[k - 1]) [[unlikely]] --k;
+  // Most buckets hold at most one slot end: the slot is k or the next one, picked without a
+  // branch.
+  k += x >= bounds[k];
+  const double* ends = bounds + k - 1;
+  double a = ends[0];
+  double b = ends[1];
+  if (x >= b) [[unlikely]] {
+    while (x >= bounds[k]) ++k;
+    a = bounds[k - 1];
+    b = bounds[k];
+  }
+  const MapIndex::Slot slot = branches[cell.branch + k - 1];
+  // The falling branch's h·(−(x − a))/(b − a) is h·(x − a)/((b − a)·−1) exactly: negating is
+  // exact, and so is each rounding of a negated operand.
+  const double h = m.h;
+  const double value =
+      h * (0.5 * slot.twiceHeight) + (h * (x - a)) / ((b - a) * slot.divisorScale);
+  // A branch value of exactly 0 gives the point itself, as in the walk.
+  return value == 0 ? x : value;
+}
+
+double LookUpMap(const ModelState& m, const MapIndex& index, MapTables (*tables)(const ModelState&),
+                 double x) {
+  if (!(x >= 0 && x <= 1)) return x;
+  const int j = UnitCell(x);
+  if (!IsIndexed(m, index)) [[unlikely]] return WalkCell(m, tables(m), j, x);
+  return LookUpCell(m, index.cells[j], index.bounds.data(), index.branches.data(),
+                    index.buckets[BucketOf(index, j, x)], [&] { return tables(m); }, j, x);
+}
+
 }  // namespace
 
-double UpMap(const ModelState& m, double x) {
-  return EvaluateMap(m, m.upMinTarget, m.upMaxTarget, m.upBranchWidth, m.upFirstBranch,
-                     m.upLastBranch, x);
-}
+double UpMap(const ModelState& m, double x) { return LookUpMap(m, m.upIndex, UpTables, x); }
 
-double DownMap(const ModelState& m, double x) {
-  return EvaluateMap(m, m.downMinTarget, m.downMaxTarget, m.downBranchWidth, m.downFirstBranch,
-                     m.downLastBranch, x);
-}
+double DownMap(const ModelState& m, double x) { return LookUpMap(m, m.downIndex, DownTables, x); }
 
 double RandomStep(ModelState& m, double x) {
   const int j = UnitCell(x);
   const double r = m.random.Next();
-  if (r < m.probUp(j)) return UpMap(m, x);
-  return DownMap(m, x);
+  if (!(x >= 0 && x <= 1)) return x;
+  const bool up = r < m.probUp(j);
+  if (!IsIndexed(m, m.upIndex) || !IsIndexed(m, m.downIndex)) [[unlikely]] {
+    return WalkCell(m, up ? UpTables(m) : DownTables(m), j, x);
+  }
+  // Up or down is a coin toss, which a branch would mispredict every other step, and it waits
+  // for the cell's probability: meanwhile both maps find where to start their search, and the
+  // one tossed is picked without a branch.
+  const MapIndex& upIndex = m.upIndex;
+  const MapIndex& downIndex = m.downIndex;
+  const int upStart = upIndex.buckets[BucketOf(upIndex, j, x)];
+  const int downStart = downIndex.buckets[BucketOf(downIndex, j, x)];
+  const MapIndex::Cell* upCell = &upIndex.cells[j];
+  const MapIndex::Cell* downCell = &downIndex.cells[j];
+  const double* upBounds = upIndex.bounds.data();
+  const double* downBounds = downIndex.bounds.data();
+  const MapIndex::Slot* upBranches = upIndex.branches.data();
+  const MapIndex::Slot* downBranches = downIndex.branches.data();
+  return LookUpCell(m, *(up ? upCell : downCell), up ? upBounds : downBounds,
+                    up ? upBranches : downBranches, up ? upStart : downStart,
+                    [&] { return up ? UpTables(m) : DownTables(m); }, j, x);
+}
+
+double WalkUpMap(const ModelState& m, double x) { return WalkMap(m, UpTables(m), x); }
+
+double WalkDownMap(const ModelState& m, double x) { return WalkMap(m, DownTables(m), x); }
+
+double WalkRandomStep(ModelState& m, double x) {
+  const int j = UnitCell(x);
+  const double r = m.random.Next();
+  if (r < m.probUp(j)) return WalkUpMap(m, x);
+  return WalkDownMap(m, x);
 }
 
 double StartPoint(const ModelState& m, double v) { return (v + 0.0001) / m.KK; }

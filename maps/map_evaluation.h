@@ -13,13 +13,20 @@ double FallingBranch(const ModelState& m, double a, double b, double c, double x
 // Int(200·x) + 1, kept within 1..200 for every x (a point below 0 or a NaN counts as cell 1).
 int UnitCell(double x);
 
-// The maps at x. A point outside [0, 1] (or NaN) is returned unchanged.
+// The maps at x. A point outside [0, 1] (or NaN) is returned unchanged. They look the slot that
+// holds x up in the maps' index (model/map_index.h), built with the tables.
 double UpMap(const ModelState& m, double x);
 double DownMap(const ModelState& m, double x);
 
 // One step of the random map: UpMap with probability probUp of x's cell, DownMap otherwise.
 // Always consumes exactly one draw of m.random.
 double RandomStep(ModelState& m, double x);
+
+// The same three by the plain walk over every slot of the cell, without the maps' lookup index:
+// the reference the indexed evaluation above must match bit for bit.
+double WalkUpMap(const ModelState& m, double x);
+double WalkDownMap(const ModelState& m, double x);
+double WalkRandomStep(ModelState& m, double x);
 
 // The point of a price v: (v + 0.0001)/KK.
 double StartPoint(const ModelState& m, double v);

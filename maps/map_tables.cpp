@@ -1,5 +1,7 @@
 #include "maps/map_tables.h"
 
+#include "maps/map_index.h"
+
 namespace pricemaps {
 
 namespace {
@@ -59,11 +61,15 @@ void BuildMap(const Grid<double, NN, NN>& M, Table<int, 1, NN>& minTarget,
 void BuildUpMap(ModelState& m) {
   BuildMap(m.upMatrix, m.upMinTarget, m.upMaxTarget, m.upBranchWidth, m.upFirstBranch,
            m.upLastBranch);
+  IndexMap(m, m.upMinTarget, m.upMaxTarget, m.upBranchWidth, m.upFirstBranch, m.upLastBranch,
+           m.upIndex);
 }
 
 void BuildDownMap(ModelState& m) {
   BuildMap(m.downMatrix, m.downMinTarget, m.downMaxTarget, m.downBranchWidth,
            m.downFirstBranch, m.downLastBranch);
+  IndexMap(m, m.downMinTarget, m.downMaxTarget, m.downBranchWidth, m.downFirstBranch,
+           m.downLastBranch, m.downIndex);
 }
 
 }  // namespace pricemaps

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "model/map_index.h"
 #include "model/random_source.h"
 #include "model/table.h"
 
@@ -71,6 +72,9 @@ struct ModelState {
   Table<int, 1, NN> downLastBranch;
   Grid<double, NN, 2 * NN> upBranchWidth;
   Grid<double, NN, 2 * NN> downBranchWidth;
+  // Lookup indexes the map builds derive from the five tables of each map (not part of the record).
+  MapIndex upIndex;
+  MapIndex downIndex;
 
   // The one random sequence that drawing, continuing, saving and the empirical density share.
   RandomSource random;

@@ -76,17 +76,34 @@ Outcome Commit(QSaveFile& file) {
 
 bool IsUsableSize(QSize size) { return size.width() > 0 && size.height() > 0; }
 
+// Thin lines wait in a batch up to this many, then go to the rasteriser together.
+constexpr std::size_t kMostPendingLines = 512;
+
+QPen LinePen(const QColor& colour, int width) {
+  const Qt::PenCapStyle cap = width > 1 ? Qt::RoundCap : Qt::SquareCap;
+  return QPen(colour, width, Qt::SolidLine, cap, Qt::RoundJoin);
+}
+
 }  // namespace
+
+Plot::Batch::Batch(Plot& plot) : plot_(plot) { ++plot_.batchDepth_; }
+
+Plot::Batch::~Batch() {
+  if (--plot_.batchDepth_ == 0) plot_.Settle();
+}
 
 Plot::Plot(QSize logicalSize, qreal devicePixelRatio)
     : size_(logicalSize.expandedTo(QSize(1, 1))),
       ratio_(devicePixelRatio > 0 ? devicePixelRatio : 1),
       image_(BlankImage(size_, ratio_, back_)) {}
 
+Plot::~Plot() { Settle(); }
+
 void Plot::Resize(QSize logicalSize, qreal devicePixelRatio) {
   const QSize size = logicalSize.expandedTo(QSize(1, 1));
   const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
   if (size == size_ && ratio == ratio_) return;
+  Settle();
   QImage fresh = BlankImage(size, ratio, back_);
   {
     QPainter painter(&fresh);
@@ -100,6 +117,7 @@ void Plot::Resize(QSize logicalSize, qreal devicePixelRatio) {
   }
   image_ = fresh;
   size_ = size;
+  lastEnd_.known = false;
   ratio_ = ratio;
 }
 
@@ -127,9 +145,12 @@ void Plot::SetScale(double left, double top, double right, double bottom) {
   top_ = top;
   right_ = right;
   bottom_ = bottom;
+  lastEnd_.known = false;
 }
 
 void Plot::Clear() {
+  pendingLines_.clear();  // wiped anyway
+  Settle();
   image_.fill(back_);
   lineCount_ = 0;
   primitives_.clear();
@@ -150,8 +171,10 @@ void Plot::Line(float x1, float y1, float x2, float y2, int colour) {
   line.kind = Primitive::Kind::kLine;
   line.colour = PaletteIndex(colour);
   line.penWidth = penWidth_;
-  line.from = ToPixel(x1, y1);
+  // A path's piece starts where the one before it ended: that pixel is known already.
+  line.from = lastEnd_.Holds(x1, y1) ? lastEnd_.pixel : ToPixel(x1, y1);
   line.to = ToPixel(x2, y2);
+  lastEnd_ = {x2, y2, line.to, true};
   if (!IsDrawable(line.from) || !IsDrawable(line.to)) return;
   PaintOnImage(line);
   Record(line);
@@ -190,6 +213,7 @@ void Plot::DrawPicture(const QImage& picture) {
   } else {
     GiveUpList();
   }
+  Settle();
   QPainter painter(&image_);
   painter.drawImage(QPointF(0, 0), picture);
 }
@@ -219,7 +243,7 @@ void Plot::Paint(QPainter& painter, const Primitive& primitive) const {
   const Qt::PenCapStyle cap = width > 1 ? Qt::RoundCap : Qt::SquareCap;
   switch (primitive.kind) {
     case Primitive::Kind::kLine:
-      painter.setPen(QPen(PaletteColour(primitive.colour), width, Qt::SolidLine, cap, Qt::RoundJoin));
+      painter.setPen(LinePen(PaletteColour(primitive.colour), width));
       painter.drawLine(primitive.from, primitive.to);
       break;
     case Primitive::Kind::kPoint:
@@ -239,11 +263,56 @@ void Plot::Paint(QPainter& painter, const Primitive& primitive) const {
 }
 
 void Plot::PaintOnImage(const Primitive& primitive) {
-  QPainter painter(&image_);
-  Paint(painter, primitive);
+  if (batchDepth_ == 0) {
+    QPainter painter(&image_);
+    Paint(painter, primitive);
+    return;
+  }
+  // A thin line is drawn by the cosmetic stroker one line at a time, whether it comes alone or
+  // with others, so a run of them in one colour can wait and go to the rasteriser in one call.
+  if (primitive.kind == Primitive::Kind::kLine && primitive.penWidth == 1) {
+    if (!pendingLines_.empty() &&
+        (pendingColour_ != primitive.colour || pendingLines_.size() >= kMostPendingLines)) {
+      DrawPendingLines();
+    }
+    pendingColour_ = primitive.colour;
+    pendingLines_.emplace_back(primitive.from, primitive.to);
+    return;
+  }
+  DrawPendingLines();
+  Paint(BatchPainter(), primitive);
+  painterLineColour_ = kNoLineColour;  // the painter has another pen now
+}
+
+QPainter& Plot::BatchPainter() const {
+  if (!painter_) {
+    // The image is only ever painted through this painter while it is open.
+    painter_ = std::make_unique<QPainter>(&image_);
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painterLineColour_ = kNoLineColour;
+  }
+  return *painter_;
+}
+
+void Plot::DrawPendingLines() const {
+  if (pendingLines_.empty()) return;
+  QPainter& painter = BatchPainter();
+  // A new pen costs the rasteriser a new setup: it is set only when the colour changes.
+  if (painterLineColour_ != pendingColour_) {
+    painter.setPen(LinePen(PaletteColour(pendingColour_), 1));
+    painterLineColour_ = pendingColour_;
+  }
+  painter.drawLines(pendingLines_.data(), static_cast<int>(pendingLines_.size()));
+  pendingLines_.clear();
+}
+
+void Plot::Settle() const {
+  DrawPendingLines();
+  painter_.reset();
 }
 
 void Plot::Replay(QPainter& painter, QSizeF target) const {
+  Settle();
   painter.scale(target.width() / size_.width(), target.height() / size_.height());
   const QRectF whole(QPointF(0, 0), QSizeF(size_));
   painter.fillRect(whole, back_);
@@ -274,7 +343,13 @@ void Plot::Replay(QPainter& painter, QSizeF target) const {
   }
 }
 
+const QImage& Plot::Image() const {
+  Settle();
+  return image_;
+}
+
 QColor Plot::PixelColour(int x, int y) const {
+  Settle();
   const int ix = static_cast<int>(x * ratio_);
   const int iy = static_cast<int>(y * ratio_);
   if (!image_.valid(ix, iy)) return {};
@@ -299,6 +374,7 @@ UserPoint Plot::PressAt(const QPointF& pixel) const {
 Outcome Plot::WritePng(const QString& path, QSize pixels) const {
   if (!pixels.isValid()) pixels = image_.size();
   if (!IsUsableSize(pixels)) return CannotWrite(path, QStringLiteral("the size is empty"));
+  Settle();
   QImage picture;
   if (pixels == image_.size()) {
     picture = image_;

@@ -16,8 +16,11 @@
 #include <QPointF>
 #include <QSize>
 #include <QString>
+#include <QLineF>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "model/outcome.h"
@@ -49,6 +52,23 @@ struct UserPoint {
 
 class Plot {
  public:
+  // A drawing of many lines and points, such as a long price path or the map graphs: while a
+  // Batch of a plot lives, what is drawn goes to one painter that stays open on the image, and
+  // runs of thin lines of one colour are rasterised together, instead of opening a painter and
+  // setting a pen for every segment. The pixels are those of drawing one by one. Anything that
+  // reads or replaces the image meanwhile (Image, PixelColour, the exports, Clear, Resize, a
+  // picture) first finishes what is pending, so it always sees the whole drawing so far.
+  class Batch {
+   public:
+    explicit Batch(Plot& plot);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    Plot& plot_;
+  };
+
   // The bound of the list: 65536 entries take 2.5 MB, ten times the lines of the map graphs
   // (the largest figure of the windows that does not grow with a typed number), and the fixed
   // pictures 4 MB at most (the help picture takes 0.7 MB).
@@ -56,6 +76,9 @@ class Plot {
   static constexpr qsizetype kMaxPictureBytes = qsizetype{4} << 20;
 
   explicit Plot(QSize logicalSize = QSize(1, 1), qreal devicePixelRatio = 1);
+  ~Plot();
+  Plot(const Plot&) = delete;
+  Plot& operator=(const Plot&) = delete;
 
   // A new logical size or device pixel ratio. The drawing stays where it is, top left; a larger
   // plot shows the background colour beyond it.
@@ -88,7 +111,7 @@ class Plot {
   void DrawPicture(const QImage& picture);
 
   // The drawing as it stands, one image pixel per device pixel.
-  const QImage& Image() const { return image_; }
+  const QImage& Image() const;
   // The colour of the drawing at a logical pixel, for checks; invalid outside the plot.
   QColor PixelColour(int x, int y) const;
   // The logical pixel at which a user point lies:
@@ -134,12 +157,19 @@ class Plot {
   // Paints one entry on a painter whose coordinates are the plot's logical pixels.
   void Paint(QPainter& painter, const Primitive& primitive) const;
   void PaintOnImage(const Primitive& primitive);
+  // The painter of the running batch, opened on the image when it is not open yet.
+  QPainter& BatchPainter() const;
+  // Rasterises the thin lines waiting in the batch, in the order they were drawn.
+  void DrawPendingLines() const;
+  // Finishes what the batch has pending and closes its painter, so the image is whole and free.
+  void Settle() const;
   // Paints the whole drawing on a painter scaled so that the plot fills `target` device units.
   void Replay(QPainter& painter, QSizeF target) const;
 
   QSize size_;
   qreal ratio_ = 1;
-  QImage image_;
+  // Mutable so that a read can first finish the lines a batch still has pending.
+  mutable QImage image_;
   QColor back_{0, 0, 0};
   double left_ = 0, top_ = 0, right_ = 1, bottom_ = 1;
   int penWidth_ = 1;
@@ -149,6 +179,29 @@ class Plot {
   std::vector<QImage> pictures_;
   qsizetype pictureBytes_ = 0;
   bool listComplete_ = true;
+
+  // The user point at which the last line ended and its pixel at the present scale and size.
+  struct LineEnd {
+    float x = 0;
+    float y = 0;
+    QPointF pixel;
+    bool known = false;
+    bool Holds(float ux, float uy) const {
+      return known && std::bit_cast<std::uint32_t>(ux) == std::bit_cast<std::uint32_t>(x) &&
+             std::bit_cast<std::uint32_t>(uy) == std::bit_cast<std::uint32_t>(y);
+    }
+  };
+  LineEnd lastEnd_;
+
+  // The running batch (see Batch): how many live, its painter, and its thin lines of one colour
+  // not rasterised yet.
+  int batchDepth_ = 0;
+  mutable std::unique_ptr<QPainter> painter_;
+  mutable std::vector<QLineF> pendingLines_;
+  mutable std::uint8_t pendingColour_ = 0;
+  // The colour of the thin pen the batch's painter holds, if it holds one.
+  static constexpr int kNoLineColour = -1;
+  mutable int painterLineColour_ = kNoLineColour;
 };
 
 }  // namespace pricemaps::plots

@@ -10,6 +10,7 @@
 
 #include "batch/check_report.h"
 #include "batch_run.h"
+#include "maps/map_index.h"
 #include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 #include "runfile/file_numbers.h"
@@ -115,6 +116,15 @@ TEST(CheckReport, NarrowerBandsForgetTheirStartMoreSlowly) {
 }
 
 // One fault made by hand in a built model, and the figures it must bring out of tolerance.
+// The maps are evaluated through the lookup index built with their tables; a table changed by
+// hand takes a new index, so that the maps the check evaluates are the changed ones.
+void ReindexMaps(ModelState& m) {
+  IndexMap(m, m.upMinTarget, m.upMaxTarget, m.upBranchWidth, m.upFirstBranch, m.upLastBranch,
+           m.upIndex);
+  IndexMap(m, m.downMinTarget, m.downMaxTarget, m.downBranchWidth, m.downFirstBranch,
+           m.downLastBranch, m.downIndex);
+}
+
 struct Fault {
   const char* name;
   void (*make)(ModelState& m);
@@ -172,10 +182,20 @@ const Fault kFaults[] = {
      },
      "aperiodic mapLawDifference secondEigenvalueModulus"},
     // A wider up branch: the up map lays too much of cell 30 onto one cell.
-    {"UpBranchWidened", [](ModelState& m) { m.upBranchWidth(30, 62) += 0.05; }, "mapLawDifference"},
+    {"UpBranchWidened",
+     [](ModelState& m) {
+       m.upBranchWidth(30, 62) += 0.05;
+       ReindexMaps(m);
+     },
+     "mapLawDifference"},
     // With a wrong lowest target, the first branch of cell 2 rises from -h instead of falling
     // from h: the down map leaves the unit interval.
-    {"DownMapBelowZero", [](ModelState& m) { m.downMinTarget(2) = 0; }, "downMapRangeDistance"},
+    {"DownMapBelowZero",
+     [](ModelState& m) {
+       m.downMinTarget(2) = 0;
+       ReindexMaps(m);
+     },
+     "downMapRangeDistance"},
 };
 
 TEST(CheckReport, EachBrokenPropertyFailsItsFigure) {

@@ -70,7 +70,10 @@ void Form3::Command1Click() {
   Picture1->Clear();
   m_.minY = MaxOf(0, m_.minX - m_.s / 200.0);
   m_.maxY = MinOf(1, m_.maxX + m_.s / 200.0);
-  plots::DrawMapGraphs(m_, Picture1->plot());
+  // Some fourteen thousand lines: one painter for all of them.
+  plots::Plot& plot = Picture1->plot();
+  plots::Plot::Batch batch(plot);
+  plots::DrawMapGraphs(m_, plot);
 }
 
 void Form3::Command2Click() {

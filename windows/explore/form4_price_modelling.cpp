@@ -1,6 +1,7 @@
 #include "windows/explore/form4_price_modelling.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -31,6 +32,10 @@ const QColor kBrightGreen = PaletteColour(10);
 // The path colour of "Continue drawing" and of the one-colour mode: light red.
 constexpr int kContinueColour = 12;
 const QString kSaved = QStringLiteral("Saved");
+// A long path reports its progress after this many pieces, and its picture repaints ten times a
+// second (a repaint of the whole picture costs as much as some thousands of pieces).
+constexpr std::uint64_t kPiecesPerReport = 256;
+constexpr qint64 kRepaintEveryMs = 100;
 
 }  // namespace
 
@@ -119,15 +124,29 @@ void Form4::DrawPath(double startPrice, int colour) {
   // A path of `iterations` points ends at the step number of its whole part.
   const std::uint64_t last = WholeSteps(m_.iterations);
   LongTask task(this, QStringLiteral("Drawing the price path"), static_cast<double>(last) - 1);
+  // The whole path goes to one painter; the picture is asked to repaint now and then, so a long
+  // drawing shows its progress whenever the task lets events through.
+  plots::Plot& plot = Picture1->plot();
+  plots::Plot::Batch batch(plot);
+  QElapsedTimer sinceRepaint;
+  sinceRepaint.start();
   for (std::uint64_t i = 2; i <= last; ++i) {
     x = RandomStep(m_, x);
     price = m_.KK * x;
-    plots::DrawPricePathPiece(Picture1->plot(), i, previous, price, colour);
+    plots::DrawPricePathPiece(plot, i, previous, price, colour);
     previous = price;
     // A cancelled drawing keeps what it drew and ends where it stands, so "Continue drawing"
-    // carries on from the last price on the screen.
+    // carries on from the last price on the screen. The task hears of every so many pieces (a
+    // piece takes a small fraction of the time the task takes to read its clock).
+    if (i % kPiecesPerReport != 0) continue;
+    if (sinceRepaint.elapsed() >= kRepaintEveryMs) {
+      Picture1->update();
+      sinceRepaint.restart();
+    }
     if (!task.Step(static_cast<double>(i - 1))) break;
   }
+  // The pieces after the last repaint show too.
+  Picture1->update();
   m_.currentValue = price;
 }
 
