@@ -1,17 +1,20 @@
 #include "plots/plot.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "plots/palette.h"
+#include "runfile/replacing_file.h"
 
 namespace pricemaps::plots {
 
@@ -63,15 +66,13 @@ Outcome CannotWrite(const QString& path, const QString& why) {
   return Outcome::Failure("Cannot write " + path.toStdString() + ": " + why.toStdString());
 }
 
-// Opens a file that replaces `path` only once it is whole.
-Outcome OpenReplacing(QSaveFile& file) {
-  if (!file.open(QIODevice::WriteOnly)) return CannotWrite(file.fileName(), file.errorString());
-  return Outcome::Success();
-}
-
-Outcome Commit(QSaveFile& file) {
-  if (!file.commit()) return CannotWrite(file.fileName(), file.errorString());
-  return Outcome::Success();
+// A figure file is written as a run file is: under a temporary name, renamed over the target
+// once whole. The file replaced is the one a link leads to, and it keeps its mode; a pipe, a
+// device or a folder of that name, or a file the user may not write, is refused and left alone.
+// The figure is encoded into memory first (a few megabytes at the largest size), then written.
+Outcome WriteWhole(ReplacingFile& file, const QByteArray& bytes) {
+  file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  return file.Commit();
 }
 
 bool IsUsableSize(QSize size) { return size.width() > 0 && size.height() > 0; }
@@ -383,58 +384,54 @@ Outcome Plot::WritePng(const QString& path, QSize pixels) const {
     QPainter painter(&picture);
     Replay(painter, QSizeF(pixels));
   }
-  QSaveFile file(path);
-  if (Outcome opened = OpenReplacing(file); !opened) return opened;
-  if (!picture.save(&file, "PNG")) {
-    file.cancelWriting();
-    return CannotWrite(path, file.error() != QFileDevice::NoError ? file.errorString()
-                                                                   : QStringLiteral("PNG encoding failed"));
-  }
-  return Commit(file);
+  ReplacingFile file(QFile::encodeName(path).toStdString());
+  if (Outcome opened = file.Open(); !opened) return opened;
+  QBuffer encoded;
+  encoded.open(QIODevice::WriteOnly);
+  if (!picture.save(&encoded, "PNG")) return CannotWrite(path, QStringLiteral("PNG encoding failed"));
+  return WriteWhole(file, encoded.data());
 }
 
 Outcome Plot::WriteSvg(const QString& path, QSize size) const {
   if (!size.isValid()) size = size_;
   if (!IsUsableSize(size)) return CannotWrite(path, QStringLiteral("the size is empty"));
-  QSaveFile file(path);
-  if (Outcome opened = OpenReplacing(file); !opened) return opened;
+  ReplacingFile file(QFile::encodeName(path).toStdString());
+  if (Outcome opened = file.Open(); !opened) return opened;
+  QBuffer encoded;
+  encoded.open(QIODevice::WriteOnly);
   QSvgGenerator svg;
-  svg.setOutputDevice(&file);
+  svg.setOutputDevice(&encoded);
   svg.setSize(size);
   svg.setViewBox(QRect(QPoint(0, 0), size));
   svg.setResolution(96);
   svg.setTitle(QFileInfo(path).completeBaseName());
   {
     QPainter painter;
-    if (!painter.begin(&svg)) {
-      file.cancelWriting();
-      return CannotWrite(path, QStringLiteral("the drawing could not start"));
-    }
+    if (!painter.begin(&svg)) return CannotWrite(path, QStringLiteral("the drawing could not start"));
     Replay(painter, QSizeF(size));
   }
-  return Commit(file);
+  return WriteWhole(file, encoded.data());
 }
 
 Outcome Plot::WritePdf(const QString& path, QSize size) const {
   if (!size.isValid()) size = size_;
   if (!IsUsableSize(size)) return CannotWrite(path, QStringLiteral("the size is empty"));
-  QSaveFile file(path);
-  if (Outcome opened = OpenReplacing(file); !opened) return opened;
+  ReplacingFile file(QFile::encodeName(path).toStdString());
+  if (Outcome opened = file.Open(); !opened) return opened;
+  QBuffer encoded;
+  encoded.open(QIODevice::WriteOnly);
   {
     // One point of the page per unit of `size`: at 72 dots per inch a device unit is a point.
-    QPdfWriter pdf(&file);
+    QPdfWriter pdf(&encoded);
     pdf.setResolution(72);
     pdf.setPageSize(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     pdf.setTitle(QFileInfo(path).completeBaseName());
     QPainter painter;
-    if (!painter.begin(&pdf)) {
-      file.cancelWriting();
-      return CannotWrite(path, QStringLiteral("the drawing could not start"));
-    }
+    if (!painter.begin(&pdf)) return CannotWrite(path, QStringLiteral("the drawing could not start"));
     Replay(painter, QSizeF(size));
   }
-  return Commit(file);
+  return WriteWhole(file, encoded.data());
 }
 
 }  // namespace pricemaps::plots

@@ -141,8 +141,10 @@ class Plot {
   // False once the drawing outgrew the list's bound; the files then hold the image.
   bool ListComplete() const { return listComplete_; }
 
-  // Writes the drawing to a file; an earlier file of that name stays as it was when the writing
-  // fails. A PNG is the image at its own pixel size unless `pixels` asks for another size. An SVG
+  // Writes the drawing to a file, as a run file is saved: an earlier file of that name stays as it
+  // was when the writing fails; through a link the file it leads to is written and keeps its
+  // mode; a pipe, device or folder of that name, or a file the user may not write, is refused and
+  // left alone. A PNG is the image at its own pixel size unless `pixels` asks for another size. An SVG
   // and a PDF are `size` units across (SVG pixels, PDF points), the plot's logical size unless
   // given.
   Outcome WritePng(const QString& path, QSize pixels = QSize()) const;

@@ -7,8 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <limits>
 
@@ -194,6 +198,41 @@ TEST_F(PlotTest, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
   const Outcome refused = plot.WritePng(File("folder.png"));
   EXPECT_FALSE(refused);
   EXPECT_FALSE(refused.reason.empty());
+}
+
+// A figure is saved as a run file is: a link is written through and stays a link, a file keeps
+// its mode, and a pipe of that name is never replaced by a plain file.
+TEST_F(PlotTest, FilesAreReplacedAsARunFileIs) {
+  DrawSampler(plot);
+  const auto mode = [](const QString& path) {
+    struct stat info {};
+    EXPECT_EQ(lstat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+    return info.st_mode;
+  };
+  for (const auto& write : {&Plot::WritePng, &Plot::WriteSvg, &Plot::WritePdf}) {
+    QDir(dir.path()).removeRecursively();
+    QDir().mkpath(dir.path());
+    ASSERT_EQ(symlink("drawn", QFile::encodeName(File("link")).constData()), 0);
+    ASSERT_TRUE((plot.*write)(File("link"), QSize()));
+    EXPECT_TRUE(S_ISLNK(mode(File("link"))));
+    EXPECT_GT(QFileInfo(File("drawn")).size(), 0);
+
+    QFile kept(File("kept"));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.close();
+    ASSERT_EQ(chmod(QFile::encodeName(File("kept")).constData(), 0640), 0);
+    ASSERT_TRUE((plot.*write)(File("kept"), QSize()));
+    EXPECT_EQ(mode(File("kept")) & 07777, 0640u);
+    EXPECT_GT(QFileInfo(File("kept")).size(), 0);
+
+    ASSERT_EQ(mkfifo(QFile::encodeName(File("pipe")).constData(), 0644), 0);
+    const Outcome refused = (plot.*write)(File("pipe"), QSize());
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.shortReason, "Not saved: not a regular file");
+    EXPECT_TRUE(S_ISFIFO(mode(File("pipe"))));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden).size(), 4)
+        << "a temporary file was left behind";
+  }
 }
 
 }  // namespace
