@@ -2,7 +2,8 @@
 // events on whatever windows are open — texts at and beyond the edges of every rule into every
 // box, clicks on every button, presses of both mouse buttons anywhere in every picture (its
 // margins included), windows closed in any order, broken files loaded, saves to impossible places,
-// long work cancelled or its window closed while it runs. After every event no drawing may have
+// figures copied and saved under good, broken and impossible names, their menus and save dialogs
+// opened and given up, long work cancelled or its window closed while it runs. After every event no drawing may have
 // been handed a NaN or an infinity, nor may any table or number of the model hold one; and
 // whenever the event rebuilt the chains or the maps, their grids must be finite too, the rows of
 // the three chains probability rows, and both maps must send [0, 1] into itself.
@@ -21,7 +22,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -43,6 +46,7 @@
 #include "plots/plot.h"
 #include "runfile/run_file.h"
 #include "support/window_test.h"
+#include "windows/common/figure_actions.h"
 #include "windows/common/form.h"
 #include "windows/common/long_task.h"
 #include "windows/common/picture_box.h"
@@ -225,6 +229,7 @@ class RandomEventWalk : public BuiltModelTest, public ::testing::WithParamInterf
     QFile::setPermissions(dir.filePath("readonly.txt"), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
     QDir(dir.path()).mkdir("folder");
     ASSERT_EQ(symlink("nowhere.txt", dir.filePath("dangling.txt").toLocal8Bit().constData()), 0);
+    ASSERT_EQ(symlink("drawn.pdf", dir.filePath("link.pdf").toLocal8Bit().constData()), 0);
     ASSERT_EQ(mkfifo(dir.filePath("pipe").toLocal8Bit().constData(), 0644), 0);
   }
   void WriteFile(const QString& name, const QByteArray& bytes) {
@@ -357,13 +362,16 @@ class RandomEventWalk : public BuiltModelTest, public ::testing::WithParamInterf
     ++eventsOn[form->metaObject()->className()];
     const std::string where = std::string(form->metaObject()->className()) + ": ";
 
-    // The kinds of event the window offers, weighted: texts 40, clicks 35, presses 20, and a
-    // close 3 (1 for the last window, whose close ends the program and starts the walk afresh).
+    // The kinds of event the window offers, weighted: texts 40, clicks 35, presses 20, a close 3
+    // (1 for the last window, whose close ends the program and starts the walk afresh), and, on a
+    // figure, 4 for copying or saving it.
     QLineEdit* box = PickFrom(form->findChildren<QLineEdit*>());
     QAbstractButton* button = PickFrom(form->findChildren<QAbstractButton*>());
     PictureBox* picture = PickFrom(form->findChildren<PictureBox*>());
+    const bool figure = picture != nullptr && picture->IsFigure();
     const double weights[] = {box != nullptr ? 40.0 : 0.0, button != nullptr ? 35.0 : 0.0,
-                              picture != nullptr ? 20.0 : 0.0, shown.size() > 1 ? 3.0 : 1.0};
+                              picture != nullptr ? 20.0 : 0.0, shown.size() > 1 ? 3.0 : 1.0,
+                              figure ? 4.0 : 0.0};
     switch (std::discrete_distribution<int>(std::begin(weights), std::end(weights))(random)) {
       case 0: {
         // A box's text as its window first showed it is a sound value; typing it back now and
@@ -394,11 +402,53 @@ class RandomEventWalk : public BuiltModelTest, public ::testing::WithParamInterf
         return where + (mouse == Qt::LeftButton ? "left" : "right") + " press on " +
                Named(form, picture) + " at " + std::to_string(at.x()) + "," + std::to_string(at.y());
       }
-      default:
+      case 3:
         form->close();
         LetClosedWindowsGo();
         return where + "close";
+      default:
+        return where + FigureEvent(*picture) + " of " + Named(form, picture);
     }
+  }
+
+  // A figure leaves its window: copied, saved to a good, broken or impossible name, or its menu
+  // or its save dialog opened and closed again, as a user who changes their mind does.
+  std::string FigureEvent(PictureBox& picture) {
+    static const char* const kNames[] = {
+        "figure.png", "figure.svg", "figure.pdf", "figure.PNG", "figure", "figure.jpg",
+        "folder", "folder/f.svg", "no-such-folder/f.pdf", "dangling.txt", "pipe", "readonly.txt",
+        "good.txt", ".png", "link.pdf",
+    };
+    switch (std::uniform_int_distribution<int>(0, 3)(random)) {
+      case 0:
+        CopyFigure(picture);
+        return "copy";
+      case 1: {
+        const char* name = kNames[std::uniform_int_distribution<int>(0, std::size(kNames) - 1)(random)];
+        const int times = std::uniform_int_distribution<int>(1, 2)(random);
+        const Outcome saved = SaveFigure(picture, dir.filePath(QString::fromLatin1(name)), times);
+        return std::string("save as '") + name + "' (" + (saved ? "saved" : saved.shortReason) + ")";
+      }
+      case 2:
+        ShowFigureMenu(picture, picture.mapToGlobal(QPoint(5, 5)));
+        CloseOpenPopups();
+        return "menu opened and closed";
+      default:
+        AskAndSaveFigure(picture, 1);
+        CloseOpenPopups();
+        return "save dialog opened and cancelled";
+    }
+  }
+
+  // Closes a figure's menu or save dialog; neither holds up the walk, as neither runs modally.
+  static void CloseOpenPopups() {
+    QCoreApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (qobject_cast<QMenu*>(w) != nullptr || qobject_cast<QFileDialog*>(w) != nullptr) {
+        if (w->isVisible()) w->close();
+      }
+    }
+    LetClosedWindowsGo();
   }
 
   QTemporaryDir dir;
