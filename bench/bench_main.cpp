@@ -6,13 +6,20 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QByteArray>
 #include <cstring>
 #include <string>
 
 #include "bench/ratio_report.h"
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The plain offscreen platform has one screen of 800 x 800 pixels, on which the larger windows
+  // shrink to fit and then draw smaller pictures than a user's: the timings run on the desktop
+  // screen of the window tests instead.
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform.isEmpty() || platform == "offscreen") {
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" PRICEMAPS_TEST_SCREENS "/desktop.json");
+  }
   std::string before;
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
