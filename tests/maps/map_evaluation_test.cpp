@@ -9,23 +9,16 @@
 #include <vector>
 
 #include "maps/map_tables.h"
-#include "maps/rebuild_model.h"
-#include "model/target_distribution.h"
+#include "support/built_model.h"
 
 namespace pricemaps {
 namespace {
 
+using pricemaps::testing::BuiltStartModel;
+
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double h = 1.0 / 200.0;
-
-std::unique_ptr<ModelState> DefaultModel() {
-  auto m = std::make_unique<ModelState>();
-  SetStartValues(*m);
-  EXPECT_TRUE(BuildTargetDistribution(*m));
-  RebuildModel(*m);
-  return m;
-}
 
 // A state whose only chain rows are the given ones, with its maps built.
 std::unique_ptr<ModelState> HandSetModel(std::vector<std::pair<int, double>> upRow, int upJ,
@@ -65,7 +58,7 @@ TEST(UnitCell, StaysWithinTheCellsForEveryPoint) {
 
 class DefaultMaps : public ::testing::Test {
  protected:
-  void SetUp() override { m = DefaultModel(); }
+  void SetUp() override { m = BuiltStartModel(); }
   std::unique_ptr<ModelState> m;
 };
 
@@ -178,7 +171,7 @@ TEST(HandSetMaps, LeftFallingBranchStartsAtTheTopOfItsCell) {
 }
 
 TEST(HandSetMaps, PointsOutsideTheUnitIntervalOrWithoutBranchesStayPut) {
-  auto m = DefaultModel();
+  auto m = BuiltStartModel();
   for (double x : {-0.5, -1e-300, -kInf, 1.0000001, 1.5, 1e300, kInf}) {
     EXPECT_EQ(UpMap(*m, x), x);
     EXPECT_EQ(DownMap(*m, x), x);
@@ -195,7 +188,7 @@ TEST(HandSetMaps, PointsOutsideTheUnitIntervalOrWithoutBranchesStayPut) {
 
 // Tables that claim more slots than a row has are read no further than the row's end.
 TEST(HandSetMaps, SlotRangeIsBoundedByTheRow) {
-  auto m = DefaultModel();
+  auto m = BuiltStartModel();
   m->upLastBranch(NN) = 2 * NN + 50;
   m->downLastBranch(NN) = 2 * NN + 50;
   EXPECT_NEAR(UpMap(*m, 0.9999), 0.9999, 1e-15);
@@ -203,7 +196,7 @@ TEST(HandSetMaps, SlotRangeIsBoundedByTheRow) {
 }
 
 TEST(RandomStep, ChoosesByTheUpProbabilityAndDrawsOncePerStep) {
-  auto m = DefaultModel();
+  auto m = BuiltStartModel();
   struct Case {
     double probUp;  // < 0: keep the chain's own up probabilities
   };
@@ -229,7 +222,7 @@ TEST(RandomStep, ChoosesByTheUpProbabilityAndDrawsOncePerStep) {
       EXPECT_LT(ups, 2000);
     }
     EXPECT_EQ(m->random.Next(), shadow.Next());
-    m = DefaultModel();
+    m = BuiltStartModel();
   }
   // A point outside the interval still takes its draw.
   RandomSource shadow = m->random;

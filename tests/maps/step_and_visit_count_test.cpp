@@ -5,13 +5,14 @@
 #include <memory>
 
 #include "maps/map_evaluation.h"
-#include "maps/rebuild_model.h"
 #include "maps/step_count.h"
 #include "maps/visit_count.h"
-#include "model/target_distribution.h"
+#include "support/built_model.h"
 
 namespace pricemaps {
 namespace {
+
+using pricemaps::testing::BuiltStartModel;
 
 TEST(WholeSteps, IsTheWholePartOfACountAndNeverOverflows) {
   const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -28,14 +29,6 @@ TEST(WholeSteps, IsTheWholePartOfACountAndNeverOverflows) {
   for (const auto& c : cases) EXPECT_EQ(WholeSteps(c.count), c.steps) << c.count;
 }
 
-std::unique_ptr<ModelState> BuiltModel() {
-  auto m = std::make_unique<ModelState>();
-  SetStartValues(*m);
-  EXPECT_TRUE(BuildTargetDistribution(*m));
-  RebuildModel(*m);
-  return m;
-}
-
 double Total(const Table<double, 1, NN>& counts) {
   double total = 0;
   for (int i = 1; i <= NN; ++i) total += counts(i);
@@ -49,7 +42,7 @@ bool SameSequence(RandomSource a, RandomSource b) {
 }
 
 TEST(CountVisits, CountsTheStartPointAndNotThePointAfterTheLastStep) {
-  auto m = BuiltModel();
+  auto m = BuiltStartModel();
   const int startCell = UnitCell(StartPoint(*m, 10));
   Table<double, 1, NN> counts;
 
@@ -67,7 +60,7 @@ TEST(CountVisits, CountsTheStartPointAndNotThePointAfterTheLastStep) {
 }
 
 TEST(CountVisits, AddsToTheCountsItIsGiven) {
-  auto m = BuiltModel();
+  auto m = BuiltStartModel();
   Table<double, 1, NN> counts;
   counts.Fill(2);
   EXPECT_TRUE(CountVisits(*m, m->KK / 2, 1000, counts));
@@ -79,7 +72,7 @@ TEST(CountVisits, AddsToTheCountsItIsGiven) {
 }
 
 TEST(CountVisits, AStopEndsTheCountAtTheCheckThatSaidStop) {
-  auto m = BuiltModel();
+  auto m = BuiltStartModel();
   Table<double, 1, NN> counts;
   int asked = 0;
   EXPECT_FALSE(CountVisits(*m, m->KK / 2, 1000000, counts, [&] { return ++asked == 2; }));

@@ -14,8 +14,6 @@
 
 #include "maps/map_evaluation.h"
 #include "model/model_state.h"
-#include "maps/rebuild_model.h"
-#include "model/target_distribution.h"
 #include "plot_files.h"
 #include "plots/coefficient_plots.h"
 #include "plots/density_plot.h"
@@ -27,9 +25,12 @@
 #include "plots/node_piece_plot.h"
 #include "plots/up_probability_plot.h"
 #include "model/node_table.h"
+#include "support/built_model.h"
 
 namespace pricemaps::plots {
 namespace {
+
+using pricemaps::testing::BuiltStartModel;
 
 using testing::ListedStrokes;
 using testing::ReadPdf;
@@ -43,15 +44,6 @@ const QSize kDensityPicture(641, 377);
 const QSize kCoefficientPicture(601, 153);
 const QSize kUpProbabilityPicture(641, 377);
 const QSize kAlphaFunctionPicture(641, 281);
-
-// The model is large for a stack: it lives on the heap.
-std::unique_ptr<ModelState> StartModel() {
-  auto m = std::make_unique<ModelState>();
-  SetStartValues(*m);
-  EXPECT_TRUE(BuildTargetDistribution(*m));
-  RebuildModel(*m);
-  return m;
-}
 
 // A path of `points` - 1 random steps from half the price range, in colour 13, as the price
 // modelling window draws one.
@@ -170,7 +162,7 @@ class FigureFiles : public ::testing::TestWithParam<Figure> {
 
 TEST_P(FigureFiles, PngSvgAndPdfHoldTheDrawing) {
   const Figure& figure = GetParam();
-  const std::unique_ptr<ModelState> model = StartModel();
+  const std::unique_ptr<ModelState> model = BuiltStartModel();
   ModelState& m = *model;
   Plot plot(figure.size);
   plot.SetBackColour(kPlotBackground);
@@ -225,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, FigureFiles, ::testing::ValuesIn(Figures()),
 // cell by cell; the map graphs draw the grid first, then per piece up, down and the diagonal; the
 // density draws every count before the first blue segment.
 TEST(FigureOrder, EachFigureDrawsInItsOrder) {
-  const std::unique_ptr<ModelState> model = StartModel();
+  const std::unique_ptr<ModelState> model = BuiltStartModel();
   ModelState& m = *model;
   const std::vector<Figure> figures = Figures();
   std::vector<std::vector<int>> colours;
@@ -252,7 +244,7 @@ TEST(FigureOrder, EachFigureDrawsInItsOrder) {
 // and only then its yellow points, with a pen 3 pixels wide that is given back afterwards. A
 // moved point is erased in the background colour before the new one is drawn.
 TEST(FigureOrder, TheCoefficientPlotsDrawGridThenPoints) {
-  const std::unique_ptr<ModelState> model = StartModel();
+  const std::unique_ptr<ModelState> model = BuiltStartModel();
   ModelState& m = *model;
   Plot c(kCoefficientPicture);
   Plot d(kCoefficientPicture);
@@ -288,7 +280,7 @@ TEST(FigureOrder, TheCoefficientPlotsDrawGridThenPoints) {
 // The target law's ends in user units: the first yellow segment starts at (1, targetProb(1)),
 // the white one at (1, 0), since the density at price 0 is 0.
 TEST(FigureOrder, TheTargetLawStartsAtTheFirstCell) {
-  const std::unique_ptr<ModelState> model = StartModel();
+  const std::unique_ptr<ModelState> model = BuiltStartModel();
   ModelState& m = *model;
   Plot plot(kTargetPicture);
   DrawTargetPlot(m, plot);
@@ -309,7 +301,7 @@ TEST(FigureOrder, TheTargetLawStartsAtTheFirstCell) {
 // (the PNG its pixels, scaled when asked for another size; the SVG and the PDF one embedded
 // picture and no lines).
 TEST(FigureBound, AMillionStepPathKeepsTheListBoundedAndTheFilesHoldTheImage) {
-  const std::unique_ptr<ModelState> model = StartModel();
+  const std::unique_ptr<ModelState> model = BuiltStartModel();
   ModelState& m = *model;
   Plot plot(kPricePicture);
   plot.SetBackColour(kPlotBackground);
@@ -348,7 +340,7 @@ TEST(FigureBound, AMillionStepPathKeepsTheListBoundedAndTheFilesHoldTheImage) {
 
 // Up to the bound everything is listed: a path of exactly that many pieces keeps its list.
 TEST(FigureBound, APathUpToTheBoundIsListedWhole) {
-  const std::unique_ptr<ModelState> model = StartModel();
+  const std::unique_ptr<ModelState> model = BuiltStartModel();
   ModelState& m = *model;
   Plot plot(kPricePicture);
   DrawPath(m, plot, static_cast<std::int64_t>(Plot::kMaxPrimitives) + 1);

@@ -7,27 +7,20 @@
 
 #include <memory>
 
-#include "maps/rebuild_model.h"
 #include "model/node_table.h"
-#include "model/target_distribution.h"
 #include "plots/node_piece_plot.h"
 #include "plots/plot.h"
+#include "support/built_model.h"
 
 namespace pricemaps::plots {
 namespace {
 
+using pricemaps::testing::BuiltStartModel;
+
 const QSize kUpProbabilityPicture(641, 377);
 
-std::unique_ptr<ModelState> StartModel() {
-  auto m = std::make_unique<ModelState>();
-  SetStartValues(*m);
-  EXPECT_TRUE(BuildTargetDistribution(*m));
-  RebuildModel(*m);
-  return m;
-}
-
 TEST(UpProbabilityPlot, FrameThenThreeCurvesPieceByPiece) {
-  const auto model = StartModel();
+  const auto model = BuiltStartModel();
   ModelState& m = *model;
   Plot plot(kUpProbabilityPicture);
   SetUpProbabilityScale(m, plot);
@@ -74,7 +67,7 @@ TEST(UpProbabilityPlot, FrameThenThreeCurvesPieceByPiece) {
 }
 
 TEST(UpProbabilityPlot, FrameAloneFollowsTheRange) {
-  const auto model = StartModel();
+  const auto model = BuiltStartModel();
   ModelState& m = *model;
   m.KK = 7.5;
   Plot plot(kUpProbabilityPicture);
@@ -107,7 +100,7 @@ class NodePiece : public ::testing::TestWithParam<PieceCase> {};
 
 TEST_P(NodePiece, EndsAtItsNodeInLightCyan) {
   const PieceCase& t = GetParam();
-  const auto model = StartModel();
+  const auto model = BuiltStartModel();
   ModelState& m = *model;
   int count = 0;
   AddClickedNode(m, count, 4, 0.3);
