@@ -69,8 +69,16 @@ Outcome CannotWrite(const QString& path, const QString& why) {
 // A figure file is written as a run file is: under a temporary name, renamed over the target
 // once whole. The file replaced is the one a link leads to, and it keeps its mode; a pipe, a
 // device or a folder of that name, or a file the user may not write, is refused and left alone.
-// The figure is encoded into memory first (a few megabytes at the largest size), then written.
-Outcome WriteWhole(ReplacingFile& file, const QByteArray& bytes) {
+// The target is checked before the figure is encoded; `encode` writes the figure into memory (a
+// few megabytes at the largest size) and returns why it could not, or nothing.
+template <class Encode>
+Outcome WriteEncoded(const QString& path, Encode encode) {
+  ReplacingFile file(QFile::encodeName(path).toStdString());
+  if (Outcome opened = file.Open(); !opened) return opened;
+  QBuffer encoded;
+  encoded.open(QIODevice::WriteOnly);
+  if (const QString why = encode(encoded); !why.isEmpty()) return CannotWrite(path, why);
+  const QByteArray& bytes = encoded.data();
   file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   return file.Commit();
 }
@@ -384,54 +392,43 @@ Outcome Plot::WritePng(const QString& path, QSize pixels) const {
     QPainter painter(&picture);
     Replay(painter, QSizeF(pixels));
   }
-  ReplacingFile file(QFile::encodeName(path).toStdString());
-  if (Outcome opened = file.Open(); !opened) return opened;
-  QBuffer encoded;
-  encoded.open(QIODevice::WriteOnly);
-  if (!picture.save(&encoded, "PNG")) return CannotWrite(path, QStringLiteral("PNG encoding failed"));
-  return WriteWhole(file, encoded.data());
+  return WriteEncoded(path, [&picture](QIODevice& out) {
+    return picture.save(&out, "PNG") ? QString() : QStringLiteral("PNG encoding failed");
+  });
 }
 
 Outcome Plot::WriteSvg(const QString& path, QSize size) const {
   if (!size.isValid()) size = size_;
   if (!IsUsableSize(size)) return CannotWrite(path, QStringLiteral("the size is empty"));
-  ReplacingFile file(QFile::encodeName(path).toStdString());
-  if (Outcome opened = file.Open(); !opened) return opened;
-  QBuffer encoded;
-  encoded.open(QIODevice::WriteOnly);
-  QSvgGenerator svg;
-  svg.setOutputDevice(&encoded);
-  svg.setSize(size);
-  svg.setViewBox(QRect(QPoint(0, 0), size));
-  svg.setResolution(96);
-  svg.setTitle(QFileInfo(path).completeBaseName());
-  {
+  return WriteEncoded(path, [&](QIODevice& out) {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&out);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setResolution(96);
+    svg.setTitle(QFileInfo(path).completeBaseName());
     QPainter painter;
-    if (!painter.begin(&svg)) return CannotWrite(path, QStringLiteral("the drawing could not start"));
+    if (!painter.begin(&svg)) return QStringLiteral("the drawing could not start");
     Replay(painter, QSizeF(size));
-  }
-  return WriteWhole(file, encoded.data());
+    return QString();
+  });
 }
 
 Outcome Plot::WritePdf(const QString& path, QSize size) const {
   if (!size.isValid()) size = size_;
   if (!IsUsableSize(size)) return CannotWrite(path, QStringLiteral("the size is empty"));
-  ReplacingFile file(QFile::encodeName(path).toStdString());
-  if (Outcome opened = file.Open(); !opened) return opened;
-  QBuffer encoded;
-  encoded.open(QIODevice::WriteOnly);
-  {
+  return WriteEncoded(path, [&](QIODevice& out) {
     // One point of the page per unit of `size`: at 72 dots per inch a device unit is a point.
-    QPdfWriter pdf(&encoded);
+    QPdfWriter pdf(&out);
     pdf.setResolution(72);
     pdf.setPageSize(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     pdf.setTitle(QFileInfo(path).completeBaseName());
     QPainter painter;
-    if (!painter.begin(&pdf)) return CannotWrite(path, QStringLiteral("the drawing could not start"));
+    if (!painter.begin(&pdf)) return QStringLiteral("the drawing could not start");
     Replay(painter, QSizeF(size));
-  }
-  return WriteWhole(file, encoded.data());
+    return QString();
+  });
 }
 
 }  // namespace pricemaps::plots
