@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "plots/palette.h"
+#include "plots/thin_path_line.h"
 #include "runfile/replacing_file.h"
 
 namespace pricemaps::plots {
@@ -127,6 +128,7 @@ void Plot::Resize(QSize logicalSize, qreal devicePixelRatio) {
   image_ = fresh;
   size_ = size;
   lastEnd_.known = false;
+  ++geometryChanges_;
   ratio_ = ratio;
 }
 
@@ -155,12 +157,14 @@ void Plot::SetScale(double left, double top, double right, double bottom) {
   right_ = right;
   bottom_ = bottom;
   lastEnd_.known = false;
+  ++geometryChanges_;
 }
 
 void Plot::Clear() {
   pendingLines_.clear();  // wiped anyway
   Settle();
   image_.fill(back_);
+  ++clears_;
   lineCount_ = 0;
   primitives_.clear();
   primitives_.shrink_to_fit();
@@ -189,6 +193,35 @@ void Plot::Line(float x1, float y1, float x2, float y2, int colour) {
   Record(line);
   ++lineCount_;
 }
+
+void Plot::PathPiece(float x1, float y1, float x2, float y2, int colour) {
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
+    CountNonFiniteCall();
+    return;
+  }
+  const QPointF from = lastEnd_.Holds(x1, y1) ? lastEnd_.pixel : ToPixel(x1, y1);
+  const QPointF to = ToPixel(x2, y2);
+  lastEnd_ = {x2, y2, to, true};
+  if (!IsDrawable(from) || !IsDrawable(to)) return;
+  DrawPathPixels(from, to, colour);
+  ++lineCount_;
+}
+
+void Plot::DrawPathPixels(QPointF from, QPointF to, int colour) {
+  Primitive line;
+  line.kind = Primitive::Kind::kLine;
+  line.colour = PaletteIndex(colour);
+  line.penWidth = 1;
+  line.from = from;
+  line.to = to;
+  // The path's rasteriser writes the image's pixels itself: whatever waits for the painter goes
+  // first, and the painter lets go of the image.
+  Settle();
+  DrawThinPathLine(image_, from, to, PaletteColour(line.colour).rgb());
+  Record(line);
+}
+
+bool Plot::Drawable(const QPointF& pixel) { return IsDrawable(pixel); }
 
 void Plot::Point(float x, float y, int colour) { AddPoint(x, y, Primitive::Kind::kPoint, colour); }
 
