@@ -280,7 +280,8 @@ void Plot::GiveUpList() {
 }
 
 void Plot::Paint(QPainter& painter, const Primitive& primitive) const {
-  painter.setRenderHint(QPainter::Antialiasing, false);
+  // The painter draws without smoothing (set once where it is opened: a vector file writes every
+  // change of the painter's state as a group of its own, and an unchanged pen is no change).
   const int width = primitive.penWidth;
   const Qt::PenCapStyle cap = width > 1 ? Qt::RoundCap : Qt::SquareCap;
   switch (primitive.kind) {
@@ -307,6 +308,7 @@ void Plot::Paint(QPainter& painter, const Primitive& primitive) const {
 void Plot::PaintOnImage(const Primitive& primitive) {
   if (batchDepth_ == 0) {
     QPainter painter(&image_);
+    painter.setRenderHint(QPainter::Antialiasing, false);
     Paint(painter, primitive);
     return;
   }
@@ -355,6 +357,7 @@ void Plot::Settle() const {
 
 void Plot::Replay(QPainter& painter, QSizeF target) const {
   Settle();
+  painter.setRenderHint(QPainter::Antialiasing, false);
   painter.scale(target.width() / size_.width(), target.height() / size_.height());
   const QRectF whole(QPointF(0, 0), QSizeF(size_));
   painter.fillRect(whole, back_);
