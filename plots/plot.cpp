@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string_view>
 
 #include "plots/palette.h"
@@ -355,15 +356,41 @@ void Plot::Settle() const {
   painter_.reset();
 }
 
-void Plot::Replay(QPainter& painter, QSizeF target) const {
+void Plot::PaintImageAsLines(QPainter& painter) const {
+  // A device pixel's width in the logical pixels the painter is scaled to.
+  const double unit = 1.0 / ratio_;
+  const QRgb back = back_.rgb();
+  std::map<QRgb, std::vector<QLineF>> runs;
+  for (int x = 0; x < image_.width(); ++x) {
+    const double middle = (x + 0.5) * unit;
+    for (int y = 0; y < image_.height();) {
+      const QRgb colour = image_.pixel(x, y);
+      int end = y + 1;
+      while (end < image_.height() && image_.pixel(x, end) == colour) ++end;
+      if (colour != back) runs[colour].emplace_back(QPointF(middle, y * unit), QPointF(middle, end * unit));
+      y = end;
+    }
+  }
+  // A flat-ended line one device pixel wide down the middle of a column covers its pixels exactly.
+  for (const auto& [colour, lines] : runs) {
+    painter.setPen(QPen(QColor(colour), unit, Qt::SolidLine, Qt::FlatCap));
+    for (const QLineF& line : lines) painter.drawLine(line);
+  }
+}
+
+void Plot::Replay(QPainter& painter, QSizeF target, bool vector) const {
   Settle();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.scale(target.width() / size_.width(), target.height() / size_.height());
   const QRectF whole(QPointF(0, 0), QSizeF(size_));
   painter.fillRect(whole, back_);
   if (!listComplete_) {
-    // The list was given up: the image is all there is.
-    painter.drawImage(whole, image_);
+    // The list was given up: the image is all there is. A vector file holds its pixels as lines.
+    if (vector) {
+      PaintImageAsLines(painter);
+    } else {
+      painter.drawImage(whole, image_);
+    }
     return;
   }
   // What was drawn before a resize is cut to every size the plot had since, as in the image.
@@ -426,7 +453,7 @@ Outcome Plot::WritePng(const QString& path, QSize pixels) const {
   } else {
     picture = QImage(pixels, QImage::Format_RGB32);
     QPainter painter(&picture);
-    Replay(painter, QSizeF(pixels));
+    Replay(painter, QSizeF(pixels), false);
   }
   return WriteEncoded(path, [&picture](QIODevice& out) {
     return picture.save(&out, "PNG") ? QString() : QStringLiteral("PNG encoding failed");
@@ -445,7 +472,7 @@ Outcome Plot::WriteSvg(const QString& path, QSize size) const {
     svg.setTitle(QFileInfo(path).completeBaseName());
     QPainter painter;
     if (!painter.begin(&svg)) return QStringLiteral("the drawing could not start");
-    Replay(painter, QSizeF(size));
+    Replay(painter, QSizeF(size), true);
     return QString();
   });
 }
@@ -462,7 +489,7 @@ Outcome Plot::WritePdf(const QString& path, QSize size) const {
     pdf.setTitle(QFileInfo(path).completeBaseName());
     QPainter painter;
     if (!painter.begin(&pdf)) return QStringLiteral("the drawing could not start");
-    Replay(painter, QSizeF(size));
+    Replay(painter, QSizeF(size), true);
     return QString();
   });
 }

@@ -6,10 +6,11 @@
 // at any size. The image and the files are painted by one and the same painting code.
 //
 // The list is bounded (kMaxPrimitives entries, kMaxPictureBytes of fixed pictures). A drawing that
-// outgrows it, for example a price path of a million steps, stops listing at the bound and keeps
+// outgrows it, for example a million lines drawn one by one, stops listing at the bound and keeps
 // only its image: from then on until the next Clear, every file holds the image itself (a PNG at
-// another size is the image scaled pixel by pixel; an SVG or a PDF holds it as one embedded
-// picture instead of as lines).
+// another size is the image scaled pixel by pixel; an SVG or a PDF holds its pixels as vertical
+// lines, one for each run of one colour down a pixel column). A price path drawn through its
+// pixel columns (path_columns.h) lists a few thousand lines whatever its length.
 
 #include <QColor>
 #include <QImage>
@@ -180,8 +181,12 @@ class Plot {
   void DrawPendingLines() const;
   // Finishes what the batch has pending and closes its painter, so the image is whole and free.
   void Settle() const;
-  // Paints the whole drawing on a painter scaled so that the plot fills `target` device units.
-  void Replay(QPainter& painter, QSizeF target) const;
+  // Paints the whole drawing on a painter scaled so that the plot fills `target` device units;
+  // for a `vector` file, a drawing past the list's bound as lines (PaintImageAsLines).
+  void Replay(QPainter& painter, QSizeF target, bool vector) const;
+  // The image as vertical lines: one for each run of one colour down a column of device pixels,
+  // the lines of one colour together.
+  void PaintImageAsLines(QPainter& painter) const;
 
   QSize size_;
   qreal ratio_ = 1;

@@ -298,11 +298,21 @@ TEST(FigureOrder, TheTargetLawStartsAtTheFirstCell) {
   EXPECT_EQ(plot.LineCount(), 199);
 }
 
-// A path of a million steps outgrows the list: the list is given up at its bound instead of
-// growing without end, every line still reaches the image, and the files hold the image itself
-// (the PNG its pixels, scaled when asked for another size; the SVG and the PDF one embedded
-// picture and no lines).
-TEST(FigureBound, AMillionStepPathKeepsTheListBoundedAndTheFilesHoldTheImage) {
+QImage RenderedSvg(const QString& file, QSize size) {
+  QImage rendered(size, QImage::Format_RGB32);
+  rendered.fill(Qt::white);
+  QSvgRenderer renderer(file);
+  EXPECT_TRUE(renderer.isValid());
+  QPainter painter(&rendered);
+  renderer.render(&painter);
+  return rendered;
+}
+
+// A million lines drawn one by one outgrow the list: the list is given up at its bound instead of
+// growing without end, every line still reaches the image, and the files hold the image itself:
+// the PNG its pixels, scaled when asked for another size; the SVG and the PDF its pixels as
+// vertical lines, one for each run of a colour down a column, which render as the PNG.
+TEST(FigureBound, AMillionLinesKeepTheListBoundedAndTheFilesHoldTheImage) {
   const std::unique_ptr<ModelState> model = BuiltStartModel();
   ModelState& m = *model;
   Plot plot(kPricePicture);
@@ -326,12 +336,14 @@ TEST(FigureBound, AMillionStepPathKeepsTheListBoundedAndTheFilesHoldTheImage) {
       ASSERT_EQ(twice.pixel(2 * x + 1, 2 * y + 1), image.pixel(x, y)) << x << "," << y;
   const testing::SvgFigure svg = ReadSvg(dir.filePath("path.svg"));
   ASSERT_TRUE(svg.valid);
-  EXPECT_EQ(svg.strokes.images, 1);
-  EXPECT_TRUE(svg.strokes.lines.empty());
+  EXPECT_EQ(svg.strokes.images, 0);
+  EXPECT_GE(svg.strokes.lines.size(), static_cast<std::size_t>(image.width())) << "a line a column at least";
+  for (const QColor& line : svg.strokes.lines) EXPECT_EQ(line, PaletteColour(13));
+  EXPECT_EQ(RenderedSvg(dir.filePath("path.svg"), image.size()), image);
   const testing::PdfFigure pdf = ReadPdf(dir.filePath("path.pdf"));
   EXPECT_EQ(pdf.pages, 1);
-  EXPECT_EQ(pdf.strokes.images, 1);
-  EXPECT_TRUE(pdf.strokes.lines.empty());
+  EXPECT_EQ(pdf.strokes.images, 0);
+  EXPECT_EQ(pdf.strokes.lines, svg.strokes.lines);
 
   // A Clear starts a complete list again.
   plot.Clear();
@@ -358,15 +370,6 @@ constexpr std::uint64_t kLongPathSteps = 1000000;  // the sanitizers run many ti
 constexpr std::uint64_t kLongPathSteps = 10000000;
 #endif
 
-QImage RenderedSvg(const QString& file, QSize size) {
-  QImage rendered(size, QImage::Format_RGB32);
-  rendered.fill(Qt::white);
-  QSvgRenderer renderer(file);
-  EXPECT_TRUE(renderer.isValid());
-  QPainter painter(&rendered);
-  renderer.render(&painter);
-  return rendered;
-}
 
 // A path of ten million steps, drawn as the window draws it, is a few thousand lines in its
 // list; its SVG and its PDF hold those lines and nothing else, stay small, and the SVG rendered
