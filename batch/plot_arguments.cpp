@@ -132,6 +132,10 @@ std::optional<FigureRequest> ParsePlotArguments(const std::vector<std::string>& 
     }
   }
 
+  if (Kinds().empty()) {
+    error = "plot: this pricemaps-batch was built without the windows' plots";
+    return std::nullopt;
+  }
   if (positional.empty()) {
     error = "plot: missing argument (usage: " + Usage() + ")";
     return std::nullopt;
