@@ -79,6 +79,8 @@ Commands:
                        --size WxH gives the size in pixels (1 to 8000 each), else it is the
                        size of the window's picture. Like the others, these options may stand
                        before or after the command.
+                       A path's SVG or PDF holds vector lines through the first, last, lowest
+                       and highest point of each half pixel column: a few thousand, whatever N.
   fit N                steps,total_variation,kolmogorov,largest_cell_difference: how far the
                        counts of density N lie from the target law: half the sum over the 200
                        cells of |count/N - targetProb|, the largest gap of the two cumulative
