@@ -4,7 +4,7 @@
 
 #include "model/model_state.h"
 
-namespace pricemaps::batch {
+namespace pricemaps::analysis {
 
 struct ChainConnectivity {
   bool irreducible = false;
@@ -14,4 +14,4 @@ struct ChainConnectivity {
 // From the graph of the positive entries of P.
 ChainConnectivity ConnectivityOf(const Grid<double, NN, NN>& P);
 
-}  // namespace pricemaps::batch
+}  // namespace pricemaps::analysis

@@ -1,10 +1,10 @@
-#include "batch/chain_connectivity.h"
+#include "analysis/chain_connectivity.h"
 
 #include <array>
 #include <numeric>
 #include <vector>
 
-namespace pricemaps::batch {
+namespace pricemaps::analysis {
 namespace {
 
 // The number of moves from state 1 to each state by the shortest way along positive entries
@@ -51,4 +51,4 @@ ChainConnectivity ConnectivityOf(const Grid<double, NN, NN>& P) {
   return result;
 }
 
-}  // namespace pricemaps::batch
+}  // namespace pricemaps::analysis
