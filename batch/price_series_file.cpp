@@ -122,11 +122,13 @@ PriceSeriesRead ReadPriceSeries(std::istream& in, const std::string& fileName,
 
 PriceSeriesRead ReadPriceSeriesFile(const std::string& fileName, const std::optional<std::string>& column,
                                     const StopCheck& stop) {
-  // A directory opens as a stream on Linux and reads as an error only later; say what it is.
+  // Only a regular file: a directory reads as an error only later, and opening a named pipe that
+  // nobody writes into would wait for ever, as would reading a terminal.
   struct stat info {};
-  if (stat(fileName.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    return Failed(kExitFileError, fileName + ": is a directory, not a file of prices");
+  if (stat(fileName.c_str(), &info) != 0) {
+    return Failed(kExitFileError, fileName + ": cannot be read: " + std::strerror(errno));
   }
+  if (!S_ISREG(info.st_mode)) return Failed(kExitFileError, fileName + ": cannot be read: not a regular file");
   std::ifstream in(fileName, std::ios::binary);
   if (!in) return Failed(kExitFileError, fileName + ": cannot be read: " + std::strerror(errno));
   return ReadPriceSeries(in, fileName, column, stop);

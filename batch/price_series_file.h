@@ -36,7 +36,8 @@ struct PriceSeriesRead {
 // price are usage errors; a read failure is a file error. Stopped, it gives a file error.
 PriceSeriesRead ReadPriceSeries(std::istream& in, const std::string& fileName,
                                 const std::optional<std::string>& column, const StopCheck& stop);
-// The same from the file of that name; a file that cannot be opened is a file error.
+// The same from the file of that name; a file that cannot be opened, or that is no regular file
+// (a directory, a pipe, a device), is a file error.
 PriceSeriesRead ReadPriceSeriesFile(const std::string& fileName, const std::optional<std::string>& column,
                                     const StopCheck& stop);
 
