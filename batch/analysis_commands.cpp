@@ -129,7 +129,7 @@ int Estimate(const ModelState& m, const AnalysisRequest& request, std::ostream& 
   const int written = Written(out, err, text);
   if (written != kExitOk) return written;
   err << kProgram << "estimate: " << estimate.transitions << " transitions read from "
-      << series->prices.size() << " prices; 0 prices outside [0, KK] (such prices are refused); "
+      << series->prices.size() << " prices; 0 prices outside [0, KK] (none clamped: such a price refuses the series); "
       << estimate.rowsNeverLeft << " of " << NN << " rows never left (all 0)\n";
   return kExitOk;
 }
