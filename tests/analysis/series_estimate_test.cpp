@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 #include "analysis/chain_estimate.h"
@@ -32,6 +33,8 @@ TEST(ChainEstimate, CountsEveryStepOfTheSeries) {
   law(2, 0) = 1;
   EXPECT_EQ(estimate.probabilities, law);
 
+  EXPECT_THROW(EstimateChain({0, 4}, 4), std::invalid_argument);
+  EXPECT_THROW(EstimateChain({0, -1}, 4), std::invalid_argument);
   const ChainEstimate one = EstimateChain({2}, 4);
   EXPECT_EQ(one.transitions, 0u);
   EXPECT_EQ(one.rowsNeverLeft, 4);
@@ -81,6 +84,9 @@ TEST(LognormalCalibration, FitRecoversTheLawThatDrewThePrices) {
   EXPECT_NEAR(exact.mu, 2, 1e-15);
   EXPECT_NEAR(exact.sigma, 1, 1e-15);  // divided by n = 2, not by n - 1
   EXPECT_EQ(exact.prices, 2u);
+  EXPECT_THROW(FitLognormal({}), std::invalid_argument);
+  EXPECT_THROW(FitLognormal({1, 0}), std::invalid_argument);
+  EXPECT_THROW(FitLognormal({1, NAN}), std::invalid_argument);
 
   // 200,000 draws: within 5 standard errors, sigma/sqrt(n) for mu and sigma/sqrt(2n) for sigma.
   for (const auto& [mu, sigma] : {std::pair{2.3, 1.0}, std::pair{-0.5, 0.05}, std::pair{6.0, 2.5}}) {
