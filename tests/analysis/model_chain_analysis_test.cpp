@@ -87,23 +87,26 @@ TEST(ModelChainAnalysis, PassageTimesMatchTheFundamentalMatrix) {
   }
 }
 
-TEST(ModelChainAnalysis, HittingProbabilitiesMatchTheAbsorbedChain) {
+TEST(ModelChainAnalysis, HittingProbabilitiesMatchTheSumOverPathsBetweenTheEnds) {
   for (const Band& band : kBands) {
     const auto m = BuiltModel(band);
     const Eigen::MatrixXd P = ModelChain(*m);
     const int low = 29, high = 69;  // cells 30 and 70
-    // Stop the chain in both ends and run it for 2^60 steps: what stands at or above high then
-    // came there first.
-    Eigen::MatrixXd absorbed = P;
-    for (int i = 0; i < NN; ++i) {
-      if (i <= low || i >= high) absorbed.row(i) = Eigen::RowVectorXd::Unit(NN, i);
+    // From a cell between them the chain moves within (Q) or straight into the high end (R) at
+    // each step; the chance to reach the high end first is the sum over k of Q^k·R, summed up to
+    // 2^60 steps by doubling: S <- S + Q^(2^t)·S, Q^(2^t) <- its square.
+    const int inside = high - low - 1;
+    Eigen::MatrixXd Q = P.block(low + 1, low + 1, inside, inside);
+    Eigen::VectorXd S = P.block(low + 1, high, inside, NN - high).rowwise().sum();
+    for (int t = 0; t < 60; ++t) {
+      S += Q * S;
+      Q = Q * Q;
     }
-    for (int k = 0; k < 60; ++k) absorbed = absorbed * absorbed;
     const HittingProbabilities hitting = HighBeforeLow(P, low, high);
     ASSERT_TRUE(hitting.stranded.empty());
     for (int i = 0; i < NN; ++i) {
-      EXPECT_NEAR(hitting.probability(i), absorbed.row(i).tail(NN - high).sum(), 1e-10)
-          << "s = " << band.s << ", cell " << i + 1;
+      const double expected = i <= low ? 0 : i >= high ? 1 : S(i - low - 1);
+      EXPECT_NEAR(hitting.probability(i), expected, 1e-10) << "s = " << band.s << ", cell " << i + 1;
     }
   }
 }
