@@ -3,7 +3,6 @@
 #include <Eigen/Core>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,8 +79,13 @@ std::optional<PriceSeries> Series(const AnalysisRequest& request, const char* co
                                   const StopCheck& stop, int& status) {
   PriceSeriesRead read = ReadPriceSeriesFile(request.file, request.column, stop);
   if (!read.series) {
-    status = read.status == kExitUsageError ? UsageError(err, std::string(command) + ": " + read.error)
-                                            : (err << kProgram << command << ": " << read.error << '\n', read.status);
+    const std::string message = std::string(command) + ": " + read.error;
+    if (read.status == kExitUsageError) {
+      status = UsageError(err, message);
+    } else {
+      err << kProgram << message << '\n';
+      status = read.status;
+    }
   }
   return std::move(read.series);
 }
