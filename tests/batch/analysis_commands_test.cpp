@@ -238,6 +238,33 @@ TEST(AnalysisCommands, EstimateOfAPathRecoversTheChainAndCalibrateBuildsAModel) 
   EXPECT_EQ(RunBatchOn(arguments).status, 0);
 }
 
+// The README's worked example: its commands, run by the shell, print what the README shows.
+TEST(AnalysisCommands, TheReadmeWorkedExampleIsWhatItsCommandsPrint) {
+  const std::string readme = testing::ReadWholeFile(PRICEMAPS_SOURCE_DIR "/README.md");
+  // The two indented blocks after "A worked example": the commands, then what they print.
+  std::vector<std::string> blocks(1);
+  bool inBlock = false;
+  for (const std::string& line : Lines(readme.substr(readme.find("A worked example")))) {
+    if (line.rfind("    ", 0) == 0) {
+      blocks.back() += line.substr(4) + "\n";
+      inBlock = true;
+    } else if (inBlock) {
+      if (blocks.size() == 2) break;
+      blocks.emplace_back();
+      inBlock = false;
+    }
+  }
+  ASSERT_EQ(blocks.size(), 2u);
+  ASSERT_NE(blocks[0].find("calibrate prices.csv"), std::string::npos);
+  testing::TempDir dir;
+  testing::WriteWholeFile(dir.File("example.sh"), blocks[0]);
+  const std::string exe = PRICEMAPS_BATCH_EXE;
+  const std::string command = "cd '" + dir.path().string() + "' && PATH='" + exe.substr(0, exe.rfind('/')) +
+                              "':\"$PATH\" bash example.sh >printed.txt 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(testing::ReadWholeFile(dir.File("printed.txt")), blocks[1]);
+}
+
 TEST(PriceSeriesFile, ReadsOnePriceALineOrAColumnOfACsvFile) {
   struct Case {
     const char* name;
@@ -253,6 +280,7 @@ TEST(PriceSeriesFile, ReadsOnePriceALineOrAColumnOfACsvFile) {
       {"OneNamedColumn", "close\n7\n8\n", std::nullopt, {7, 8}, {2, 3}},
       {"ChosenColumn", "date,open,close\n1,2,3\n2,4,5\n", "close", {3, 5}, {2, 3}},
       {"QuotedNames", "\"date\",\"close\"\n1,9\n", "close", {9}, {2}},
+      {"ByteOrderMark", "\xEF\xBB\xBF" "date,price\n1,9\n", std::nullopt, {9}, {2}},
   };
   for (const Case& c : cases) {
     std::istringstream in(c.text);
