@@ -291,5 +291,19 @@ TEST(PriceSeriesFile, ReadsOnePriceALineOrAColumnOfACsvFile) {
   }
 }
 
+// A long series is read with the stop asked now and then: a stopped read is a file error, like
+// every interrupted command, and gives no series.
+TEST(PriceSeriesFile, AStoppedReadGivesNoSeries) {
+  std::string text;
+  for (int k = 0; k < 70'000; ++k) text += "1.5\n";
+  std::istringstream in(text);
+  int asked = 0;
+  const batch::PriceSeriesRead read = batch::ReadPriceSeries(in, "f", std::nullopt, [&] { return ++asked > 0; });
+  EXPECT_FALSE(read.series);
+  EXPECT_EQ(read.status, batch::kExitFileError);
+  EXPECT_EQ(read.error, "f: interrupted");
+  EXPECT_EQ(asked, 1);
+}
+
 }  // namespace
 }  // namespace pricemaps
