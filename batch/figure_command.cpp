@@ -156,7 +156,7 @@ int RunPlotCommand(ModelState& m, const FigureRequest& request, double initial, 
     err << "pricemaps-batch: plot: interrupted\n";
     return 1;
   }
-  const Outcome written = plots::WriteFigure(plot, QString::fromStdString(request.file));
+  const Outcome written = plots::WriteFigure(plot, request.file);
   if (!written) {
     err << "pricemaps-batch: " << written.reason << '\n';
     return 1;
