@@ -3,6 +3,8 @@
 // with its earlier content kept aside until the write succeeded; names as long as the system
 // allows; and no link followed that another user planted in a shared sticky folder. The cases
 // with several users run the save as those users in a forked child.
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -190,6 +192,61 @@ TEST_F(FileReplacementTest, AnInPlaceWriteThatFailsLeavesTheEarlierFile) {
     EXPECT_EQ(ReadWholeFile(other), earlier);
     EXPECT_EQ(dir.Entries(), (std::set<std::string>{"mydata.txt", "other-name.txt"})) << earlierBytes;
   }
+}
+
+// The disk fills while the file is written in place: the earlier content is put back. The file
+// lies on a small memory file system of its own (mounted in a private mount namespace, so nothing
+// outside the test sees it), in a folder the user may not write, so that the new content waits in
+// the temporary folder on another disk and the in-place write is what meets the full disk.
+TEST_F(FileReplacementTest, AnInPlaceWriteThatMeetsAFullDiskPutsTheEarlierContentBack) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a small file system";
+  const std::string mountPoint = Folder("small-disk", 0, 0, 0755);
+  const std::string scratch = Folder("scratch", kOwner.uid, kOwner.gid, 0700);
+  const std::string earlier(20000, 'e');
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(ends[0]);
+    std::string report;
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=128k,mode=0755") != 0) {
+      report = "\x01";
+    } else {
+      const std::string file = mountPoint + "/run.txt";
+      OwnedFile(file, earlier, kOwner.uid, kOwner.gid, 0644);
+      // What is left free holds the earlier content again, not the new one.
+      std::string filler(128 * 1024 - 20480 - 8192, 'f');
+      WriteWholeFile(mountPoint + "/filler", filler);
+      const std::optional<std::string> saved = testing::RunAsUser(kOwner, [&] {
+        setenv("TMPDIR", scratch.c_str(), 1);
+        ModelState owner = m;
+        owner.fileName = file;
+        owner.saveCount = 6000;
+        const Outcome outcome = WriteRunFile(owner);
+        return Expect(!outcome, "the save succeeded") +
+               Expect(outcome.shortReason == "Not saved: No space left on device", "reason: " + outcome.shortReason);
+      });
+      report = saved.value_or("cannot run as the owner") +
+               Expect(ReadWholeFile(file) == earlier, "the earlier content is not back") +
+               Expect(std::distance(std::filesystem::directory_iterator(mountPoint), {}) == 2, "stray files") +
+               Expect(std::distance(std::filesystem::directory_iterator(scratch), {}) == 0,
+                      "temporary files stayed");
+    }
+    if (write(ends[1], report.data(), report.size()) < 0) _exit(2);
+    _exit(0);
+  }
+  close(ends[1]);
+  std::string report;
+  char buffer[512];
+  for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(got));
+  close(ends[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (report == "\x01") GTEST_SKIP() << "cannot mount a small file system here";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(report, "");
 }
 
 // Another user plants a link in a shared sticky folder (as /tmp is), pointing at the victim's
