@@ -84,6 +84,23 @@ int CopyOver(int from, int to) {
   return 0;
 }
 
+// Whether a new file can stand for the existing one, tried on the open temporary file: it is
+// given the existing file's owner, group and mode, and the result is looked at.
+bool NewFileMatches(int fd, const struct stat& existing) {
+  struct stat made {};
+  if (fstat(fd, &made) != 0) return false;
+  // Only root may give a file away, and a user only a group of their own: when the change is
+  // refused the check below sees it.
+  if (made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) {
+    (void)!fchown(fd, existing.st_uid, existing.st_gid);
+  }
+  // After the owner: a change of owner clears the set-user and set-group bits.
+  if (fchmod(fd, existing.st_mode & 07777) != 0) return false;
+  if (fstat(fd, &made) != 0) return false;
+  return made.st_uid == existing.st_uid && made.st_gid == existing.st_gid &&
+         (made.st_mode & 07777) == (existing.st_mode & 07777);
+}
+
 }  // namespace
 
 ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
@@ -99,21 +116,6 @@ Outcome ReplacingFile::Failure(int error) const { return Failure(std::strerror(e
 
 Outcome ReplacingFile::Failure(const std::string& why) const {
   return Outcome::Failure("Cannot write " + target_ + ": " + why, "Not saved: " + why);
-}
-
-bool ReplacingFile::NewFileMatches(int fd, const struct stat& existing) const {
-  struct stat made {};
-  if (fstat(fd, &made) != 0) return false;
-  // Only root may give a file away, and a user only a group of their own: when the change is
-  // refused the check below sees it.
-  if (made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) {
-    (void)!fchown(fd, existing.st_uid, existing.st_gid);
-  }
-  // After the owner: a change of owner clears the set-user and set-group bits.
-  if (fchmod(fd, existing.st_mode & 07777) != 0) return false;
-  if (fstat(fd, &made) != 0) return false;
-  return made.st_uid == existing.st_uid && made.st_gid == existing.st_gid &&
-         (made.st_mode & 07777) == (existing.st_mode & 07777);
 }
 
 Outcome ReplacingFile::Open() {

@@ -8,8 +8,6 @@
 // of its earlier content is kept until the new content is wholly in it: a write that fails part
 // way puts the earlier content back. A failed or abandoned save never destroys an earlier file.
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -41,16 +39,10 @@ class ReplacingFile {
   // Gives up: the temporary file is removed, the target is left as it was.
   void Discard();
 
-  // True once Open has found that the target is written in place rather than replaced.
-  bool WritesInPlace() const { return inPlace_; }
-
  private:
   // "Cannot write <target>: <why>", shown in short as "Not saved: <why>".
   Outcome Failure(int error) const;
   Outcome Failure(const std::string& why) const;
-  // Whether a new file could stand for the existing one, tried on the open temporary file: it is
-  // given the existing file's owner, group and mode, and the result is looked at.
-  bool NewFileMatches(int fd, const struct stat& existing) const;
   Outcome CommitInPlace();
 
   std::string target_;    // the name as given, for messages
@@ -58,7 +50,7 @@ class ReplacingFile {
   bool plantedLink_ = false;
   std::string replaced_;  // the file actually replaced (the target, or what a link points to)
   std::string temp_;      // the new content while it is written
-  bool inPlace_ = false;
+  bool inPlace_ = false;  // the target is written in place at Commit, not renamed over
   std::FILE* file_ = nullptr;
   int error_ = 0;
 };
