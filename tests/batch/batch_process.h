@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -56,6 +58,22 @@ inline BatchProcess StartBatch(const std::vector<std::string>& args, const std::
     process.out = ends[0];
   }
   return process;
+}
+
+// Waits until the process catches `signal` (its handler is installed, so that what it does with
+// the signal is the tool's own doing, not the default action's), for at most ten seconds; false
+// when it never did.
+inline bool WaitUntilCaught(pid_t pid, int signal) {
+  const unsigned long long bit = 1ull << (signal - 1);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("SigCgt:", 0) == 0 && (std::strtoull(line.c_str() + 7, nullptr, 16) & bit) != 0) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
 }
 
 // Waits for the process to end and returns its wait status; kills it after `seconds`, so that a

@@ -74,6 +74,7 @@ TEST(BatchSignals, AStopSignalEndsALongCommandByThatSignalAndLeavesTheEarlierFil
       const std::string what = args[0] + " " + args[1] + ", signal " + std::to_string(signal);
       const testing::BatchProcess process = StartBatch(args, logs.File("out"), logs.File("err"));
       ASSERT_GT(process.pid, 0);
+      EXPECT_TRUE(testing::WaitUntilCaught(process.pid, signal)) << what;
       if (args[0] == "save") {
         WaitForEntries(work, 1);  // the temporary file is being written
         EXPECT_EQ(work.Entries().size(), 2u) << what;
@@ -100,7 +101,8 @@ TEST(BatchSignals, ASignalTheCallerIgnoresDoesNotStopTheRun) {
       StartBatch({"density", "20000000"}, logs.File("out"), logs.File("err"),
                  [] { std::signal(SIGHUP, SIG_IGN); });
   ASSERT_GT(process.pid, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Once it catches SIGINT its handlers are in place, SIGHUP's left alone.
+  EXPECT_TRUE(testing::WaitUntilCaught(process.pid, SIGINT));
   kill(process.pid, SIGHUP);
   const int status = WaitForBatch(process.pid);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Described(status);
