@@ -76,7 +76,7 @@ int RunPlotCommand(ModelState& m, const FigureRequest& request, double initial, 
   }
   if (!drawn.note.empty()) err << "pricemaps-batch: plot: " << drawn.note << '\n';
   if (drawn.end == plots::FigureOutcome::End::kRefused) return 1;
-  const Outcome written = plots::WriteFigure(plot, QString::fromStdString(request.file));
+  const Outcome written = plots::WriteFigure(plot, request.file);
   if (!written) {
     err << "pricemaps-batch: " << written.reason << '\n';
     return 1;

@@ -17,7 +17,8 @@ belongs to the command.
 Options (each may be given as "--option VALUE" or "--option=VALUE"):
   --load FILE          read the inputs of a run data file (KK, mu, sigma, s, c, d, alpha and
                        the alpha function) as the lognormal window's load does; FILE must be
-                       a regular file (a pipe or device is refused)
+                       a regular file (a pipe or device is refused) whose inputs are
+                       complete within its first 4 MiB (a saved run's take about 8 KB)
   --set NAME=VALUE     set one input; VALUE must be a finite decimal number. NAME is one of
                          mu, sigma, KK   any number (the law is checked when the model is built)
                          s               a whole number from 1 to 50 (s alone changes)
@@ -52,6 +53,7 @@ Commands:
                        initial price, as the price modelling window's "Save" does; it prints
                        nothing on success. An earlier FILE is replaced only once the new one is
                        complete; a directory, pipe or device named FILE is refused.
+                       See "Saving over a file" below.
   check                name,value: the figures that show the built model holds what its
                        construction promises, each within its tolerance:
                          nbandRowSumError, upRowSumError, downRowSumError   at most 1e-12
@@ -128,10 +130,29 @@ Commands:
                        periodic chain, or a mixing time beyond 1e12 steps) they say why and
                        end with status 4.
 
+Saving over a file (save and plot):
+  The new file is written whole under a temporary name beside FILE, then renamed over FILE,
+  when a new file can have FILE's owner, group and mode and FILE has no second (hard) name.
+  Otherwise (another user's file that you may write, a group that is not yours, a file with
+  hard links, a folder that you may not write) FILE is written in place, once the new content
+  is complete, and a copy of its earlier content is kept until the write has succeeded. Either
+  way a failed or interrupted save leaves the earlier FILE as it was. Through a symbolic link the
+  file it leads to is written and the link stays; a link in a sticky folder that everyone may
+  write (such as /tmp) is followed only when it is yours or the folder owner's. FILE is taken
+  as the bytes given, whatever their encoding; names up to the system's limit (255 bytes) work.
+
+Signals:
+  Ctrl-C (SIGINT), SIGTERM and SIGHUP stop a long command; what it was writing is removed and
+  an earlier file kept, then the tool ends by that same signal (a shell shows status 130, 143
+  or 129), so that a loop around it stops too. A signal ignored by the caller (as nohup ignores
+  SIGHUP) stays ignored. When standard output is a pipe whose reader has gone (as in
+  "pricemaps-batch path N | head -1") the tool ends at once and quietly by SIGPIPE (status
+  141), as other Unix filters do. A file-size limit (ulimit -f) is a write failure (status 1).
+
 Exit status:
   0  success
-  1  a file could not be read or written (--load, save, plot) or the output failed or was
-     interrupted
+  1  a file could not be read or written (--load, save, plot) or the output failed (other
+     than by a closed pipe: see Signals)
   2  a usage error: an unknown option, command or name, a value that is not a number or breaks
      its rule, or a target law that cannot be built; nothing is printed on standard output
   3  check: a figure is outside its tolerance (the report is printed all the same)

@@ -64,9 +64,12 @@ QImage BlankImage(QSize logicalSize, qreal ratio, const QColor& back) {
   return image;
 }
 
-Outcome CannotWrite(const QString& path, const QString& why) {
-  return Outcome::Failure("Cannot write " + path.toStdString() + ": " + why.toStdString());
+Outcome CannotWrite(const FileName& path, const QString& why) {
+  return Outcome::Failure("Cannot write " + path.bytes + ": " + why.toStdString());
 }
+
+// The title a figure file carries: its name without the folder and the extension, as shown.
+QString TitleOf(const FileName& path) { return QFileInfo(path.Shown()).completeBaseName(); }
 
 // A figure file is written as a run file is: under a temporary name, renamed over the target
 // once whole. The file replaced is the one a link leads to, and it keeps its mode; a pipe, a
@@ -74,8 +77,8 @@ Outcome CannotWrite(const QString& path, const QString& why) {
 // The target is checked before the figure is encoded; `encode` writes the figure into memory (a
 // few megabytes at the largest size) and returns why it could not, or nothing.
 template <class Encode>
-Outcome WriteEncoded(const QString& path, Encode encode) {
-  ReplacingFile file(QFile::encodeName(path).toStdString());
+Outcome WriteEncoded(const FileName& path, Encode encode) {
+  ReplacingFile file(path.bytes);
   if (Outcome opened = file.Open(); !opened) return opened;
   QBuffer encoded;
   encoded.open(QIODevice::WriteOnly);
@@ -443,7 +446,7 @@ UserPoint Plot::PressAt(const QPointF& pixel) const {
   return {ToSingle(user.x()), ToSingle(user.y())};
 }
 
-Outcome Plot::WritePng(const QString& path, QSize pixels) const {
+Outcome Plot::WritePng(const FileName& path, QSize pixels) const {
   if (!pixels.isValid()) pixels = image_.size();
   if (!IsUsableSize(pixels)) return CannotWrite(path, QStringLiteral("the size is empty"));
   Settle();
@@ -460,7 +463,7 @@ Outcome Plot::WritePng(const QString& path, QSize pixels) const {
   });
 }
 
-Outcome Plot::WriteSvg(const QString& path, QSize size) const {
+Outcome Plot::WriteSvg(const FileName& path, QSize size) const {
   if (!size.isValid()) size = size_;
   if (!IsUsableSize(size)) return CannotWrite(path, QStringLiteral("the size is empty"));
   return WriteEncoded(path, [&](QIODevice& out) {
@@ -469,7 +472,7 @@ Outcome Plot::WriteSvg(const QString& path, QSize size) const {
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setResolution(96);
-    svg.setTitle(QFileInfo(path).completeBaseName());
+    svg.setTitle(TitleOf(path));
     QPainter painter;
     if (!painter.begin(&svg)) return QStringLiteral("the drawing could not start");
     Replay(painter, QSizeF(size), true);
@@ -477,7 +480,7 @@ Outcome Plot::WriteSvg(const QString& path, QSize size) const {
   });
 }
 
-Outcome Plot::WritePdf(const QString& path, QSize size) const {
+Outcome Plot::WritePdf(const FileName& path, QSize size) const {
   if (!size.isValid()) size = size_;
   if (!IsUsableSize(size)) return CannotWrite(path, QStringLiteral("the size is empty"));
   return WriteEncoded(path, [&](QIODevice& out) {
@@ -486,7 +489,7 @@ Outcome Plot::WritePdf(const QString& path, QSize size) const {
     pdf.setResolution(72);
     pdf.setPageSize(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    pdf.setTitle(QFileInfo(path).completeBaseName());
+    pdf.setTitle(TitleOf(path));
     QPainter painter;
     if (!painter.begin(&pdf)) return QStringLiteral("the drawing could not start");
     Replay(painter, QSizeF(size), true);

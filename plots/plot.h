@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "model/outcome.h"
+#include "plots/file_name.h"
 
 class QPainter;
 
@@ -163,9 +164,9 @@ class Plot {
   // left alone. A PNG is the image at its own pixel size unless `pixels` asks for another size. An SVG
   // and a PDF are `size` units across (SVG pixels, PDF points), the plot's logical size unless
   // given.
-  Outcome WritePng(const QString& path, QSize pixels = QSize()) const;
-  Outcome WriteSvg(const QString& path, QSize size = QSize()) const;
-  Outcome WritePdf(const QString& path, QSize size = QSize()) const;
+  Outcome WritePng(const FileName& path, QSize pixels = QSize()) const;
+  Outcome WriteSvg(const FileName& path, QSize size = QSize()) const;
+  Outcome WritePdf(const FileName& path, QSize size = QSize()) const;
 
  private:
   // Appends an entry to the list while the list is within its bound.

@@ -24,17 +24,25 @@ namespace {
 // memory and time bounded whatever the file holds.
 constexpr std::size_t kLongestToken = 1024;
 
+// The input block of a saved run takes about 8 KB (306 numbers of at most 24 characters, one to a
+// line). A block that has not ended within this many bytes is not a run file: reading stops there,
+// so that a huge file (a gigabyte of blank lines, a disk image chosen by mistake) is refused at
+// once instead of being read to its end.
+constexpr long long kLongestInputBlock = 4LL << 20;
+
 // The blank- or line-separated items of a file, with the line each one stands on. Lines may end
 // in LF, CR LF or a lone CR.
 class TokenReader {
  public:
   explicit TokenReader(std::FILE* file) : file_(file) { SkipByteOrderMark(); }
 
-  enum class Result { Token, End, ReadError };
+  // TooFar: the bytes read so far reached kLongestInputBlock.
+  enum class Result { Token, End, ReadError, TooFar };
 
   Result Next(std::string& token, int& lineOfToken) {
     token.clear();
     int ch = SkipSeparators();
+    if (tooFar_) return Result::TooFar;
     if (ch == EOF) return std::ferror(file_) ? Result::ReadError : Result::End;
     lineOfToken = line_;
     while (ch != EOF && !IsSeparator(ch)) {
@@ -44,6 +52,7 @@ class TokenReader {
       token.push_back(static_cast<char>(ch));
       ch = Get();
     }
+    if (tooFar_) return Result::TooFar;
     if (ch == EOF && std::ferror(file_)) return Result::ReadError;
     if (ch != EOF) CountLineEnd(ch);
     return Result::Token;
@@ -56,6 +65,7 @@ class TokenReader {
     for (unsigned char expected : kMark) {
       const int ch = std::getc(file_);
       if (ch == EOF) break;
+      ++consumed_;
       pending_.push_back(static_cast<char>(ch));
       if (static_cast<unsigned char>(ch) != expected) return;
     }
@@ -67,8 +77,14 @@ class TokenReader {
   // termination request must not start waiting again).
   int Get() {
     if (next_ < pending_.size()) return static_cast<unsigned char>(pending_[next_++]);
-    if (std::ferror(file_)) return EOF;
-    return std::getc(file_);
+    if (std::ferror(file_) || tooFar_) return EOF;
+    if (consumed_ == kLongestInputBlock) {
+      tooFar_ = true;
+      return EOF;
+    }
+    const int ch = std::getc(file_);
+    if (ch != EOF) ++consumed_;
+    return ch;
   }
 
   static bool IsSeparator(int ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; }
@@ -98,6 +114,7 @@ class TokenReader {
       pending_[--next_] = static_cast<char>(ch);
     } else {
       std::ungetc(ch, file_);
+      --consumed_;
     }
   }
 
@@ -105,6 +122,8 @@ class TokenReader {
   std::string pending_;
   std::size_t next_ = 0;
   int line_ = 1;
+  long long consumed_ = 0;  // bytes taken from the file
+  bool tooFar_ = false;
 };
 
 // A load that changed nothing: the whole reason names the file, the short one, for the window that
@@ -144,6 +163,10 @@ class InputReader {
         failure_ = NotLoaded("Cannot read " + name_ + ": " + why, why);
         return std::nullopt;
       }
+      case TokenReader::Result::TooFar:
+        failure_ = NotLoaded(name_ + " holds no complete input data within its first 4 MiB",
+                             "the file holds no complete input data within its first 4 MiB");
+        return std::nullopt;
       case TokenReader::Result::Token:
         break;
     }

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFrame>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -96,7 +97,7 @@ void Form4::FormLoad() {
   Text1->setText(NumberText(m_.KK / 2));
   Text2->setText(NumberText(m_.iterations));
   Text3->setText(NumberText(m_.saveCount));
-  Text4->setText(QString::fromStdString(m_.fileName));
+  Text4->setText(QFile::decodeName(QByteArray::fromStdString(m_.fileName)));
 }
 
 void Form4::SetPlotScale() {
@@ -220,7 +221,7 @@ void Form4::Text3Change() {
 
 void Form4::Text4Change() {
   ClearSaved();
-  m_.fileName = Text4->text().toStdString();
+  m_.fileName = QFile::encodeName(Text4->text()).toStdString();
 }
 
 void Form4::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,6 @@
 #include "windows/setup/form2_lognormal.h"
 
+#include <QFile>
 #include <cmath>
 
 #include "maps/rebuild_model.h"
@@ -49,7 +50,7 @@ void Form2::FormLoad() {
   SetBoxText(Text1, NumberText(m_.mu));
   SetBoxText(Text2, NumberText(m_.sigma));
   SetBoxText(Text3, NumberText(m_.KK));
-  SetBoxText(Text4, QString::fromStdString(m_.fileName));
+  SetBoxText(Text4, QFile::decodeName(QByteArray::fromStdString(m_.fileName)));
   if (BuildLaw()) DrawTargetPlot();
 }
 
@@ -60,7 +61,7 @@ void Form2::Text2Change() { m_.sigma = ReadNumber(Text2->text()); }
 void Form2::Text3Change() { m_.KK = ReadNumber(Text3->text()); }
 
 // The file name box names the file that the load reads, so what the user types there is used.
-void Form2::Text4Change() { m_.fileName = Text4->text().toStdString(); }
+void Form2::Text4Change() { m_.fileName = QFile::encodeName(Text4->text()).toStdString(); }
 
 void Form2::Command1Click() {
   const bool usable = BuildLaw();

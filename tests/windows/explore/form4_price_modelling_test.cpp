@@ -2,6 +2,8 @@
 // end, "Save" and its "Saved", the empirical density counts, long work that is cancelled, and
 // what a new visit of the window resets.
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <csignal>
 #include <initializer_list>
 #include <set>
 
@@ -484,6 +487,40 @@ TEST_P(Form4LongSaveTest, ACancelledSaveLeavesTheEarlierFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Huge, Form4LongSaveTest, ::testing::Values("1e7", "1e9", "1e300"));
+
+// Past a file-size limit (the program ignores SIGXFSZ, as here) the save fails with the window's
+// warning, the earlier file and the window's work stay, and the next save within the limit works.
+TEST_F(Form4Test, ASaveBeyondTheFileSizeLimitSaysSoAndTheWorkGoesOn) {
+  Form4& form = Open<Form4>();
+  const QString path = dir.filePath("run.txt");
+  TypeInto(form.Text4, path);
+  TypeInto(form.Text3, "0");
+  Click(form.Command4);
+  const QByteArray earlier = FileContents(path);
+  Click(form.Command1);
+  const long long lines = form.Picture1->LineCount();
+
+  TypeInto(form.Text3, "100000");
+  rlimit before {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = before;
+  limited.rlim_cur = 65536;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  Click(form.Command4);
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previous);
+
+  EXPECT_EQ(form.Label6->text(), "");
+  EXPECT_EQ(form.SaveProblem->text(), "Not saved: File too large");
+  EXPECT_EQ(FileContents(path), earlier);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"run.txt"});
+  EXPECT_EQ(form.Picture1->LineCount(), lines);
+  TypeInto(form.Text3, "10");
+  Click(form.Command4);
+  EXPECT_EQ(form.Label6->text(), "Saved");
+  EXPECT_EQ(CountLines(path), 418 + 4 * 13 + 10);
+}
 
 TEST_F(Form4Test, ANewVisitResetsTheStartButKeepsTheFileSettings) {
   Form4& form = Open<Form4>();
