@@ -8,8 +8,8 @@
 #include <variant>
 #include <vector>
 
-#include "batch/model_settings.h"
 #include "batch/plot_arguments.h"
+#include "model/named_setting.h"
 
 namespace pricemaps::batch {
 
@@ -21,7 +21,7 @@ struct LoadFile {
   std::string file;
 };
 struct SetValue {
-  Setting setting;
+  NamedSetting setting;
 };
 struct InitialPrice {
   double price = 0;

@@ -174,12 +174,16 @@ TEST_F(Form9Test, ChangeAlphaTakesAnyNumberWithinTheBounds) {
   Form9& f = Open<Form9>();
   TypeInto(f.Text1, "2.5");
   Click(f.Command3);
-  EXPECT_EQ(state.alpha, 1);
-  EXPECT_EQ(f.Text1->text(), "1");
-  for (int i = 1; i <= NN; ++i) ASSERT_EQ(state.probUp(i), state.upMass(i)) << i;
+  // Held just below 1, where every way in takes alpha and a saved run loads back.
+  EXPECT_EQ(state.alpha, 0.999999999999999);
+  EXPECT_EQ(f.Text1->text(), "0.999999999999999");
+  EXPECT_EQ(f.NodeWarning->text(), "alpha held at 0.999999999999999");
+  EXPECT_TRUE(f.NodeWarning->isVisible());
+  for (int i = 1; i <= NN; ++i) ASSERT_NEAR(state.probUp(i), state.upMass(i), 1e-14) << i;
   TypeInto(f.Text1, "0.3");
   Click(f.Command3);
   EXPECT_EQ(state.alpha, 0.3);
+  EXPECT_FALSE(f.NodeWarning->isVisible()) << "an alpha taken as typed clears the note";
   for (int i = 1; i <= NN; ++i) ASSERT_EQ(state.alphaN(i), 0.3) << i;
 }
 
