@@ -188,6 +188,15 @@ TEST_F(Form6Test, ThreeNodesGiveTheSampledFunctionAndInputModeStaysOn) {
   // taken at that bound, alpha 1.
   EXPECT_EQ(state.probUp(10), state.upMass(10));
   EXPECT_EQ(state.alphaN(10), 1);
+  // The message place says how many cells were held so.
+  int held = 0;
+  for (int i = 1; i <= NN; ++i) {
+    const double p = state.probUp(i);
+    held += p == state.upMass(i) || p == 1 - state.downMass(i) || p == 0 || p == 1;
+  }
+  EXPECT_GE(held, 25);  // the cells left of price 5 whose bound lies above 0.3
+  EXPECT_EQ(f.NodeWarning->text(), QString::number(held) + " cells held at their bounds");
+  EXPECT_TRUE(f.NodeWarning->isVisible());
   for (int i = 1; i <= NN; ++i) {
     ASSERT_DOUBLE_EQ(state.probDown(i), 1 - state.probUp(i)) << i;
     ASSERT_GE(state.alphaN(i), 0) << i;
