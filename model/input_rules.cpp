@@ -123,6 +123,20 @@ Outcome CheckRunInputs(int s, const CoefficientTable& c, const CoefficientTable&
 
 Outcome CheckRunInputs(const ModelState& m) { return CheckRunInputs(m.s, m.c, m.d, m.alpha, m.alphaN); }
 
+Outcome CheckFiniteInputs(const ModelState& m) {
+  bool finite = std::isfinite(m.KK) && std::isfinite(m.mu) && std::isfinite(m.sigma) && std::isfinite(m.alpha) &&
+                std::isfinite(m.initialValue);
+  for (int i = 1; i <= std::clamp(m.s, 0, kMaxS); ++i) finite = finite && std::isfinite(m.c(i)) && std::isfinite(m.d(i));
+  for (int i = 1; i <= NN; ++i) finite = finite && std::isfinite(m.alphaN(i));
+  if (finite) return Outcome::Success();
+  return Refused("an input is not a finite number", kProblemInitialValue);
+}
+
+Outcome CheckStartWithinRange(const ModelState& m, double v) {
+  if (v >= 0 && v <= m.KK) return Outcome::Success();
+  return Refused("the price must lie from 0 to KK (" + ShortestNumberText(m.KK) + ")", kProblemInitialValue);
+}
+
 Outcome CheckInitialValue(const ModelState& m, double v) {
   const double x = StartPoint(m, v);
   const bool finite = std::isfinite(x) && std::isfinite(m.KK * x) && std::isfinite(m.KK * (x * 100));

@@ -78,6 +78,15 @@ Outcome CheckRunInputs(int s, const CoefficientTable& c, const CoefficientTable&
                        const AlphaFunction& alphaN);
 Outcome CheckRunInputs(const ModelState& m);
 
+// Every number a run file records (KK, mu, sigma, the coefficients in use, alpha, the alpha
+// function and the start price) must be finite to be read back as a number.
+Outcome CheckFiniteInputs(const ModelState& m);
+
+// The initial price as scripts give it (the batch tool's --initial): from 0 to KK. Below 0 a path
+// leaves the maps' domain, and far above KK it never moves; the windows, which take any start
+// whose arithmetic stays finite, warn instead (StartAboveRangeWarning).
+Outcome CheckStartWithinRange(const ModelState& m, double v);
+
 // The initial price of a path. Any price may start one, inside the price range or far beyond it
 // (beyond it the path keeps its price), as long as the arithmetic of the path and of the saved
 // prices stays finite: its start point (v + 0.0001)/KK, the price KK * x drawn from it and the
