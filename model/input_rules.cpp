@@ -94,9 +94,7 @@ Outcome CheckAlpha(double v) {
 }
 
 Outcome CheckCoefficients(const CoefficientTable& c, const CoefficientTable& d, int s) {
-  if (!CheckS(s, kDesignedSBelow, SFraction::Refused)) {
-    return Refused("s must be a whole number from 1 to 50", kProblemS);
-  }
+  if (Outcome band = CheckS(s, kDesignedSBelow, SFraction::Refused); !band) return band;
   for (int i = 1; i <= s; ++i) {
     if (!(c(i) >= 0)) return Refused(Named(Indexed("c", i), c(i)) + " is below 0", kProblemC);
   }
@@ -129,12 +127,12 @@ Outcome CheckFiniteInputs(const ModelState& m) {
   for (int i = 1; i <= std::clamp(m.s, 0, kMaxS); ++i) finite = finite && std::isfinite(m.c(i)) && std::isfinite(m.d(i));
   for (int i = 1; i <= NN; ++i) finite = finite && std::isfinite(m.alphaN(i));
   if (finite) return Outcome::Success();
-  return Refused("an input is not a finite number", kProblemInitialValue);
+  return Outcome::Failure("an input is not a finite number");
 }
 
 Outcome CheckStartWithinRange(const ModelState& m, double v) {
   if (v >= 0 && v <= m.KK) return Outcome::Success();
-  return Refused("the price must lie from 0 to KK (" + ShortestNumberText(m.KK) + ")", kProblemInitialValue);
+  return Outcome::Failure("the price must lie from 0 to KK (" + ShortestNumberText(m.KK) + ")");
 }
 
 Outcome CheckInitialValue(const ModelState& m, double v) {

@@ -79,12 +79,14 @@ Outcome CheckRunInputs(int s, const CoefficientTable& c, const CoefficientTable&
 Outcome CheckRunInputs(const ModelState& m);
 
 // Every number a run file records (KK, mu, sigma, the coefficients in use, alpha, the alpha
-// function and the start price) must be finite to be read back as a number.
+// function and the start price) must be finite to be read back as a number. A refusal says so in
+// both texts; no window has a warning for it, as no box yields such a number.
 Outcome CheckFiniteInputs(const ModelState& m);
 
 // The initial price as scripts give it (the batch tool's --initial): from 0 to KK. Below 0 a path
 // leaves the maps' domain, and far above KK it never moves; the windows, which take any start
-// whose arithmetic stays finite, warn instead (StartAboveRangeWarning).
+// whose arithmetic stays finite, warn instead (StartAboveRangeWarning). A refusal says why in both
+// texts.
 Outcome CheckStartWithinRange(const ModelState& m, double v);
 
 // The initial price of a path. Any price may start one, inside the price range or far beyond it
