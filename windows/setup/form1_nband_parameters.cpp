@@ -185,9 +185,11 @@ void Form1::Text7Change() {
 // digits) when its rule takes it against the coefficients of that moment, while the later slots
 // still hold their old values. A value of more digits could so leave a mixture of the common
 // value and its rounding whose sum reaches 1. The common value is the one its rule judged, so
-// every coefficient in use ends with it.
+// every coefficient in use ends with it, and the message place, where a box may have refused its
+// rounding, is cleared as for any accepted input.
 void Form1::KeepCommonValue(Table<double, 0, kMaxS>& coefficients, double v) {
   for (int i = 1; i <= m_.s; ++i) coefficients(i) = v;
+  Text5->setText(QString());
 }
 
 void Form1::Command1Click() {

@@ -275,10 +275,12 @@ TEST_F(Form1Test, ChangeAllCsEndsWithTheValueItsRuleJudged) {
   Form1& f = Open();
   PasteInto(f.Text1, "5");
   PasteInto(f.Text7, "0.19999999999999998");
+  EXPECT_EQ(Message(), kNoMessage);  // the last box refused its rounding 0.2, but the value is taken
   for (int i = 1; i <= 5; ++i) EXPECT_EQ(state.c(i), 0.19999999999999998) << i;
   EXPECT_EQ(f.Text2[4]->text(), "0.2");
   EXPECT_TRUE(CheckRunInputs(state)) << CheckRunInputs(state).reason;
-  PasteInto(f.Text6, "0.99999999999999989");
+  PasteInto(f.Text6, "0.99999999999999989");  // each box shows 1, which a d box refuses
+  EXPECT_EQ(Message(), kNoMessage);
   for (int i = 1; i <= 5; ++i) EXPECT_EQ(state.d(i), 0.99999999999999989) << i;
   EXPECT_TRUE(CheckRunInputs(state)) << CheckRunInputs(state).reason;
 }
