@@ -7,9 +7,10 @@ std::string_view HelpText() {
 
 Runs the pricemaps model without windows. The model starts from the program's start values
 (mu 2.3, sigma 1, KK 20, s 13, c(1..20) 0.04 and d(1..20) 0.91 with c and d from 21 to 50 at 0,
-alpha 0.2 and every alphaN(i) 0.2), applies the options in the order given, builds the target law and the chain, the up/down split and the maps as the lognormal
-window's "Continue" does, and runs one command. Tables are printed on standard output as
-comma-separated values; numbers are written in the shortest form that reads back exactly.
+alpha 0.2 and every alphaN(i) 0.2), applies the options in the order given, builds the target law
+and the chain, the up/down split and the maps as the lognormal window's "Continue" does, and
+runs one command. Tables are printed on standard output as comma-separated values; numbers are
+written in the shortest form that reads back exactly.
 
 Options may stand before or after the command; "--" ends the options, so that every later word
 belongs to the command.
