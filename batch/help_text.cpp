@@ -42,9 +42,10 @@ Options (each may be given as "--option VALUE" or "--option=VALUE"):
   --initial PRICE      the initial price of path, density, save, fit, plot path and plot
                        density, from 0 to KK
                        (default KK/2, taken with the final KK); a path starts at the point
-                       (PRICE + 0.0001)/KK, and when that lies above 1 (a start at KK, or any
-                       start with KK below 0.0002) no map moves it: the run goes on as given and
-                       a warning says so on standard error
+                       (PRICE + 0.0001)/KK, and when that lies above 1 (a start at KK, the
+                       default start when KK is below 0.0002, any start when KK is below 0.0001)
+                       no map moves it: the run goes on as given and a warning says so on
+                       standard error
   --seed N             restart the random sequence from seed N (0 to 18446744073709551615);
                        without it the sequence starts where the program's always starts
   -h, --help           print this text and exit

@@ -96,8 +96,8 @@ Outcome CheckStartWithinRange(const ModelState& m, double v);
 Outcome CheckInitialValue(const ModelState& m, double v);
 
 // A start whose point (v + 0.0001)/KK lies above 1 is kept as it is, but no map moves it: the path
-// stays at its start price for ever. This happens for a start at KK or just below it, and for every
-// start from 0 when KK is below 0.0002. The warning for the start v, or an empty text when its
+// stays at its start price for ever. This happens for a start at KK or just below it, for the
+// default start KK/2 when KK is below 0.0002, and for every start when KK is below 0.0001. The warning for the start v, or an empty text when its
 // point lies within the maps' interval. The short reason is the window's; the reason says why.
 struct StartWarning {
   std::string shortText;  // empty when there is nothing to warn about
