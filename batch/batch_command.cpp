@@ -74,7 +74,7 @@ bool UsesTheStart(const Command& command) {
     case CommandKind::Fit:
       return true;
     case CommandKind::Plot:
-      return command.figure.kind == FigureKind::Path || command.figure.kind == FigureKind::Density;
+      return command.figure.walksFromStart;
     default:
       return false;
   }

@@ -150,6 +150,7 @@ std::optional<FigureRequest> ParsePlotArguments(const std::vector<std::string>& 
     return std::nullopt;
   }
   request.kind = kind->name;
+  request.walksFromStart = kind->takesSteps;
   const std::size_t wanted = kind->takesSteps ? 3 : 2;
   if (positional.size() != wanted) {
     error = "plot " + kind->name + ": " +

@@ -20,6 +20,7 @@ namespace pricemaps::batch {
 struct FigureRequest {
   std::string kind = "target";  // the name of one of the figures (plots/figure_description.h)
   std::uint64_t steps = 0;  // path, density
+  bool walksFromStart = false;  // the figures that take steps walk them from the initial price
   std::string file;
   int width = 0, height = 0;  // 0: the size of the window's picture
   double minX = 0, maxX = 1;  // maps

@@ -1,8 +1,8 @@
 #include "plots/figure_description.h"
 
-#include "maps/initial_value_rule.h"
 #include "maps/map_evaluation.h"
 #include "maps/visit_count.h"
+#include "model/input_rules.h"
 #include "plots/coefficient_plots.h"
 #include "plots/density_plot.h"
 #include "plots/map_graphs_plot.h"
