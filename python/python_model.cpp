@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "batch/check_report.h"
+#include "analysis/check_figures.h"
 #include "batch/model_settings.h"
 #include "maps/map_evaluation.h"
 #include "maps/rebuild_model.h"
@@ -156,13 +156,13 @@ py::dict PythonModel::Fit(py::handle steps, py::handle initial) {
 }
 
 py::dict PythonModel::Check() const {
-  std::vector<batch::CheckFigure> figures;
+  std::vector<analysis::CheckFigure> figures;
   {
     py::gil_scoped_release unlocked;
-    figures = batch::CheckConstruction(*m_);
+    figures = analysis::CheckConstruction(*m_);
   }
   py::dict result;
-  for (const batch::CheckFigure& figure : figures) result[py::str(figure.name)] = figure.value;
+  for (const analysis::CheckFigure& figure : figures) result[py::str(figure.name)] = figure.value;
   return result;
 }
 
