@@ -1,7 +1,6 @@
 #include "python/call_arguments.h"
 
 #include <cmath>
-#include <limits>
 
 #include "runfile/file_numbers.h"
 
@@ -26,13 +25,23 @@ double ToDouble(py::handle value) {
   return number;
 }
 
-// The text of a number for a message: the shortest exact form of a float, the digits of an int.
-std::string NumberText(py::handle value) {
+}  // namespace
+
+std::optional<double> FiniteNumber(py::handle value) {
+  if (!IsNumber(value)) return std::nullopt;
+  try {
+    const double number = ToDouble(value);
+    if (std::isfinite(number)) return number;
+  } catch (const py::error_already_set&) {
+    // an int too large for a double
+  }
+  return std::nullopt;
+}
+
+std::string ValueText(py::handle value) {
   if (py::isinstance<py::float_>(value)) return ShortestNumberText(value.cast<double>());
   return py::str(value).cast<std::string>();
 }
-
-}  // namespace
 
 std::string FileName(const char* command, py::handle path) {
   const py::bytes encoded = py::module_::import("os").attr("fsencode")(path);
@@ -44,45 +53,29 @@ std::string FileName(const char* command, py::handle path) {
   return name;
 }
 
-std::uint64_t Steps(const char* command, py::handle steps) {
-  bool whole = false;
-  double value = 0;
-  if (IsNumber(steps)) {
-    try {
-      value = ToDouble(steps);
-      whole = value >= 0 && value == std::floor(value) && value <= kMostSteps;
-    } catch (const py::error_already_set&) {
-      whole = false;  // an int too large for a float
-    }
+std::uint64_t Steps(const char* command, py::handle steps, int least) {
+  const std::optional<double> value = FiniteNumber(steps);
+  if (!value || *value < least || *value != std::floor(*value) || *value > kMostSteps) {
+    throw py::value_error(std::string(command) + ": the number of steps must be a whole number from " +
+                          std::to_string(least) + " to 1e12, not '" +
+                          (IsNumber(steps) ? ValueText(steps) : py::repr(steps).cast<std::string>()) + "'");
   }
-  if (!whole) {
-    throw py::value_error(std::string(command) +
-                          ": the number of steps must be a whole number from 0 to 1e12, not '" +
-                          (IsNumber(steps) ? NumberText(steps) : py::repr(steps).cast<std::string>()) + "'");
-  }
-  return static_cast<std::uint64_t>(value);
+  return static_cast<std::uint64_t>(*value);
 }
 
 double InitialPrice(const ModelState& m, py::handle initial) {
   if (initial.is_none()) return m.KK / 2;
-  double price = std::numeric_limits<double>::quiet_NaN();
-  if (IsNumber(initial)) {
-    try {
-      price = ToDouble(initial);
-    } catch (const py::error_already_set&) {
-    }
-  }
-  if (!std::isfinite(price)) {
-    throw py::value_error("--initial " + py::str(initial).cast<std::string>() +
-                          ": the price must be a finite decimal number");
+  const std::optional<double> price = FiniteNumber(initial);
+  if (!price) {
+    throw py::value_error("--initial " + ValueText(initial) + ": the price must be a finite decimal number");
   }
   // Outside [0, KK] a path has no meaning: below 0 it leaves the maps' domain, above KK it never
   // moves.
-  if (!(price >= 0 && price <= m.KK)) {
-    throw py::value_error("--initial " + NumberText(initial) + ": the price must lie from 0 to KK (" +
+  if (!(*price >= 0 && *price <= m.KK)) {
+    throw py::value_error("--initial " + ValueText(initial) + ": the price must lie from 0 to KK (" +
                           ShortestNumberText(m.KK) + ")");
   }
-  return price;
+  return *price;
 }
 
 std::uint64_t Seed(py::handle seed) {
@@ -99,13 +92,7 @@ std::uint64_t Seed(py::handle seed) {
 
 std::string SettingText(py::handle value) {
   if (py::isinstance<py::str>(value)) return value.cast<std::string>();
-  if (IsNumber(value)) {
-    try {
-      const double number = ToDouble(value);
-      if (std::isfinite(number)) return ShortestNumberText(number);
-    } catch (const py::error_already_set&) {
-    }
-  }
+  if (const std::optional<double> number = FiniteNumber(value)) return ShortestNumberText(*number);
   return py::str(value).cast<std::string>();
 }
 

@@ -5,6 +5,7 @@
 #include <pybind11/pybind11.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/model_state.h"
@@ -15,9 +16,14 @@ namespace pricemaps::python {
 // bytes. An empty name is refused with ValueError naming `command`.
 std::string FileName(const char* command, pybind11::handle path);
 
-// A number of steps: a whole number from 0 to 1e12 (an int, or a float such as 1e10 that is
+// A number of steps: a whole number from `least` to 1e12 (an int, or a float such as 1e10 that is
 // whole). Otherwise ValueError "<command>: the number of steps must be ...".
-std::uint64_t Steps(const char* command, pybind11::handle steps);
+std::uint64_t Steps(const char* command, pybind11::handle steps, int least = 0);
+
+// The value of a Python number (not a bool nor a str) when it is finite.
+std::optional<double> FiniteNumber(pybind11::handle value);
+// A value as a message names it: a float in its shortest exact form, anything else as str() has it.
+std::string ValueText(pybind11::handle value);
 
 // The price a run starts from: KK/2 for None, otherwise a number from 0 to KK.
 double InitialPrice(const ModelState& m, pybind11::handle initial);

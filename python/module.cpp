@@ -3,11 +3,15 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include "python/call_arguments.h"
+#include "python/chain_questions.h"
+#include "python/price_series.h"
 #include "python/python_model.h"
 #include "python/table_views.h"
 
 namespace py = pybind11;
-using pricemaps::python::PythonModel;
+namespace python = pricemaps::python;
+using python::PythonModel;
 
 namespace {
 
@@ -122,5 +126,65 @@ it only when complete, so a failure or a Ctrl+C never leaves a partial file
 nor destroys an earlier one. A file that cannot be written raises OSError.)");
   model.def("reseed", &PythonModel::Reseed, py::arg("seed"),
             "Starts the model's random sequence afresh from seed, as if the model had been built with seed=.");
+  model.def(
+      "passage", [](const PythonModel& self, py::handle price) { return python::PassageTimesTo(self.State(), price); },
+      py::arg("price"),
+      R"(The mean first-passage times into the cell of price, as pricemaps-batch passage PRICE.
+
+A float64 array of 200: at position k the expected number of steps from cell
+k + 1 until the chain first stands in the cell of price (0 in that cell).
+price lies from 0 to KK. When some cells never reach it, ValueError names them.)");
+  model.def(
+      "hitting",
+      [](const PythonModel& self, py::handle low, py::handle high) {
+        return python::HighBeforeLowFrom(self.State(), low, high);
+      },
+      py::arg("low"), py::arg("high"),
+      R"(The probabilities of reaching the cell of high or above before the cell of low or below.
+
+As pricemaps-batch hitting LOW HIGH: a float64 array of 200, 1 at or above the
+cell of high, 0 at or below the cell of low. low < high, both from 0 to KK and
+in different cells.)");
+  model.def(
+      "nstep",
+      [](const PythonModel& self, py::handle n, py::handle initial) {
+        return python::LawAfter(self.State(), n, python::InitialPrice(self.State(), initial));
+      },
+      py::arg("n"), py::arg("initial") = py::none(),
+      R"(The law of the cell after n steps from the cell of initial (KK/2 by default), as pricemaps-batch nstep N.
+
+A float64 array of 200 probabilities, exact up to rounding for n from 1 to
+1e12 (by repeated squaring of the chain). Its total variation distance to the
+target law is 0.5 * abs(law - model.target).sum().)");
+  model.def(
+      "mixing",
+      [](const PythonModel& self, py::handle eps, py::handle initial, bool fromAll) {
+        return python::MixingTimeOf(self.State(), eps, python::InitialPrice(self.State(), initial), fromAll);
+      },
+      py::arg("eps") = 0.25, py::arg("initial") = py::none(), py::arg("from_all") = false,
+      R"(The mixing time, as pricemaps-batch mixing [EPS] [--from all].
+
+The least n for which the law after n steps from the cell of initial (KK/2 by
+default), or with from_all=True from the slowest of all 200 cells, lies within
+total variation distance eps (0 < eps < 1) of the target law. A dict with
+cell (the start), eps, steps and relaxation_time. A reducible or periodic
+chain, or a mixing time beyond 1e12 steps, raises ValueError saying which.)");
   model.def("__repr__", &PythonModel::Repr);
+
+  module.def("estimate", &python::EstimateChainOf, py::arg("prices"), py::arg("KK") = 20.0,
+             R"(The chain that a price series suggests, as pricemaps-batch estimate.
+
+prices is any 1-D array-like of prices from 0 to KK (the range of the model's
+200 cells, 20 by default); each falls in its cell as the model's own prices
+do. A dict with chain (the maximum-likelihood 200 x 200 transition matrix:
+row i the transitions out of cell i + 1 over all transitions out of it, a row
+never left all 0), counts (the transitions, int64), transitions and
+rows_never_left. A price outside [0, KK] refuses the series with ValueError.)");
+  module.def("calibrate", &python::CalibrateTo, py::arg("prices"),
+             R"(The lognormal law that a price series suggests, as pricemaps-batch calibrate.
+
+prices is any 1-D array-like of prices above 0. A dict with mu and sigma (the
+mean and the standard deviation, divided by n, of the natural logarithms), KK
+(a range that holds the series and all but one thousandth of the fitted law),
+prices (how many), and settings: Model(**result["settings"]) builds that model.)");
 }

@@ -14,9 +14,11 @@ random map picks the up map with a state-dependent probability.
 See help(pricemaps.Model) for the settings and the methods.
 """
 
-from ._pricemaps import Model, NN, __version__
+from ._pricemaps import Model, NN, __version__, calibrate, estimate
 
-__all__ = ["Model", "NN", "__version__"]
+__all__ = ["Model", "NN", "__version__", "calibrate", "estimate"]
 
 # The classes are defined in the compiled part; they belong to this package for help() and repr().
-Model.__module__ = __name__
+for _item in (Model, calibrate, estimate):
+    _item.__module__ = __name__
+del _item
