@@ -14,6 +14,7 @@
 #endif
 #include "batch/help_text.h"
 #include "batch/split_chains_csv.h"
+#include "model/input_rules.h"
 #include "model/model_state.h"
 #include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
@@ -51,8 +52,8 @@ OptionResult ApplyOptions(ModelState& m, const std::vector<Option>& options, std
         return result;
       }
     } else if (const auto* set = std::get_if<SetValue>(&option)) {
-      if (Outcome applied = ApplySetting(m, set->setting); !applied) {
-        result.status = UsageError(err, applied.reason);
+      if (Outcome applied = ApplyNamedSetting(m, set->setting); !applied) {
+        result.status = UsageError(err, "--set " + applied.reason);
         return result;
       }
     } else if (const auto* initial = std::get_if<InitialPrice>(&option)) {
@@ -62,6 +63,21 @@ OptionResult ApplyOptions(ModelState& m, const std::vector<Option>& options, std
     }
   }
   return result;
+}
+
+// Whether the command walks a path from the initial price.
+bool UsesTheStart(const Command& command) {
+  switch (command.kind) {
+    case CommandKind::Path:
+    case CommandKind::Density:
+    case CommandKind::Save:
+    case CommandKind::Fit:
+      return true;
+    case CommandKind::Plot:
+      return command.figure.kind == FigureKind::Path || command.figure.kind == FigureKind::Density;
+    default:
+      return false;
+  }
 }
 
 int RunCommand(ModelState& m, const Command& command, double initial, std::ostream& out,
@@ -147,8 +163,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   const OptionResult options = ApplyOptions(*m, line.options, err);
   if (options.status != kExitOk) return options.status;
 
-  // The build of the lognormal window's "Continue".
-  if (Outcome law = BuildTargetDistribution(*m); !law) {
+  // The build of the lognormal window's "Continue", which refuses the same laws.
+  if (Outcome law = BuildUsableTargetDistribution(*m); !law) {
     return UsageError(err, "the target law cannot be built: " + law.reason);
   }
   RebuildModel(*m);
@@ -162,6 +178,11 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
       return UsageError(err, "--initial " + options.initial->text + ": the price must lie from 0 to KK (" +
                                  ShortestNumberText(m->KK) + ")");
     }
+  }
+  // A start whose point lies above 1 runs as given, but the path never moves: the user hears so.
+  const StartWarning warning = StartAboveRangeWarning(*m, initial);
+  if (!warning.text.empty() && UsesTheStart(line.command)) {
+    err << kProgram << "warning: " << warning.text << '\n';
   }
   return RunCommand(*m, line.command, initial, out, err, interrupted);
 }

@@ -95,6 +95,8 @@ Command ParseCommand(const std::string& name, const std::vector<std::string>& re
     expectArguments(1, 1, "fit N");
     command.kind = CommandKind::Fit;
     command.steps = ParseSteps(name, rest[0]);
+    // The distances of no counts at all are no measure of anything.
+    if (command.steps == 0) throw UsageError{"fit: the number of steps must be at least 1"};
   } else {
     throw UsageError{"unknown command '" + name + "'"};
   }
@@ -181,8 +183,8 @@ CommandLine Parse(const std::vector<std::string>& args) {
       line.options.emplace_back(LoadFile{value});
     } else if (option == "--set") {
       std::string error;
-      std::optional<Setting> setting = ParseSetting(value, error);
-      if (!setting) throw UsageError{error};
+      std::optional<NamedSetting> setting = ParseNamedSetting(value, error);
+      if (!setting) throw UsageError{"--set " + error};
       line.options.emplace_back(SetValue{*setting});
     } else if (option == "--initial") {
       const std::optional<double> price = ParseDecimalNumber(value);

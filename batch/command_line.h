@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "batch/analysis_arguments.h"
-#include "batch/model_settings.h"
 #include "batch/plot_arguments.h"
+#include "model/named_setting.h"
 
 namespace pricemaps::batch {
 
@@ -22,7 +22,7 @@ struct LoadFile {
   std::string file;
 };
 struct SetValue {
-  Setting setting;
+  NamedSetting setting;
 };
 struct InitialPrice {
   double price = 0;

@@ -6,8 +6,8 @@ std::string_view HelpText() {
   return R"(Usage: pricemaps-batch [OPTION]... COMMAND [ARG]... [OPTION]...
 
 Runs the pricemaps model without windows. The model starts from the program's start values
-(mu 2.3, sigma 1, KK 20, s 13, every c 0.04, every d 0.91, alpha 0.2), applies the options in the
-order given, builds the target law and the chain, the up/down split and the maps as the lognormal
+(mu 2.3, sigma 1, KK 20, s 13, c(1..20) 0.04 and d(1..20) 0.91 with c and d from 21 to 50 at 0,
+alpha 0.2 and every alphaN(i) 0.2), applies the options in the order given, builds the target law and the chain, the up/down split and the maps as the lognormal
 window's "Continue" does, and runs one command. Tables are printed on standard output as
 comma-separated values; numbers are written in the shortest form that reads back exactly.
 
@@ -18,19 +18,32 @@ Options (each may be given as "--option VALUE" or "--option=VALUE"):
   --load FILE          read the inputs of a run data file (KK, mu, sigma, s, c, d, alpha and
                        the alpha function) as the lognormal window's load does; FILE must be
                        a regular file (a pipe or device is refused)
-  --set NAME=VALUE     set one input; VALUE must be a finite decimal number. NAME is one of
-                         mu, sigma, KK   any number (the law is checked when the model is built)
-                         s               a whole number from 1 to 50 (s alone changes)
+  --set NAME=VALUE     set one input; VALUE must be a finite decimal number (one that underflows
+                       or overflows a double is refused as such). NAME is one of
+                         mu, sigma, KK   any number; the law is checked when the model is built
+                                         and refused as the lognormal window refuses it
+                                         (sigma <= 0, a density that vanishes, KK outside
+                                         1e-300 to 1e300)
+                         s               a whole number from 1 to 50, changed as the c/d design
+                                         window's "Change s" does: a wider band gives each new
+                                         c an equal share of half of what c(1..old s) leave
+                                         below 1, and each new d 0.1; a narrower band keeps
+                                         every coefficient
                          cI              coefficient c(I), I from 1 to 50; VALUE >= 0 and the sum
-                                         c(1) + ... + c(s) with c(I) replaced must stay below 1
-                         c               every c(1..s); needs VALUE > 0 and VALUE*s < 1
+                                         c(1) + ... + c(s) with c(I) replaced, added in index
+                                         order, must stay below 1
+                         c               every c(1..s); VALUE > 0 and VALUE added s times must
+                                         stay below 1
                          dI, d           coefficient d(I), or every d(1..s); 0 < VALUE < 1
                          alpha           alpha and every alphaN(i); 0 < VALUE < 1
                        The rules are applied with the values set so far, so the order counts:
                        "--set s=5 --set c=0.15" is accepted, "--set c=0.15" with s = 13 is not.
   --initial PRICE      the initial price of path, density, save, fit, plot path and plot
                        density, from 0 to KK
-                       (default KK/2, taken with the final KK)
+                       (default KK/2, taken with the final KK); a path starts at the point
+                       (PRICE + 0.0001)/KK, and when that lies above 1 (a start at KK, or any
+                       start with KK below 0.0002) no map moves it: the run goes on as given and
+                       a warning says so on standard error
   --seed N             restart the random sequence from seed N (0 to 18446744073709551615);
                        without it the sequence starts where the program's always starts
   -h, --help           print this text and exit
@@ -82,7 +95,7 @@ Commands:
   fit N                steps,total_variation,kolmogorov,largest_cell_difference: how far the
                        counts of density N lie from the target law: half the sum over the 200
                        cells of |count/N - targetProb|, the largest gap of the two cumulative
-                       laws, and the largest gap of one cell
+                       laws, and the largest gap of one cell; N must be at least 1
   N is a whole number from 0 to 1e12.
 
 Exit status:

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "model/named_setting.h"
+#include "model/target_distribution.h"
 #include "runfile/file_numbers.h"
 
 namespace py = pybind11;
@@ -94,6 +96,18 @@ std::string SettingText(py::handle value) {
   if (py::isinstance<py::str>(value)) return value.cast<std::string>();
   if (const std::optional<double> number = FiniteNumber(value)) return ShortestNumberText(*number);
   return py::str(value).cast<std::string>();
+}
+
+void ApplyKeywordSetting(ModelState& m, const std::string& name, py::handle value) {
+  if (Outcome applied = ApplyNamedSetting(m, name + "=" + SettingText(value)); !applied) {
+    throw py::value_error("--set " + applied.reason);
+  }
+}
+
+void BuildUsableLaw(ModelState& m) {
+  if (Outcome law = BuildUsableTargetDistribution(m); !law) {
+    throw py::value_error("the target law cannot be built: " + law.reason);
+  }
 }
 
 double MapPoint(double x) {

@@ -36,6 +36,14 @@ std::uint64_t Seed(pybind11::handle seed);
 // else as str() gives it (and is then refused as no finite decimal number).
 std::string SettingText(pybind11::handle value);
 
+// Applies the keyword setting name=value by the rule of --set NAME=VALUE; a refusal raises
+// ValueError with the batch tool's message ("--set s=0: s must be a whole number from 1 to 50").
+void ApplyKeywordSetting(ModelState& m, const std::string& name, pybind11::handle value);
+
+// Builds the target law as the batch tool does before any command; a law it refuses raises
+// ValueError "the target law cannot be built: ...".
+void BuildUsableLaw(ModelState& m);
+
 // A point of [0, 1] at which the maps are evaluated.
 double MapPoint(double x);
 

@@ -8,7 +8,6 @@
 
 #include "analysis/chain_estimate.h"
 #include "analysis/lognormal_calibration.h"
-#include "batch/model_settings.h"
 #include "model/model_state.h"
 #include "model/price_lookups.h"
 #include "model/target_distribution.h"
@@ -58,13 +57,8 @@ py::dict EstimateChainOf(py::handle pricesValue, py::handle KKValue) {
   // The model whose cells the prices fall in: the start values with KK set by its rule.
   auto m = std::make_unique<ModelState>();
   SetStartValues(*m);
-  std::string error;
-  const std::optional<batch::Setting> setting = batch::ParseSetting("KK=" + SettingText(KKValue), error);
-  if (!setting) throw py::value_error(error);
-  if (Outcome applied = batch::ApplySetting(*m, *setting); !applied) throw py::value_error(applied.reason);
-  if (Outcome law = BuildTargetDistribution(*m); !law) {
-    throw py::value_error("the target law cannot be built: " + law.reason);
-  }
+  ApplyKeywordSetting(*m, "KK", KKValue);
+  BuildUsableLaw(*m);
 
   const std::vector<double> prices = Prices("estimate", pricesValue);
   // A price outside [0, KK] has no cell of the model: piling it into the first or the last cell

@@ -4,12 +4,10 @@
 #include <vector>
 
 #include "analysis/check_figures.h"
-#include "batch/model_settings.h"
 #include "maps/map_evaluation.h"
 #include "maps/rebuild_model.h"
 #include "maps/visit_count.h"
 #include "model/density_fit.h"
-#include "model/target_distribution.h"
 #include "python/call_arguments.h"
 #include "python/interrupt_check.h"
 #include "runfile/file_numbers.h"
@@ -58,18 +56,13 @@ void PythonModel::ApplySettings(const py::kwargs& settings) {
       m_->random = RandomSource(Seed(value));
       continue;
     }
-    std::string error;
-    const std::optional<batch::Setting> setting = batch::ParseSetting(name + "=" + SettingText(value), error);
-    if (!setting) throw py::value_error(error);
-    if (Outcome applied = batch::ApplySetting(*m_, *setting); !applied) throw py::value_error(applied.reason);
+    ApplyKeywordSetting(*m_, name, value);
   }
 }
 
 void PythonModel::Build() {
-  // The build of the lognormal window's "Continue".
-  if (Outcome law = BuildTargetDistribution(*m_); !law) {
-    throw py::value_error("the target law cannot be built: " + law.reason);
-  }
+  // The build of the lognormal window's "Continue", which refuses the same laws.
+  BuildUsableLaw(*m_);
   py::gil_scoped_release unlocked;
   RebuildModel(*m_);
 }

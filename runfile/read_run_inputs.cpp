@@ -119,10 +119,10 @@ struct RunInputs {
   double mu = 0;
   double sigma = 0;
   int s = 0;
-  Table<double, 0, kMaxS> c;
-  Table<double, 0, kMaxS> d;
+  CoefficientTable c;
+  CoefficientTable d;
   double alpha = 0;
-  Table<double, 1, NN> alphaN;
+  AlphaFunction alphaN;
 };
 
 class InputReader {
@@ -166,41 +166,6 @@ class InputReader {
   Outcome failure_;
 };
 
-std::string Named(const std::string& name, double value) {
-  return name + " = " + ShortestNumberText(value);
-}
-
-std::string Indexed(const char* name, int i) { return std::string(name) + "(" + std::to_string(i) + ")"; }
-
-// The first input of a complete block that breaks a rule of the parameter windows, said with its
-// name and value, or nothing when every input keeps them. A negative c would give the chain
-// negative transition probabilities and c's summing to 1 or more a negative chance of staying;
-// d and alpha lie strictly between 0 and 1; the alpha function, drawn or copied from alpha,
-// lies within [0, 1].
-std::string BrokenRule(const RunInputs& inputs) {
-  double sum = 0;
-  for (int i = 1; i <= inputs.s; ++i) {
-    if (!(inputs.c(i) >= 0)) return Named(Indexed("c", i), inputs.c(i)) + " is below 0";
-    sum = sum + inputs.c(i);
-  }
-  if (!(sum < 1)) {
-    return "c(1) + ... + c(" + std::to_string(inputs.s) + ") = " + ShortestNumberText(sum) +
-           " is not below 1";
-  }
-  for (int i = 1; i <= inputs.s; ++i) {
-    if (!CheckD(inputs.d(i))) {
-      return Named(Indexed("d", i), inputs.d(i)) + " is not between 0 and 1";
-    }
-  }
-  if (!CheckAlpha(inputs.alpha)) return Named("alpha", inputs.alpha) + " is not between 0 and 1";
-  for (int i = 1; i <= NN; ++i) {
-    if (!(inputs.alphaN(i) >= 0 && inputs.alphaN(i) <= 1)) {
-      return Named(Indexed("alphaN", i), inputs.alphaN(i)) + " is not within 0 to 1";
-    }
-  }
-  return {};
-}
-
 bool ReadBlock(InputReader& in, RunInputs& inputs) {
   // The number of cells comes first; it is not compared with 200.
   if (!in.Number()) return false;
@@ -212,8 +177,8 @@ bool ReadBlock(InputReader& in, RunInputs& inputs) {
   const std::optional<double> s = in.Number();
   if (!s) return false;
   // c and d hold 50 coefficients, and a chain needs at least one move.
-  if (!(*s >= 1 && *s <= kMaxS && *s == std::floor(*s))) {
-    in.Fail("s must be a whole number from 1 to 50");
+  if (const Outcome band = CheckS(*s, kDesignedSBelow, SFraction::Refused); !band) {
+    in.Fail(band.reason);
     return false;
   }
   inputs.s = static_cast<int>(*s);
@@ -232,10 +197,9 @@ bool ReadBlock(InputReader& in, RunInputs& inputs) {
     if (!value) return false;
     inputs.alphaN(i) = *value;
   }
-  // The values a window could never have accepted are refused as the windows refuse them.
-  const std::string why = BrokenRule(inputs);
-  if (!why.empty()) {
-    in.Fail(why);
+  // The values no way in could have accepted are refused by the rules that every way in keeps.
+  if (const Outcome kept = CheckRunInputs(inputs.s, inputs.c, inputs.d, inputs.alpha, inputs.alphaN); !kept) {
+    in.Fail(kept.reason);
     return false;
   }
   return true;

@@ -80,7 +80,7 @@ def test_values_are_numbers_or_decimal_text():
     for value in [None, [1], True, float("inf")]:
         with pytest.raises(ValueError, match="is not a finite decimal number"):
             pricemaps.Model(mu=value)
-    with pytest.raises(ValueError, match="is not a finite decimal number"):
+    with pytest.raises(ValueError, match=r"^--set mu=1000+: '1000+' overflows"):
         pricemaps.Model(mu=10**400)
 
 

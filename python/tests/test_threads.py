@@ -2,6 +2,7 @@
 other, and calls on one model from two threads take turns."""
 
 import concurrent.futures
+import threading
 import time
 
 import numpy as np
@@ -19,19 +20,29 @@ def work(settings):
 
 def test_two_models_in_two_threads_give_what_they_give_one_after_the_other():
     settings = [{"s": 5, "seed": 1}, {"s": 40, "c": 0.02, "seed": 2}]
-    start = time.perf_counter()
     one_after_other = [work(s) for s in settings]
-    sequential = time.perf_counter() - start
     with concurrent.futures.ThreadPoolExecutor(2) as pool:
-        start = time.perf_counter()
         at_once = list(pool.map(work, settings))
-        concurrent_time = time.perf_counter() - start
     for (path, counts, check), (path2, counts2, check2) in zip(one_after_other, at_once):
         assert same_bits(path, path2)
         assert np.array_equal(counts, counts2)
         assert check == check2
-    # The two ran side by side, not one behind the other's lock (generous for a busy machine).
-    assert concurrent_time < 0.9 * sequential, (concurrent_time, sequential)
+
+
+def test_a_long_call_lets_other_threads_run():
+    model = pricemaps.Model(seed=6)
+    done = threading.Event()
+    worker = threading.Thread(target=lambda: (model.density(4e7), done.set()))
+    start = time.monotonic()
+    worker.start()
+    # Were the interpreter lock held for the whole count, this thread would only wake from its
+    # sleep when the count is over.
+    time.sleep(0.05)
+    woke = time.monotonic() - start
+    worker.join()
+    whole = time.monotonic() - start
+    assert done.is_set()
+    assert whole > 0.2 and woke < whole / 2, (woke, whole)
 
 
 def test_calls_on_one_model_from_two_threads_take_turns():

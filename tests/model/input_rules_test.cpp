@@ -90,16 +90,22 @@ TEST(InputRules, AcceptOrRefuseWithTheWindowsWarning) {
       {"c(1) with s 5 over 1", Rule::C, 0.85, kProblemC, {5, {}}, 1},
       {"c in slot 0, not part of the sum", Rule::C, 0.75, {}, {5, {}}, 0},
       {"c in slot 0 over 1", Rule::C, 0.85, kProblemC, {5, {}}, 0},
-      // The order of the sum decides at the last bit: 1.2 - 0.3 + 0.1 falls just below 1, and
-      // 0.6 - 0.3 + 0.7 lands on 1, where the sum with v in place of c(1) would differ.
-      {"c sum just below 1", Rule::C, 0.1, {}, {3, {0.3, 0.3, 0.6}}, 1},
-      {"c sum on 1", Rule::C, 0.7, kProblemC, {3, {0.3, 0.2, 0.1}}, 1},
-      // Every c: v > 0 and v*s < 1.
+      // The order of the sum decides at the last bit, and the rule adds the table as the chain
+      // and a load see it: 0.1 + 0.3 + 0.6 lands on 1 (where 1.2 - 0.3 + 0.1 would fall just
+      // below it), and 0.7 + 0.2 + 0.1 falls just below 1 (where 0.6 - 0.3 + 0.7 would land on it).
+      {"c sum on 1 in index order", Rule::C, 0.1, kProblemC, {3, {0.3, 0.3, 0.6}}, 1},
+      {"c sum below 1 in index order", Rule::C, 0.7, {}, {3, {0.3, 0.2, 0.1}}, 1},
+      // A value that, entered by its difference, seemed to keep the sum below 1 while the sum
+      // in index order is 1: the load would refuse such a run.
+      {"c(2) whose sum in order is 1", Rule::C, 0.9199999999999999, kProblemC, {3, {}}, 2},
+      // Every c: v > 0 and v added s times below 1.
       {"every c 0.07", Rule::EveryC, 0.07, {}},
       {"every c 0.08", Rule::EveryC, 0.08, kProblemEveryC},
       {"every c 0", Rule::EveryC, 0, kProblemEveryC},
       {"every c 0.15 with s 5", Rule::EveryC, 0.15, {}, {5, {}}},
       {"every c 0.2 with s 5", Rule::EveryC, 0.2, kProblemEveryC, {5, {}}},
+      // 0.0909090909090909 times 11 is below 1, but added 11 times it makes 1.
+      {"every c whose sum in order is 1", Rule::EveryC, 0.0909090909090909, kProblemEveryC, {11, {}}},
       // d and every d: 0 < v < 1.
       {"d 0.99", Rule::D, 0.99, {}},
       {"d 0", Rule::D, 0, kProblemD},
@@ -121,8 +127,9 @@ TEST(InputRules, AcceptOrRefuseWithTheWindowsWarning) {
     for (std::size_t i = 0; i < c.start.c.size(); ++i) m.c(static_cast<int>(i) + 1) = c.start.c[i];
     const Outcome checked = Check(c, m);
     EXPECT_EQ(checked.ok, c.warning.empty()) << c.what;
-    EXPECT_EQ(checked.reason, c.warning) << c.what;
     EXPECT_EQ(checked.shortReason, c.warning) << c.what;
+    // A refusal also says what the rule asks for, for callers that name the setting.
+    EXPECT_EQ(checked.reason.empty(), c.warning.empty()) << c.what;
   }
 }
 

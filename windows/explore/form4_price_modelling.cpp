@@ -7,8 +7,8 @@
 #include <QRadioButton>
 #include <cmath>
 
-#include "maps/initial_value_rule.h"
 #include "maps/map_evaluation.h"
+#include "model/input_rules.h"
 #include "maps/step_count.h"
 #include "maps/visit_count.h"
 #include "runfile/run_file.h"
@@ -118,6 +118,7 @@ void Form4::DrawPath(double startPrice, int colour) {
     SaveProblem->setText(QString::fromStdString(checked.shortReason));
     return;
   }
+  ShowStartWarning(startPrice);
   double x = StartPoint(m_, startPrice);
   double previous = m_.KK * x;
   double price = 0;
@@ -188,6 +189,15 @@ void Form4::ShowSaveProblem(const Outcome& refused) {
   SaveProblem->setToolTip(QString::fromStdString(refused.reason));
 }
 
+// A start the maps never move (its point lies above 1) is drawn as given; the message place says
+// why the path is a flat line at its start.
+void Form4::ShowStartWarning(double startPrice) {
+  const StartWarning warning = StartAboveRangeWarning(m_, startPrice);
+  if (warning.shortText.empty()) return;
+  SaveProblem->setText(QString::fromStdString(warning.shortText));
+  SaveProblem->setToolTip(QString::fromStdString(warning.text));
+}
+
 void Form4::Command5Click() { Picture1->Clear(); }
 
 void Form4::Command6Click() {
@@ -213,6 +223,7 @@ void Form4::Text1Change() {
   const double v = ReadNumber(Text1->text());
   if (const Outcome checked = CheckInitialValue(m_, v); checked) {
     m_.initialValue = v;
+    ShowStartWarning(v);
   } else {
     SaveProblem->setText(QString::fromStdString(checked.shortReason));
   }

@@ -4,6 +4,7 @@
 
 #include "maps/rebuild_model.h"
 #include "model/input_rules.h"
+#include "model/uniform_alpha.h"
 #include "windows/common/controls.h"
 #include "windows/common/geometry.h"
 #include "windows/common/number_text.h"
@@ -187,7 +188,7 @@ void Form1::Command1Click() {
 void Form1::Command2Click() { GoTo<Form8>(); }
 
 void Form1::Command3Click() {
-  for (int i = 1; i <= NN; ++i) m_.alphaN(i) = m_.alpha;
+  CopyAlphaToAlphaFunction(m_);
 }
 
 void Form1::Command4Click() { registry_.Show<Form11>(); }

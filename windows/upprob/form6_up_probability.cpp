@@ -68,7 +68,7 @@ void Form6::Command1Click() { DrawUpProbabilityPlot(); }
 
 void Form6::Command2Click() { close(); }
 
-void Form6::Command3Click() { ChangeAlphaFromBox(m_, Text1); }
+void Form6::Command3Click() { ChangeAlphaFromBox(m_, Text1, NodeWarning); }
 
 void Form6::Command4Click() {
   m_.upInputMode = 1;
@@ -78,8 +78,9 @@ void Form6::Command4Click() {
 }
 
 void Form6::Command5Click() {
-  CalculateProbUpFunction(m_);
+  const int held = CalculateProbUpFunction(m_);
   RebuildModel(m_, RebuildFrom::UpDownMatrices);
+  ShowNodeWarning(NodeWarning, HeldCellsNote(held));
 }
 
 void Form6::Command6Click() { registry_.Show<Form9>(); }

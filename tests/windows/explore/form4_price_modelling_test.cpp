@@ -234,9 +234,32 @@ TEST_F(Form4Test, InitialValueWhosePricesWouldOverflowIsRefused) {
   // its price.
   PasteInto(form.Text1, "1e300");
   EXPECT_EQ(state.initialValue, 1e300);
-  EXPECT_EQ(form.SaveProblem->text(), "");
+  EXPECT_EQ(form.SaveProblem->text(), "Start above KK: the price stays there  !!!");
   Click(form.Command1);
   EXPECT_TRUE(std::isfinite(state.currentValue));
+}
+
+// A start whose point (v + 0.0001)/KK lies above 1 is taken as typed and drawn with the given
+// arithmetic, but no map moves it: the message place says so, as soon as it is typed and again
+// when it is drawn, and the tooltip says why. A start inside the range says nothing.
+TEST_F(Form4Test, AStartAboveTheRangeIsWarnedAbout) {
+  Form4& form = Open<Form4>();
+  const struct {
+    const char* typed;
+    bool warned;
+  } cases[] = {{"20", true}, {"19.99995", true}, {"19.9999", false}, {"0", false}, {"25", true}};
+  for (const auto& c : cases) {
+    TypeInto(form.Text1, c.typed);
+    EXPECT_EQ(state.initialValue, ReadNumber(QString::fromUtf8(c.typed))) << c.typed;
+    EXPECT_EQ(form.SaveProblem->text(), c.warned ? "Start above KK: the price stays there  !!!" : "") << c.typed;
+    Click(form.Command1);
+    EXPECT_EQ(form.SaveProblem->text(), c.warned ? "Start above KK: the price stays there  !!!" : "") << c.typed;
+    if (c.warned) {
+      EXPECT_TRUE(form.SaveProblem->toolTip().contains("the path stays at its start")) << c.typed;
+      // The path keeps its start point: KK * x with x = (v + 0.0001)/KK.
+      EXPECT_EQ(state.currentValue, state.KK * ((state.initialValue + 0.0001) / state.KK)) << c.typed;
+    }
+  }
 }
 
 // A start accepted under one KK is drawn under another: the lognormal window may have narrowed

@@ -242,6 +242,30 @@ TEST_F(Form1Test, TheCBoxesKeepTheSumBelow1) {
   EXPECT_EQ(Message(), kProblemC);
 }
 
+// The sum the boxes keep below 1 is the chain's, added from c(1) up: a value that only seems to
+// fit (11 times 0.0909090909090909 is below 1, added 11 times it is 1) is refused, typed or pasted,
+// so that a run saved from these values loads back.
+TEST_F(Form1Test, TheSumRuleAddsTheCoefficientsInIndexOrder) {
+  Form1& f = Open();
+  PasteInto(f.Text1, "11");
+  ASSERT_EQ(state.s, 11);
+  const ModelState before = state;
+  PasteInto(f.Text7, "0.0909090909090909");
+  EXPECT_EQ(Message(), kProblemAllC);
+  EXPECT_EQ(state.c, before.c);
+  PasteInto(f.Text7, "0.09090909090909");
+  EXPECT_EQ(state.c(11), 0.09090909090909);
+  // One box: with s = 3, c(1) = c(3) = 0.04, the value 0.9199999999999999 for c(2) adds to 1.
+  PasteInto(f.Text1, "3");
+  PasteInto(f.Text7, "0.04");
+  PasteInto(f.Text2[1], "0.9199999999999999");
+  EXPECT_EQ(Message(), kProblemC);
+  EXPECT_EQ(state.c(2), 0.04);
+  TypeInto(f.Text2[1], "0.9199999999999999");
+  EXPECT_EQ(Message(), kProblemC);
+  EXPECT_EQ(state.c(2), 0.919999999999999);  // the last prefix that kept the rule
+}
+
 TEST_F(Form1Test, TheRuleAppliesToBoxesBeyondSToo) {
   Form1& f = Open();
   TypeInto(f.Text1, "5");  // sum of c(1..5) = 0.2
