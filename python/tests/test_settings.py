@@ -12,12 +12,26 @@ REFUSED = [
     ["zeta=1"], ["=1"], ["c0=0.01"], ["d51=0.5"], ["Mu=2"],
     ["mu=abc"], ["mu="], ["sigma=nan"], ["KK=inf"], ["alpha=0.5abc"],
     ["s=13.5"], ["s=0"], ["s=51"],
-    ["c=0.15"], ["c=0"], ["c3=0.6"], ["c1=-0.01"], ["c50=-1e-9"],
+    ["c=0.15"], ["s=11", "c=0.0909090909090909"], ["s=3", "c2=0.9199999999999999"],
+    ["c=0"], ["c3=0.6"], ["c1=-0.01"], ["c50=-1e-9"],
     ["d=1"], ["d4=0"], ["alpha=0"], ["alpha=1"],
     ["KK=-1"], ["KK=1e-320", "sigma=1e308", "mu=0"],
+    ["sigma=-1"], ["sigma=1e-5"], ["KK=1e301"], ["KK=0"],
+    ["mu=1e-400"], ["c3=-2.5e-999"], ["KK=1e400"], ["sigma=0.00001e-320"],
     ["c1=-1e308", "c2=-1e308", "c3=0.9"],
     ["sigma=0"], ["mu=1000"],
 ]
+
+
+def holds_as_float(text):
+    """Whether a value text is a number that a Python float holds (not one that overflows or
+    underflows on the way, which only the text form can show)."""
+    try:
+        value = float(text)
+    except ValueError:
+        return True  # no number at all: passed on as the text
+    mantissa = text.lower().split("e")[0]
+    return value not in (float("inf"), float("-inf")) and (value != 0 or not any(c in "123456789" for c in mantissa))
 
 
 def as_keywords(texts, numbers):
@@ -53,6 +67,8 @@ def test_every_setting_the_batch_tool_refuses_raises_its_message(texts):
 
     # As Python numbers: the same rule refuses them; the message names the number in its shortest
     # exact form, which is the text given wherever that is already shortest.
+    if not all(holds_as_float(text.split("=", 1)[1]) for text in texts):
+        return
     with pytest.raises(ValueError) as raised:
         pricemaps.Model(**as_keywords(texts, numbers=True))
     if all(as_number_text(text.split("=", 1)[1]) == text.split("=", 1)[1] for text in texts):
