@@ -52,18 +52,24 @@ threads at once, and calls on one model from several threads take turns.)";
 }  // namespace
 
 PYBIND11_MODULE(_pricemaps, module) {
+  // Each docstring starts with the call as a user writes it; pybind11's own signatures would name
+  // the C++ types of the arguments.
+  py::options options;
+  options.disable_function_signatures();
   module.doc() = kModuleDoc;
   module.attr("__version__") = PRICEMAPS_VERSION;
   module.attr("NN") = pricemaps::NN;
 
   py::class_<PythonModel> model(module, "Model", kModelDoc);
   model.def(py::init([](const py::kwargs& settings) { return std::make_unique<PythonModel>(settings); }),
-            "Builds a model from the start values and the settings, applied in the order given.");
+            "Model(**settings)\n\nBuilds a model from the start values and the settings, applied in the order given.");
   model.def_static(
       "load",
       [](py::handle path, const py::kwargs& settings) { return PythonModel::Load(path, settings); },
       py::arg("path"),
-      R"(Builds a model from the inputs of a run data file, as pricemaps-batch --load does.
+      R"(load(path, **settings) -> Model
+
+Builds a model from the inputs of a run data file, as pricemaps-batch --load does.
 
 The settings, if any, are applied after the file's inputs, in the order given;
 seed= starts the random sequence afresh. A file that cannot be read or whose
@@ -91,27 +97,37 @@ input block is not sound raises OSError with the reason.)");
       "The model's inputs as a dict: mu, sigma, KK, s, c and d (lists of c(1..s) and d(1..s)), alpha.");
 
   model.def("maps", &PythonModel::Maps, py::arg("points"),
-            R"(The up and down maps at the points: a tuple (up, down) of float64 arrays shaped as the points.
+            R"(maps(points) -> (numpy.ndarray, numpy.ndarray)
+
+The up and down maps at the points: a tuple (up, down) of float64 arrays shaped as the points.
 
 points is any array-like of numbers from 0 to 1; another value raises ValueError.)");
   model.def("path", &PythonModel::Path, py::arg("n"), py::arg("initial") = py::none(),
-            R"(A price path of n random steps: n + 1 prices KK*x from the price initial (KK/2 by default).
+            R"(path(n, initial=None) -> numpy.ndarray[float64]
+
+A price path of n random steps: n + 1 prices KK*x from the price initial (KK/2 by default).
 
 The prices are bit for bit those that pricemaps-batch path n writes for the
 same model, seed and initial price. n is a whole number from 0 to 1e12;
 initial a price from 0 to KK.)");
   model.def("density", &PythonModel::Density, py::arg("n"), py::arg("initial") = py::none(),
-            R"(The visits of each of the 200 price cells in n random steps from initial (KK/2 by default).
+            R"(density(n, initial=None) -> numpy.ndarray[int64]
+
+The visits of each of the 200 price cells in n random steps from initial (KK/2 by default).
 
 An int64 array of 200 counts, cell 1 at position 0: the start point is
 counted and the point after the last step is not, as pricemaps-batch density n
 counts them.)");
   model.def("fit", &PythonModel::Fit, py::arg("n"), py::arg("initial") = py::none(),
-            R"(How well the visits of n random steps fit the target law, as pricemaps-batch fit n.
+            R"(fit(n, initial=None) -> dict
+
+How well the visits of n random steps fit the target law, as pricemaps-batch fit n.
 
 A dict with steps, total_variation, kolmogorov and largest_cell_difference.)");
   model.def("check", &PythonModel::Check,
-            R"(The figures of pricemaps-batch check, as a dict from each figure's name to its value.
+            R"(check() -> dict
+
+The figures of pricemaps-batch check, as a dict from each figure's name to its value.
 
 Row-sum errors and smallest entries of the three chains, detailed balance and
 stationarity residuals, irreducibility and aperiodicity (1 or 0), the maps'
@@ -119,17 +135,22 @@ distance from [0, 1], the random map against the chain, the second eigenvalue
 modulus and the relaxation time.)");
   model.def("save", &PythonModel::Save, py::arg("path"), py::arg("steps") = 10000,
             py::arg("initial") = py::none(),
-            R"(Writes a run data file as pricemaps-batch save does: the inputs, then steps + 1 prices from initial.
+            R"(save(path, steps=10000, initial=None) -> None
+
+Writes a run data file as pricemaps-batch save does: the inputs, then steps + 1 prices from initial.
 
 The file is written beside its target under a temporary name and renamed over
 it only when complete, so a failure or a Ctrl+C never leaves a partial file
 nor destroys an earlier one. A file that cannot be written raises OSError.)");
   model.def("reseed", &PythonModel::Reseed, py::arg("seed"),
-            "Starts the model's random sequence afresh from seed, as if the model had been built with seed=.");
+            "reseed(seed) -> None\n\nStarts the model's random sequence afresh from seed, as if the model had been "
+            "built with seed=.");
   model.def(
       "passage", [](const PythonModel& self, py::handle price) { return python::PassageTimesTo(self.State(), price); },
       py::arg("price"),
-      R"(The mean first-passage times into the cell of price, as pricemaps-batch passage PRICE.
+      R"(passage(price) -> numpy.ndarray[float64]
+
+The mean first-passage times into the cell of price, as pricemaps-batch passage PRICE.
 
 A float64 array of 200: at position k the expected number of steps from cell
 k + 1 until the chain first stands in the cell of price (0 in that cell).
@@ -140,7 +161,9 @@ price lies from 0 to KK. When some cells never reach it, ValueError names them.)
         return python::HighBeforeLowFrom(self.State(), low, high);
       },
       py::arg("low"), py::arg("high"),
-      R"(The probabilities of reaching the cell of high or above before the cell of low or below.
+      R"(hitting(low, high) -> numpy.ndarray[float64]
+
+The probabilities of reaching the cell of high or above before the cell of low or below.
 
 As pricemaps-batch hitting LOW HIGH: a float64 array of 200, 1 at or above the
 cell of high, 0 at or below the cell of low. low < high, both from 0 to KK and
@@ -151,7 +174,9 @@ in different cells.)");
         return python::LawAfter(self.State(), n, python::InitialPrice(self.State(), initial));
       },
       py::arg("n"), py::arg("initial") = py::none(),
-      R"(The law of the cell after n steps from the cell of initial (KK/2 by default), as pricemaps-batch nstep N.
+      R"(nstep(n, initial=None) -> numpy.ndarray[float64]
+
+The law of the cell after n steps from the cell of initial (KK/2 by default), as pricemaps-batch nstep N.
 
 A float64 array of 200 probabilities, exact up to rounding for n from 1 to
 1e12 (by repeated squaring of the chain). Its total variation distance to the
@@ -162,17 +187,21 @@ target law is 0.5 * abs(law - model.target).sum().)");
         return python::MixingTimeOf(self.State(), eps, python::InitialPrice(self.State(), initial), fromAll);
       },
       py::arg("eps") = 0.25, py::arg("initial") = py::none(), py::arg("from_all") = false,
-      R"(The mixing time, as pricemaps-batch mixing [EPS] [--from all].
+      R"(mixing(eps=0.25, initial=None, from_all=False) -> dict
+
+The mixing time, as pricemaps-batch mixing [EPS] [--from all].
 
 The least n for which the law after n steps from the cell of initial (KK/2 by
 default), or with from_all=True from the slowest of all 200 cells, lies within
 total variation distance eps (0 < eps < 1) of the target law. A dict with
 cell (the start), eps, steps and relaxation_time. A reducible or periodic
 chain, or a mixing time beyond 1e12 steps, raises ValueError saying which.)");
-  model.def("__repr__", &PythonModel::Repr);
+  model.def("__repr__", &PythonModel::Repr, "The model's inputs as Python text.");
 
   module.def("estimate", &python::EstimateChainOf, py::arg("prices"), py::arg("KK") = 20.0,
-             R"(The chain that a price series suggests, as pricemaps-batch estimate.
+             R"(estimate(prices, KK=20) -> dict
+
+The chain that a price series suggests, as pricemaps-batch estimate.
 
 prices is any 1-D array-like of prices from 0 to KK (the range of the model's
 200 cells, 20 by default); each falls in its cell as the model's own prices
@@ -181,7 +210,9 @@ row i the transitions out of cell i + 1 over all transitions out of it, a row
 never left all 0), counts (the transitions, int64), transitions and
 rows_never_left. A price outside [0, KK] refuses the series with ValueError.)");
   module.def("calibrate", &python::CalibrateTo, py::arg("prices"),
-             R"(The lognormal law that a price series suggests, as pricemaps-batch calibrate.
+             R"(calibrate(prices) -> dict
+
+The lognormal law that a price series suggests, as pricemaps-batch calibrate.
 
 prices is any 1-D array-like of prices above 0. A dict with mu and sigma (the
 mean and the standard deviation, divided by n, of the natural logarithms), KK

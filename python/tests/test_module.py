@@ -59,3 +59,16 @@ def test_importing_the_module_loads_no_qt():
     maps = subprocess.run([sys.executable, "-c", probe], capture_output=True, text=True, check=True).stdout
     assert "_pricemaps" in maps
     assert "libQt6" not in maps
+
+
+def test_the_example_of_the_module_help_runs():
+    import doctest
+    failures, tried = doctest.testmod(pricemaps, raise_on_error=False)
+    assert tried >= 3 and failures == 0
+
+
+def test_each_method_help_starts_with_its_call():
+    for name in public_names(pricemaps.Model) - {"target", "chain", "up_chain", "down_chain", "split", "settings"}:
+        assert inspect.getdoc(getattr(pricemaps.Model, name)).startswith(name + "("), name
+    for name in ["estimate", "calibrate"]:
+        assert inspect.getdoc(getattr(pricemaps, name)).startswith(name + "("), name
