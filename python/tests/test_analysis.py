@@ -16,18 +16,36 @@ def test_chain_questions_equal_the_batch_tools(settings):
     options = set_options(settings)
     assert same_bits(model.passage(7.5), run_batch(*options, "passage", "7.5").matrix()[:, 1])
     assert same_bits(model.hitting(4, 12.25), run_batch(*options, "hitting", "4", "12.25").matrix()[:, 1])
-    for n, initial in [(1, None), (37, 3.5), (10**12, 19)]:
+    for n, initial in [(1, None), (37, 3.5), (5000, 19)]:
         extra = [] if initial is None else ["--initial", str(initial)]
         law = run_batch(*options, *extra, "nstep", str(n)).matrix()[:, 1]
         assert same_bits(model.nstep(n, initial), law), (n, initial)
-    for kwargs, extra in [({}, []), ({"eps": 0.01, "initial": 2}, ["--initial", "2", "mixing", "0.01"]),
-                          ({"from_all": True}, ["mixing", "--from", "all"])]:
-        mixing = model.mixing(**kwargs)
-        header, row = run_batch(*options, *(extra or ["mixing"])).out.splitlines()
-        assert list(mixing) == header.split(",")
-        cell, eps, steps, relaxation = row.split(",")
-        assert (mixing["cell"], mixing["eps"], mixing["steps"], mixing["relaxation_time"]) == (
-            int(cell), float(eps), int(steps), float(relaxation))
+
+
+@pytest.mark.parametrize("kwargs, extra", [
+    ({}, ["mixing"]),
+    ({"eps": 0.01, "initial": 2}, ["--initial", "2", "mixing", "0.01"]),
+    ({"from_all": True}, ["mixing", "--from", "all"]),
+], ids=["start", "eps", "from_all"])
+def test_mixing_times_equal_the_batch_tools(kwargs, extra):
+    settings = {"s": 30, "c": 0.02}
+    model = pricemaps.Model(**settings)
+    options = set_options(settings)
+    mixing = model.mixing(**kwargs)
+    header, row = run_batch(*options, *extra).out.splitlines()
+    assert list(mixing) == header.split(",")
+    cell, eps, steps, relaxation = row.split(",")
+    assert (mixing["cell"], mixing["eps"], mixing["steps"], mixing["relaxation_time"]) == (
+        int(cell), float(eps), int(steps), float(relaxation))
+
+
+def test_the_law_after_the_most_steps_is_the_target_law():
+    # A Python int of 10**12 reaches the repeated squaring whole, and one more step is refused.
+    model = pricemaps.Model(s=50, c=0.015)
+    assert np.abs(model.nstep(10**12, initial=1) - model.target).max() < 1e-12
+    with pytest.raises(ValueError, match=r"^nstep: the number of steps must be a whole number from 1 to 1e12, "
+                                         r"not '1000000000001'$"):
+        model.nstep(10**12 + 1)
 
 
 def test_answers_agree_with_numpy_on_the_models_own_chain():

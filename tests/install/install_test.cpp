@@ -90,7 +90,7 @@ TEST_F(Installed, PythonModuleImportsFromThePrefixAlone) {
   const std::string probe =
       "import pricemaps; m = pricemaps.Model(s=5, seed=3); "
       "print(pricemaps.__version__, pricemaps.__file__, m.chain.shape, len(m.path(10)))";
-  const ShellResult run = RunShell("cd / && env -i PATH=/usr/bin:/bin PYTHONPATH=" + Quoted(packages) + " " +
+  const ShellResult run = RunShell("cd / && env -i PATH=/usr/bin:/bin " PRICEMAPS_PYTHON_RUNTIME " PYTHONPATH=" + Quoted(packages) + " " +
                                    Quoted(PRICEMAPS_PYTHON_EXECUTABLE) + " -c " + Quoted(probe));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, PRICEMAPS_VERSION " " + packages + "/pricemaps/__init__.py (200, 200) 11\n");

@@ -107,7 +107,7 @@ TEST_F(DebianPackage, ProgramsAreStrippedAndRunFromThePackage) {
 #ifdef PRICEMAPS_PYTHON_INSTALL_DIR
   // The Python module from the package's own folder, which Debian's Python looks in when installed.
   const std::string packages = root + "/usr/" PRICEMAPS_PYTHON_INSTALL_DIR;
-  const ShellResult python = RunShell("cd / && env -i PATH=/usr/bin:/bin PYTHONPATH=" + Quoted(packages) + " " +
+  const ShellResult python = RunShell("cd / && env -i PATH=/usr/bin:/bin " PRICEMAPS_PYTHON_RUNTIME " PYTHONPATH=" + Quoted(packages) + " " +
                                       Quoted(PRICEMAPS_PYTHON_EXECUTABLE) +
                                       " -c 'import pricemaps; print(pricemaps.__version__, pricemaps.Model().check()[\"irreducible\"])'");
   EXPECT_EQ(python.out, PRICEMAPS_VERSION " 1.0\n") << python.err;
