@@ -15,7 +15,8 @@ struct ChainEstimate {
   int rowsNeverLeft = 0;          // the states that no step of the series starts from
 };
 
-// From states 0..states-1 in the order observed; every entry of `series` must lie in that range.
+// From states 0..states-1 in the order observed; an entry of `series` outside that range is
+// refused with std::invalid_argument.
 ChainEstimate EstimateChain(const std::vector<int>& series, int states);
 
 }  // namespace pricemaps::analysis

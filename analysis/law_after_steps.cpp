@@ -1,6 +1,10 @@
 #include "analysis/law_after_steps.h"
 
+#include <stdexcept>
+#include <string>
 #include <utility>
+
+#include "analysis/chain_arguments.h"
 
 namespace pricemaps::analysis {
 namespace {
@@ -14,7 +18,10 @@ void RowsToSumOne(Eigen::MatrixXd& M) {
 
 }  // namespace
 
-ChainPowers::ChainPowers(Eigen::MatrixXd P) { powers_.push_back(std::move(P)); }
+ChainPowers::ChainPowers(Eigen::MatrixXd P) {
+  RequireSquareChain(P);
+  powers_.push_back(std::move(P));
+}
 
 const Eigen::MatrixXd& ChainPowers::PowerOfTwo(int k) {
   while (static_cast<int>(powers_.size()) <= k) {
@@ -26,6 +33,10 @@ const Eigen::MatrixXd& ChainPowers::PowerOfTwo(int k) {
 }
 
 Eigen::RowVectorXd LawAfterSteps(ChainPowers& powers, const Eigen::RowVectorXd& law, std::uint64_t n) {
+  if (law.size() != powers.States()) {
+    throw std::invalid_argument("the law has " + std::to_string(law.size()) + " entries, the chain " +
+                                std::to_string(powers.States()) + " states");
+  }
   Eigen::RowVectorXd result = law;
   for (int k = 0; n != 0; ++k, n >>= 1) {
     if ((n & 1) != 0) {
@@ -39,6 +50,7 @@ Eigen::RowVectorXd LawAfterSteps(ChainPowers& powers, const Eigen::RowVectorXd& 
 
 Eigen::RowVectorXd LawAfterSteps(const Eigen::MatrixXd& P, int start, std::uint64_t n) {
   ChainPowers powers(P);
+  RequireState(P, start, "the start");
   Eigen::RowVectorXd law = Eigen::RowVectorXd::Zero(P.rows());
   law(start) = 1;
   return LawAfterSteps(powers, law, n);

@@ -25,7 +25,8 @@ class ChainPowers {
   std::vector<Eigen::MatrixXd> powers_;
 };
 
-// law·P^n, rescaled to sum 1 after each product. `law` is a row of probabilities.
+// law·P^n, rescaled to sum 1 after each product. `law` is a row of probabilities, one a state
+// (else std::invalid_argument, as for a matrix that is not square or a start outside it).
 Eigen::RowVectorXd LawAfterSteps(ChainPowers& powers, const Eigen::RowVectorXd& law, std::uint64_t n);
 // From the single state `start` (0..P.rows()-1).
 Eigen::RowVectorXd LawAfterSteps(const Eigen::MatrixXd& P, int start, std::uint64_t n);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace pricemaps::analysis {
 namespace {
@@ -37,9 +39,14 @@ double RoundUpToThreeDigits(double x) {
 }  // namespace
 
 LognormalFit FitLognormal(const std::vector<double>& prices) {
+  if (prices.empty()) throw std::invalid_argument("a lognormal law cannot be fitted to no price");
+  for (std::size_t k = 0; k < prices.size(); ++k) {
+    if (!(prices[k] > 0 && std::isfinite(prices[k]))) {
+      throw std::invalid_argument("price " + std::to_string(k) + " is not a finite number above 0");
+    }
+  }
   LognormalFit fit;
   fit.prices = prices.size();
-  if (prices.empty()) return fit;
   const double n = static_cast<double>(prices.size());
   double sum = 0;
   for (double price : prices) sum += std::log(price);

@@ -18,7 +18,8 @@ struct LognormalFit {
   std::size_t prices = 0;
 };
 
-// The maximum-likelihood fit; every price must be above 0 and there must be at least one.
+// The maximum-likelihood fit; every price must be a finite number above 0 and there must be at
+// least one (else std::invalid_argument).
 LognormalFit FitLognormal(const std::vector<double>& prices);
 
 // The point above which the law of `fit` leaves `tailMass` (0 < tailMass < 1):

@@ -1,5 +1,6 @@
 #include "analysis/mixing_time.h"
 
+#include "analysis/chain_arguments.h"
 #include "analysis/chain_connectivity.h"
 
 namespace pricemaps::analysis {
@@ -60,6 +61,9 @@ MixingTime FromStart(ChainPowers& powers, const Eigen::VectorXd& pi, int start, 
 
 MixingTime MixingTimeFrom(const Eigen::MatrixXd& P, const Eigen::VectorXd& pi, int start, double eps,
                           std::uint64_t limit) {
+  RequireSquareChain(P);
+  RequireLaw(P, pi);
+  RequireState(P, start, "the start");
   MixingTime answer;
   answer.start = start;
   if (!Settles(P, answer)) return answer;
@@ -69,6 +73,8 @@ MixingTime MixingTimeFrom(const Eigen::MatrixXd& P, const Eigen::VectorXd& pi, i
 
 MixingTime WorstMixingTime(const Eigen::MatrixXd& P, const Eigen::VectorXd& pi, double eps,
                            std::uint64_t limit) {
+  RequireSquareChain(P);
+  RequireLaw(P, pi);
   MixingTime worst;
   if (!Settles(P, worst)) return worst;
   ChainPowers powers(P);

@@ -26,7 +26,8 @@ struct MixingTime {
   int period = 0;       // for Periodic
 };
 
-// From state `start` of P, against the target law pi; 0 < eps < 1. The distance to pi never grows
+// From state `start` of P, against the target law pi; 0 < eps < 1. A start outside the chain or a
+// law of another size is refused with std::invalid_argument. The distance to pi never grows
 // from one step to the next, so the least n is found by halving the range [0, limit] on the
 // powers P^(2^k): about 40 products of a law with a matrix.
 MixingTime MixingTimeFrom(const Eigen::MatrixXd& P, const Eigen::VectorXd& pi, int start, double eps,

@@ -2,7 +2,9 @@
 
 #include <Eigen/LU>
 #include <algorithm>
+#include <stdexcept>
 
+#include "analysis/chain_arguments.h"
 #include "analysis/chain_connectivity.h"
 
 namespace pricemaps::analysis {
@@ -50,6 +52,8 @@ Eigen::VectorXd SolveOnKept(const Eigen::MatrixXd& P, const Renumbering& kept, c
 }  // namespace
 
 PassageTimes MeanPassageTimes(const Eigen::MatrixXd& P, int target) {
+  RequireSquareChain(P);
+  RequireState(P, target, "the target");
   const std::size_t n = static_cast<std::size_t>(P.rows());
   std::vector<bool> goal(n, false);
   goal[static_cast<std::size_t>(target)] = true;
@@ -70,6 +74,10 @@ PassageTimes MeanPassageTimes(const Eigen::MatrixXd& P, int target) {
 }
 
 HittingProbabilities HighBeforeLow(const Eigen::MatrixXd& P, int low, int high) {
+  RequireSquareChain(P);
+  RequireState(P, low, "low");
+  RequireState(P, high, "high");
+  if (low >= high) throw std::invalid_argument("low must lie below high");
   const std::size_t n = static_cast<std::size_t>(P.rows());
   std::vector<bool> ends(n, false);
   std::vector<bool> between(n, false);

@@ -16,7 +16,7 @@ struct PassageTimes {
   Eigen::VectorXd steps;
   std::vector<int> stranded;
 };
-// P is a row-stochastic square matrix; 0 <= target < P.rows().
+// P is a row-stochastic square matrix; 0 <= target < P.rows() (else std::invalid_argument).
 PassageTimes MeanPassageTimes(const Eigen::MatrixXd& P, int target);
 
 // The probabilities that the chain reaches a state at or above `high` before a state at or below
@@ -28,7 +28,7 @@ struct HittingProbabilities {
   Eigen::VectorXd probability;
   std::vector<int> stranded;
 };
-// P is a row-stochastic square matrix; 0 <= low < high < P.rows().
+// P is a row-stochastic square matrix; 0 <= low < high < P.rows() (else std::invalid_argument).
 HittingProbabilities HighBeforeLow(const Eigen::MatrixXd& P, int low, int high);
 
 }  // namespace pricemaps::analysis

@@ -3,7 +3,6 @@
 #include <Eigen/Core>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,8 +79,13 @@ std::optional<PriceSeries> Series(const AnalysisRequest& request, const char* co
                                   const StopCheck& stop, int& status) {
   PriceSeriesRead read = ReadPriceSeriesFile(request.file, request.column, stop);
   if (!read.series) {
-    status = read.status == kExitUsageError ? UsageError(err, std::string(command) + ": " + read.error)
-                                            : (err << kProgram << command << ": " << read.error << '\n', read.status);
+    const std::string message = std::string(command) + ": " + read.error;
+    if (read.status == kExitUsageError) {
+      status = UsageError(err, message);
+    } else {
+      err << kProgram << message << '\n';
+      status = read.status;
+    }
   }
   return std::move(read.series);
 }
@@ -129,7 +133,7 @@ int Estimate(const ModelState& m, const AnalysisRequest& request, std::ostream& 
   const int written = Written(out, err, text);
   if (written != kExitOk) return written;
   err << kProgram << "estimate: " << estimate.transitions << " transitions read from "
-      << series->prices.size() << " prices; 0 prices outside [0, KK] (such prices are refused); "
+      << series->prices.size() << " prices; 0 prices outside [0, KK] (none clamped: such a price refuses the series); "
       << estimate.rowsNeverLeft << " of " << NN << " rows never left (all 0)\n";
   return kExitOk;
 }

@@ -72,6 +72,8 @@ PriceSeriesRead ReadPriceSeries(std::istream& in, const std::string& fileName,
                                          std::to_string(kLongestSeriesLine) + " characters: no line of prices");
     }
     if ((number & 0xFFFF) == 0 && stop && stop()) return Failed(kExitFileError, fileName + ": interrupted");
+    // A spreadsheet may start its CSV file with the UTF-8 byte order mark.
+    if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
     if (Trimmed(line).empty()) continue;
     const std::vector<std::string_view> fields = FieldsOf(line);
     if (!headerSeen) {

@@ -27,8 +27,8 @@ struct PriceSeriesRead {
   std::string error;                  // the message, naming the file and the line
 };
 
-// Reads `in` (named `fileName` in messages). Blank lines are skipped, and blanks around a field
-// and a CR before the LF are ignored. The first line that is not blank is a header line when one
+// Reads `in` (named `fileName` in messages). Blank lines are skipped, and blanks around a field,
+// a CR before the LF and a UTF-8 byte order mark at the start are ignored. The first line that is not blank is a header line when one
 // of its fields is not a number: the prices are then in the column named `column`, or without
 // one in the only column or the column "price". Without a header line every line holds one price
 // and `column` is refused. A field that is not wholly a finite decimal number, a line with another

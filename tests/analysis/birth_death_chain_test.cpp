@@ -4,6 +4,7 @@
 
 #include <Eigen/Core>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 #include "analysis/chain_connectivity.h"
@@ -157,6 +158,26 @@ TEST(BirthDeathChain, QuestionsWithoutAnAnswer) {
   const MixingTime near = MixingTimeFrom(slow, Eigen::Vector2d(0.5, 0.5), 0, 0.45);
   ASSERT_EQ(near.status, MixingTime::Status::Reached);
   EXPECT_NEAR(static_cast<double>(near.steps), std::log(0.9) / std::log1p(-2e-13), 1e3);
+}
+
+// What a script may hand over wrongly is refused by name, never read outside a matrix.
+TEST(BirthDeathChain, WrongSizesAndStatesAreRefused) {
+  const BirthDeath chain = Uneven();
+  EXPECT_THROW(MeanPassageTimes(chain.P, 10), std::invalid_argument);
+  EXPECT_THROW(MeanPassageTimes(chain.P, -1), std::invalid_argument);
+  EXPECT_THROW(MeanPassageTimes(Eigen::MatrixXd::Identity(3, 4), 0), std::invalid_argument);
+  EXPECT_THROW(HighBeforeLow(chain.P, 5, 5), std::invalid_argument);
+  EXPECT_THROW(HighBeforeLow(chain.P, 2, 10), std::invalid_argument);
+  EXPECT_THROW(LawAfterSteps(chain.P, 10, 3), std::invalid_argument);
+  EXPECT_THROW(LawAfterSteps(Eigen::MatrixXd(), 0, 3), std::invalid_argument);
+  EXPECT_THROW(MixingTimeFrom(chain.P, Eigen::VectorXd::Ones(3), 0, 0.25), std::invalid_argument);
+  EXPECT_THROW(WorstMixingTime(chain.P, Eigen::VectorXd::Ones(3), 0.25), std::invalid_argument);
+  try {
+    MeanPassageTimes(chain.P, 12);
+    FAIL();
+  } catch (const std::invalid_argument& error) {
+    EXPECT_STREQ(error.what(), "the target 12 is no state of a chain of 10 states (0 to 9)");
+  }
 }
 
 }  // namespace
