@@ -172,11 +172,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   double initial = m->KK / 2;
   if (options.initial != nullptr) {
     initial = options.initial->price;
-    // Outside [0, KK] a path has no meaning: below 0 it leaves the maps' domain, above KK it
-    // never moves.
-    if (!(initial >= 0 && initial <= m->KK)) {
-      return UsageError(err, "--initial " + options.initial->text + ": the price must lie from 0 to KK (" +
-                                 ShortestNumberText(m->KK) + ")");
+    if (const Outcome within = CheckStartWithinRange(*m, initial); !within) {
+      return UsageError(err, "--initial " + options.initial->text + ": " + within.reason);
     }
   }
   // A start whose point lies above 1 runs as given, but the path never moves: the user hears so.

@@ -7,9 +7,10 @@ std::string_view HelpText() {
 
 Runs the pricemaps model without windows. The model starts from the program's start values
 (mu 2.3, sigma 1, KK 20, s 13, c(1..20) 0.04 and d(1..20) 0.91 with c and d from 21 to 50 at 0,
-alpha 0.2 and every alphaN(i) 0.2), applies the options in the order given, builds the target law and the chain, the up/down split and the maps as the lognormal
-window's "Continue" does, and runs one command. Tables are printed on standard output as
-comma-separated values; numbers are written in the shortest form that reads back exactly.
+alpha 0.2 and every alphaN(i) 0.2), applies the options in the order given, builds the target law
+and the chain, the up/down split and the maps as the lognormal window's "Continue" does, and
+runs one command. Tables are printed on standard output as comma-separated values; numbers are
+written in the shortest form that reads back exactly.
 
 Options may stand before or after the command; "--" ends the options, so that every later word
 belongs to the command.
@@ -41,9 +42,10 @@ Options (each may be given as "--option VALUE" or "--option=VALUE"):
   --initial PRICE      the initial price of path, density, save, fit, plot path and plot
                        density, and the start of nstep and mixing, from 0 to KK
                        (default KK/2, taken with the final KK); a path starts at the point
-                       (PRICE + 0.0001)/KK, and when that lies above 1 (a start at KK, or any
-                       start with KK below 0.0002) no map moves it: the run goes on as given and
-                       a warning says so on standard error
+                       (PRICE + 0.0001)/KK, and when that lies above 1 (a start at KK, the
+                       default start when KK is below 0.0002, any start when KK is below 0.0001)
+                       no map moves it: the run goes on as given and a warning says so on
+                       standard error
   --seed N             restart the random sequence from seed N (0 to 18446744073709551615);
                        without it the sequence starts where the program's always starts
   -h, --help           print this text and exit

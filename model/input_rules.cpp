@@ -94,9 +94,7 @@ Outcome CheckAlpha(double v) {
 }
 
 Outcome CheckCoefficients(const CoefficientTable& c, const CoefficientTable& d, int s) {
-  if (!CheckS(s, kDesignedSBelow, SFraction::Refused)) {
-    return Refused("s must be a whole number from 1 to 50", kProblemS);
-  }
+  if (Outcome band = CheckS(s, kDesignedSBelow, SFraction::Refused); !band) return band;
   for (int i = 1; i <= s; ++i) {
     if (!(c(i) >= 0)) return Refused(Named(Indexed("c", i), c(i)) + " is below 0", kProblemC);
   }
@@ -122,6 +120,20 @@ Outcome CheckRunInputs(int s, const CoefficientTable& c, const CoefficientTable&
 }
 
 Outcome CheckRunInputs(const ModelState& m) { return CheckRunInputs(m.s, m.c, m.d, m.alpha, m.alphaN); }
+
+Outcome CheckFiniteInputs(const ModelState& m) {
+  bool finite = std::isfinite(m.KK) && std::isfinite(m.mu) && std::isfinite(m.sigma) && std::isfinite(m.alpha) &&
+                std::isfinite(m.initialValue);
+  for (int i = 1; i <= std::clamp(m.s, 0, kMaxS); ++i) finite = finite && std::isfinite(m.c(i)) && std::isfinite(m.d(i));
+  for (int i = 1; i <= NN; ++i) finite = finite && std::isfinite(m.alphaN(i));
+  if (finite) return Outcome::Success();
+  return Outcome::Failure("an input is not a finite number");
+}
+
+Outcome CheckStartWithinRange(const ModelState& m, double v) {
+  if (v >= 0 && v <= m.KK) return Outcome::Success();
+  return Outcome::Failure("the price must lie from 0 to KK (" + ShortestNumberText(m.KK) + ")");
+}
 
 Outcome CheckInitialValue(const ModelState& m, double v) {
   const double x = StartPoint(m, v);

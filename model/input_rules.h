@@ -78,6 +78,17 @@ Outcome CheckRunInputs(int s, const CoefficientTable& c, const CoefficientTable&
                        const AlphaFunction& alphaN);
 Outcome CheckRunInputs(const ModelState& m);
 
+// Every number a run file records (KK, mu, sigma, the coefficients in use, alpha, the alpha
+// function and the start price) must be finite to be read back as a number. A refusal says so in
+// both texts; no window has a warning for it, as no box yields such a number.
+Outcome CheckFiniteInputs(const ModelState& m);
+
+// The initial price as scripts give it (the batch tool's --initial): from 0 to KK. Below 0 a path
+// leaves the maps' domain, and far above KK it never moves; the windows, which take any start
+// whose arithmetic stays finite, warn instead (StartAboveRangeWarning). A refusal says why in both
+// texts.
+Outcome CheckStartWithinRange(const ModelState& m, double v);
+
 // The initial price of a path. Any price may start one, inside the price range or far beyond it
 // (beyond it the path keeps its price), as long as the arithmetic of the path and of the saved
 // prices stays finite: its start point (v + 0.0001)/KK, the price KK * x drawn from it and the
@@ -85,8 +96,8 @@ Outcome CheckRunInputs(const ModelState& m);
 Outcome CheckInitialValue(const ModelState& m, double v);
 
 // A start whose point (v + 0.0001)/KK lies above 1 is kept as it is, but no map moves it: the path
-// stays at its start price for ever. This happens for a start at KK or just below it, and for every
-// start from 0 when KK is below 0.0002. The warning for the start v, or an empty text when its
+// stays at its start price for ever. This happens for a start at KK or just below it, for the
+// default start KK/2 when KK is below 0.0002, and for every start when KK is below 0.0001. The warning for the start v, or an empty text when its
 // point lies within the maps' interval. The short reason is the window's; the reason says why.
 struct StartWarning {
   std::string shortText;  // empty when there is nothing to warn about

@@ -1,7 +1,5 @@
 #include "model/uniform_alpha.h"
 
-#include "model/decimal_text.h"
-
 namespace pricemaps {
 
 void CopyAlphaToAlphaFunction(ModelState& m) {
@@ -15,7 +13,8 @@ std::string ChangeAlphaTo(ModelState& m, double typed) {
   m.alpha = alpha;
   CopyAlphaToAlphaFunction(m);
   if (alpha == typed) return {};
-  return "alpha held at " + ShortestNumberText(alpha);
+  // Written as the windows' number boxes write these two values, so the note and the box agree.
+  return alpha == kLowestHeldAlpha ? "alpha held at 1E-15" : "alpha held at 0.999999999999999";
 }
 
 }  // namespace pricemaps

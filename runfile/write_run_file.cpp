@@ -17,15 +17,6 @@ constexpr std::string_view kDashLine = "--------------------------------";
 // The progress callback hears from the price series this often.
 constexpr std::uint64_t kProgressInterval = 65536;
 
-// The input values the file records must all read back as numbers.
-bool InputsAreFinite(const ModelState& m) {
-  bool finite = std::isfinite(m.KK) && std::isfinite(m.mu) && std::isfinite(m.sigma) &&
-                std::isfinite(m.alpha) && std::isfinite(m.initialValue);
-  for (int i = 1; i <= m.s; ++i) finite = finite && std::isfinite(m.c(i)) && std::isfinite(m.d(i));
-  for (int i = 1; i <= NN; ++i) finite = finite && std::isfinite(m.alphaN(i));
-  return finite;
-}
-
 // A save refused before anything was written.
 Outcome NotSaved(const std::string& name, const std::string& why) {
   return Outcome::Failure("Cannot write " + name + ": " + why, "Not saved: " + why);
@@ -90,7 +81,7 @@ Outcome WriteRunFile(ModelState& m, const WriteProgress& progress) {
   if (const Outcome band = CheckS(m.s, kDesignedSBelow, SFraction::Refused); !band) {
     return NotSaved(name, band.reason);
   }
-  if (!InputsAreFinite(m)) return NotSaved(name, "an input is not a finite number");
+  if (const Outcome finite = CheckFiniteInputs(m); !finite) return NotSaved(name, finite.reason);
   // A file its own load would refuse is no saved run: the rules the load keeps are asked first.
   if (const Outcome kept = CheckRunInputs(m); !kept) return NotSaved(name, kept.reason);
   if (const Outcome start = CheckInitialValue(m, m.initialValue); !start) return NotSaved(name, start.reason);

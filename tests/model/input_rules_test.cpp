@@ -184,3 +184,80 @@ TEST(InputRules, LargerSIsRefusedWhenItsCoefficientsWouldNotSumBelowOne) {
 
 }  // namespace
 }  // namespace pricemaps
+
+namespace pricemaps {
+namespace {
+
+// The load's rule names the first input that breaks it, with its value, and gives the window's
+// warning for that input as the short reason.
+TEST(InputRules, RunInputsNameTheFirstInputThatBreaksItsRule) {
+  const struct {
+    const char* what;
+    void (*spoil)(ModelState&);
+    const char* reason;  // empty: kept
+    std::string_view warning;
+  } cases[] = {
+      {"start values", [](ModelState&) {}, "", {}},
+      {"s 0", [](ModelState& m) { m.s = 0; }, "s must be a whole number from 1 to 50", kProblemS},
+      {"s 51", [](ModelState& m) { m.s = 51; }, "s must be a whole number from 1 to 50", kProblemS},
+      {"c below 0", [](ModelState& m) { m.c(4) = -0.5; }, "c(4) = -0.5 is below 0", kProblemC},
+      {"c NaN", [](ModelState& m) { m.c(2) = std::numeric_limits<double>::quiet_NaN(); }, "c(2) = nan is below 0",
+       kProblemC},
+      {"sum 1 in index order", [](ModelState& m) { m.s = 3; m.c(1) = 0.04; m.c(2) = 0.9199999999999999; m.c(3) = 0.04; },
+       "c(1) + ... + c(3) = 1 is not below 1", kProblemC},
+      {"d 0 brought in by s", [](ModelState& m) { m.s = 21; }, "d(21) = 0 is not between 0 and 1", kProblemD},
+      {"d 1", [](ModelState& m) { m.d(13) = 1; }, "d(13) = 1 is not between 0 and 1", kProblemD},
+      {"alpha 1", [](ModelState& m) { m.alpha = 1; }, "alpha = 1 is not between 0 and 1", kProblemAlpha},
+      {"alphaN -0.1", [](ModelState& m) { m.alphaN(200) = -0.1; }, "alphaN(200) = -0.1 is not within 0 to 1",
+       kProblemAlpha},
+      {"alphaN 1 kept", [](ModelState& m) { m.alphaN(1) = 1; }, "", {}},
+  };
+  for (const auto& c : cases) {
+    ModelState m;
+    SetStartValues(m);
+    c.spoil(m);
+    const Outcome kept = CheckRunInputs(m);
+    EXPECT_EQ(kept.ok, *c.reason == 0) << c.what;
+    EXPECT_EQ(kept.reason, c.reason) << c.what;
+    EXPECT_EQ(kept.shortReason, c.warning) << c.what;
+  }
+}
+
+// A typed s that takes slots into use judges them by the same rule: d(14) = 0 (never set) is
+// refused.
+TEST(InputRules, ALargerSJudgesTheCoefficientsItTakesIn) {
+  ModelState m;
+  SetStartValues(m);
+  m.s = 5;
+  m.d(9) = 0;
+  EXPECT_TRUE(CheckS(m, 8, kTypedSBelow));
+  const Outcome refused = CheckS(m, 9, kTypedSBelow);
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(refused.shortReason, kProblemS);
+  EXPECT_EQ(refused.reason, "with s = 9, d(9) = 0 is not between 0 and 1");
+}
+
+// A start whose point lies above 1 is taken but warned about; at 1 or below, nothing is said.
+TEST(InputRules, AStartAboveTheRangeIsWarnedAbout) {
+  ModelState m;
+  SetStartValues(m);  // KK 20
+  const struct {
+    double KK, v;
+    bool warned;
+  } cases[] = {{20, 20, true},     {20, 19.99995, true}, {20, 19.9999, false}, {20, 10, false},
+               {20, 1e300, true},  {1e-4, 0, false},     {5e-5, 0, true},       {1e-4, 5e-5, true}};
+  for (const auto& c : cases) {
+    m.KK = c.KK;
+    const StartWarning warning = StartAboveRangeWarning(m, c.v);
+    EXPECT_EQ(!warning.shortText.empty(), c.warned) << c.KK << " " << c.v;
+    EXPECT_EQ(!warning.text.empty(), c.warned) << c.KK << " " << c.v;
+    EXPECT_TRUE(CheckInitialValue(m, c.v)) << "warned, not refused";
+  }
+  m.KK = 20;
+  EXPECT_EQ(StartAboveRangeWarning(m, 20).shortText, "Start above KK: the price stays there  !!!");
+  EXPECT_EQ(StartAboveRangeWarning(m, 20).text,
+            "the start 20 + 0.0001 lies above KK = 20, where no map moves it: the path stays at its start");
+}
+
+}  // namespace
+}  // namespace pricemaps

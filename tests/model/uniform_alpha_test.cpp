@@ -22,14 +22,14 @@ const AlphaCase kCases[] = {
     {"Inside", 0.37, 0.37, ""},
     {"JustBelowOne", 0.9999999999999999, 0.9999999999999999, ""},
     {"Tiny", 1e-300, 1e-300, ""},
-    {"Zero", 0, 1e-15, "alpha held at 1e-15"},
+    {"Zero", 0, 1e-15, "alpha held at 1E-15"},
     {"One", 1, 0.999999999999999, "alpha held at 0.999999999999999"},
     {"AboveOne", 5, 0.999999999999999, "alpha held at 0.999999999999999"},
     {"JustAboveOne", 1.0000001, 0.999999999999999, "alpha held at 0.999999999999999"},
-    {"Negative", -0.2, 1e-15, "alpha held at 1e-15"},
+    {"Negative", -0.2, 1e-15, "alpha held at 1E-15"},
     {"LargestDouble", std::numeric_limits<double>::max(), 0.999999999999999, "alpha held at 0.999999999999999"},
-    {"MinusLargestDouble", -std::numeric_limits<double>::max(), 1e-15, "alpha held at 1e-15"},
-    {"NotANumber", std::numeric_limits<double>::quiet_NaN(), 1e-15, "alpha held at 1e-15"},
+    {"MinusLargestDouble", -std::numeric_limits<double>::max(), 1e-15, "alpha held at 1E-15"},
+    {"NotANumber", std::numeric_limits<double>::quiet_NaN(), 1e-15, "alpha held at 1E-15"},
 };
 
 class UniformAlpha : public ::testing::TestWithParam<AlphaCase> {};

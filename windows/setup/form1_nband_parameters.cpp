@@ -162,6 +162,7 @@ void Form1::Text6Change() {
       m_.d(i) = v;
       if (i <= 13) SetBoxText(Text2[i + 12], NumberText(v));  // a wider band has no more boxes
     }
+    KeepCommonValue(m_.d, v);
   } else {
     ShowWarning(checked);
   }
@@ -174,9 +175,21 @@ void Form1::Text7Change() {
       m_.c(i) = v;
       if (i <= 13) SetBoxText(Text2[i - 1], NumberText(v));  // a wider band has no more boxes
     }
+    KeepCommonValue(m_.c, v);
   } else {
     ShowWarning(checked);
   }
+}
+
+// Each box written above runs its own handler, which stores the value as the box shows it (15
+// digits) when its rule takes it against the coefficients of that moment, while the later slots
+// still hold their old values. A value of more digits could so leave a mixture of the common
+// value and its rounding whose sum reaches 1. The common value is the one its rule judged, so
+// every coefficient in use ends with it, and the message place, where a box may have refused its
+// rounding, is cleared as for any accepted input.
+void Form1::KeepCommonValue(Table<double, 0, kMaxS>& coefficients, double v) {
+  for (int i = 1; i <= m_.s; ++i) coefficients(i) = v;
+  Text5->setText(QString());
 }
 
 void Form1::Command1Click() {

@@ -9,6 +9,7 @@
 
 #include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
+#include "model/input_rules.h"
 #include "support/window_test.h"
 #include "plots/palette.h"
 #include "windows/common/text_box.h"
@@ -264,6 +265,24 @@ TEST_F(Form1Test, TheSumRuleAddsTheCoefficientsInIndexOrder) {
   TypeInto(f.Text2[1], "0.9199999999999999");
   EXPECT_EQ(Message(), kProblemC);
   EXPECT_EQ(state.c(2), 0.919999999999999);  // the last prefix that kept the rule
+}
+
+// "Change all c's to" writes each box, whose own handler stores the value as the box shows it.
+// With more digits than a box shows (0.19999999999999998 shows as 0.2), the boxes' roundings and
+// the common value used to mix into a sum of exactly 1, which a saved run could not load; every c
+// in use now ends with the common value its rule judged.
+TEST_F(Form1Test, ChangeAllCsEndsWithTheValueItsRuleJudged) {
+  Form1& f = Open();
+  PasteInto(f.Text1, "5");
+  PasteInto(f.Text7, "0.19999999999999998");
+  EXPECT_EQ(Message(), kNoMessage);  // the last box refused its rounding 0.2, but the value is taken
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(state.c(i), 0.19999999999999998) << i;
+  EXPECT_EQ(f.Text2[4]->text(), "0.2");
+  EXPECT_TRUE(CheckRunInputs(state)) << CheckRunInputs(state).reason;
+  PasteInto(f.Text6, "0.99999999999999989");  // each box shows 1, which a d box refuses
+  EXPECT_EQ(Message(), kNoMessage);
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(state.d(i), 0.99999999999999989) << i;
+  EXPECT_TRUE(CheckRunInputs(state)) << CheckRunInputs(state).reason;
 }
 
 TEST_F(Form1Test, TheRuleAppliesToBoxesBeyondSToo) {

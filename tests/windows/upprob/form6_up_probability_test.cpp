@@ -104,10 +104,10 @@ constexpr double kLow = 1e-15;
 const AlphaCase kAlphaCases[] = {
     {"0.7", 0.7, "0.7", ""},
     {"1", kHigh, "0.999999999999999", "alpha held at 0.999999999999999"},
-    {"0", kLow, "1E-15", "alpha held at 1e-15"},
+    {"0", kLow, "1E-15", "alpha held at 1E-15"},
     {"5", kHigh, "0.999999999999999", "alpha held at 0.999999999999999"},
-    {"-3", kLow, "1E-15", "alpha held at 1e-15"},
-    {"abc", kLow, "1E-15", "alpha held at 1e-15"},
+    {"-3", kLow, "1E-15", "alpha held at 1E-15"},
+    {"abc", kLow, "1E-15", "alpha held at 1E-15"},
     {"1e999", kHigh, "0.999999999999999", "alpha held at 0.999999999999999"},
     {"0.25xyz", 0.25, "0.25xyz", ""},
 };
