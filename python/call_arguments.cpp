@@ -81,9 +81,13 @@ double InitialPrice(const ModelState& m, py::handle initial) {
 }
 
 std::uint64_t Seed(py::handle seed) {
-  if (py::isinstance<py::int_>(seed) && !py::isinstance<py::bool_>(seed)) {
+  // Any whole number of Python's or NumPy's (what has __index__), but not a bool.
+  if (!py::isinstance<py::bool_>(seed) && py::hasattr(seed, "__index__")) {
     try {
-      return seed.cast<std::uint64_t>();
+      const py::int_ whole = py::reinterpret_steal<py::int_>(PyNumber_Index(seed.ptr()));
+      if (!whole) throw py::error_already_set();
+      return whole.cast<std::uint64_t>();
+    } catch (const py::error_already_set&) {
     } catch (const py::cast_error&) {
       // negative or beyond 64 bits: refused below
     }

@@ -1,5 +1,6 @@
 """Settings by the batch tool's names and rules, in the order given, refused with its messages."""
 
+import numpy as np
 import pytest
 
 import pricemaps
@@ -100,10 +101,11 @@ def test_values_are_numbers_or_decimal_text():
         pricemaps.Model(mu=10**400)
 
 
-@pytest.mark.parametrize("seed, text", [(-1, "-1"), (2**64, "18446744073709551616"), (1.5, "1.5"), ("7", "7")])
+@pytest.mark.parametrize("seed, text", [(-1, "-1"), (2**64, "18446744073709551616"), (1.5, "1.5"), ("7", "7"),
+                                        (True, "True"), (np.int8(-3), "-3")])
 def test_a_seed_is_a_whole_number_of_64_bits(seed, text):
     with pytest.raises(ValueError) as raised:
         pricemaps.Model(seed=seed)
     assert str(raised.value) == f"--seed {text}: the seed must be a whole number from 0 to 18446744073709551615"
-    assert same_bits(pricemaps.Model(seed=2**64 - 1).path(5),
+    assert same_bits(pricemaps.Model(seed=np.uint64(2**64 - 1)).path(5),
                      run_batch("--seed", str(2**64 - 1), "path", "5").matrix()[:, 1])
