@@ -18,7 +18,7 @@ from ._pricemaps import Model, NN, __version__, calibrate, estimate
 
 __all__ = ["Model", "NN", "__version__", "calibrate", "estimate"]
 
-# The classes are defined in the compiled part; they belong to this package for help() and repr().
+# What the compiled part defines belongs to this package, for help() and repr().
 for _item in (Model, calibrate, estimate):
     _item.__module__ = __name__
 del _item
