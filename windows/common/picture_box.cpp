@@ -90,10 +90,10 @@ QString PictureBox::ReadOutAt(const QPointF& pixel) const {
   // One pixel on the screen: 1/shrink pixels of the plot.
   const QPointF user = plot_.ToUser(pixel / shrink_);
   const QPointF next = plot_.ToUser((pixel + QPointF(1, 1)) / shrink_);
-  return readOut_({.x = user.x(),
-                   .y = user.y(),
-                   .xPerPixel = std::fabs(next.x() - user.x()),
-                   .yPerPixel = std::fabs(next.y() - user.y())});
+  return readOut_(plot_, {.x = user.x(),
+                          .y = user.y(),
+                          .xPerPixel = std::fabs(next.x() - user.x()),
+                          .yPerPixel = std::fabs(next.y() - user.y())});
 }
 
 QString PictureBox::ShownReadOut() const {

@@ -6,8 +6,8 @@
 //
 // A picture made a figure (SetFigure) can also leave the window: it is saved as PNG, SVG or PDF
 // and copied to the clipboard (windows/common/figure_actions.h), and while the mouse is over it a
-// small read-out in its top corner tells the user point under the pointer in the plot's own
-// terms. The read-out is a label laid over the picture, never part of the drawing.
+// small read-out in its top corner tells the value of what is drawn at the pointer's place and
+// the pointer's own position, in the plot's own terms (plots/read_outs.h). The read-out is a label laid over the picture, never part of the drawing.
 
 #include <QImage>
 #include <QString>
@@ -26,7 +26,9 @@ class PictureBox : public QWidget {
 
  public:
   using MouseDownHandler = std::function<void(Qt::MouseButton button, float x, float y)>;
-  using ReadOut = std::function<QString(const plots::PointerPoint& point)>;
+  // The read-out of a point over the plot, which it is handed with the point.
+  using ReadOut =
+      std::function<QString(const plots::Plot& plot, const plots::PointerPoint& point)>;
 
   // Whether the right button opens the figure's menu (save, save at double size, copy). A window
   // whose plot takes right-button presses itself keeps only the keyboard shortcuts.

@@ -49,7 +49,12 @@ Form4::Form4(WindowRegistry& registry, ModelState& state) : Form(registry, state
   const Look yellow12{.font = SansFont(12), .back = kYellow};
 
   Picture1 = NewPicture(this, {720, 120, 13935, 5415}, kPlotBackground);
-  Picture1->SetFigure(QStringLiteral("price_paths"), plots::PricePathReadOut, PictureBox::FigureMenu::kOnRightButton);
+  Picture1->SetFigure(
+      QStringLiteral("price_paths"),
+      [this](const plots::Plot&, const plots::PointerPoint& p) {
+        return plots::PricePathReadOut(lastPath_, p);
+      },
+      PictureBox::FigureMenu::kOnRightButton);
   Label2 = NewLabel(this, QString(), {120, 120, 615, 375}, green);
   Label3 = NewLabel(this, QString(), {120, 5160, 615, 375}, green);
   // The scale labels reach a pixel into the plot's left edge: the plot lies over them, whole.
@@ -128,12 +133,14 @@ void Form4::DrawPath(double startPrice, int colour) {
   // drawing shows its progress whenever the task lets events through.
   plots::Plot& plot = Picture1->plot();
   plots::Plot::Batch batch(plot);
+  lastPath_.Start(1, previous);
   QElapsedTimer sinceRepaint;
   sinceRepaint.start();
   for (std::uint64_t i = 2; i <= last; ++i) {
     x = RandomStep(m_, x);
     price = m_.KK * x;
     plots::DrawPricePathPiece(plot, i, previous, price, colour);
+    lastPath_.Add(price);
     previous = price;
     // A cancelled drawing keeps what it drew and ends where it stands, so "Continue drawing"
     // carries on from the last price on the screen. The task hears of every so many pieces (a
@@ -160,6 +167,7 @@ void Form4::Command1Click() {
 void Form4::Command2Click() {
   ClearSaved();
   Picture1->Clear();
+  lastPath_.Clear();
   DrawPath(m_.currentValue, kContinueColour);
 }
 
@@ -188,7 +196,10 @@ void Form4::ShowSaveProblem(const Outcome& refused) {
   SaveProblem->setToolTip(QString::fromStdString(refused.reason));
 }
 
-void Form4::Command5Click() { Picture1->Clear(); }
+void Form4::Command5Click() {
+  Picture1->Clear();
+  lastPath_.Clear();
+}
 
 void Form4::Command6Click() {
   CountVisits(m_, m_.initialValue, kEmpiricalSteps, m_.empiricalDensity);

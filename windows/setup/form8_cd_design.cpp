@@ -58,7 +58,9 @@ Form8::Form8(WindowRegistry& registry, ModelState& state) : Form(registry, state
   Label6 = NewLabel(this, QStringLiteral("1"), {225, 1320, 255, 255}, axis);
   Picture1 = NewPicture(this, {480, 1320, 9015, 2295}, kPlotBackground, pressC);
   Picture1->SetFigure(QStringLiteral("c_coefficients"),
-                      [this](const plots::PointerPoint& p) { return plots::CCoefficientReadOut(m_, p); },
+                      [this](const plots::Plot& plot, const plots::PointerPoint& p) {
+                        return plots::CCoefficientReadOut(m_, plot, p);
+                      },
                       PictureBox::FigureMenu::kOnRightButton);
   Label19 = NewLabel(this, QStringLiteral("<-------"), {9600, 1560, 735, 375}, pale975);
   Label16 = NewLabel(this, QStringLiteral("Uneven   scale      !!!"), {10320, 1560, 975, 1095},
@@ -70,7 +72,9 @@ Form8::Form8(WindowRegistry& registry, ModelState& state) : Form(registry, state
   Label7 = NewLabel(this, QStringLiteral("1"), {225, 3720, 255, 255}, axis);
   Picture2 = NewPicture(this, {480, 3720, 9015, 2295}, kPlotBackground, pressD);
   Picture2->SetFigure(QStringLiteral("d_coefficients"),
-                      [this](const plots::PointerPoint& p) { return plots::DCoefficientReadOut(m_, p); },
+                      [this](const plots::Plot& plot, const plots::PointerPoint& p) {
+                        return plots::DCoefficientReadOut(m_, plot, p);
+                      },
                       PictureBox::FigureMenu::kOnRightButton);
   Text5 = NewTextBox(this, {9720, 3840, 495, 375}, white);
   Text4 = NewTextBox(this, {10320, 3840, 975, 375}, white);

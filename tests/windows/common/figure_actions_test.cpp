@@ -45,7 +45,7 @@ struct FigureCase {
   // Opens the window, draws its figure and hands back its picture.
   std::function<PictureBox*(WindowRegistry&, ModelState&)> open;
   double x, y;          // a user point
-  const char* pattern;  // the read-out there, its two numbers captured
+  const char* pattern;  // the pointer line of the read-out there, its two numbers captured
   double readX, readY;  // the numbers it must tell, within
   double toleranceX, toleranceY;
   // The batch tool's arguments that draw the same figure, before the file name; none where the
@@ -66,14 +66,14 @@ std::vector<FigureCase> Cases() {
   return {
       {"lognormal", true,
        [](WindowRegistry& w, ModelState&) { return Shown<Form2>(w).Picture1; }, 57, 0.01,
-       "^cell (\\S+)   probability (\\S+)$", 57, 0.01, 1, 0.0001, {"plot", "target"}},
+       "\\npointer: cell (\\S+)   probability (\\S+)$", 57, 0.01, 1, 0.0001, {"plot", "target"}},
       {"map_graphs", false,
        [](WindowRegistry& w, ModelState&) {
          Form3& form = Shown<Form3>(w);
          Click(form.Command1);
          return form.Picture1;
        },
-       0.25, 0.6, "^x (\\S+)   map value (\\S+)$", 0.25, 0.6, 0.003, 0.003, {"plot", "maps"}},
+       0.25, 0.6, "\\npointer: x (\\S+)   map value (\\S+)$", 0.25, 0.6, 0.003, 0.003, {"plot", "maps"}},
       {"price_paths", true,
        [](WindowRegistry& w, ModelState&) {
          Form4& form = Shown<Form4>(w);
@@ -81,7 +81,7 @@ std::vector<FigureCase> Cases() {
          return form.Picture1;
        },
        // "Draw" draws 1000 points: 999 steps.
-       500, 10, "^step (\\S+)   price (\\S+)$", 500, 10, 2, 0.1, {"plot", "path", "999"}},
+       500, 10, "\\npointer: step (\\S+)   price (\\S+)$", 500, 10, 2, 0.1, {"plot", "path", "999"}},
       {"empirical_density", true,
        [](WindowRegistry& w, ModelState&) {
          // The counts of the price modelling window's button; that window then goes, so that
@@ -93,7 +93,7 @@ std::vector<FigureCase> Cases() {
          Click(form.Command1);
          return form.Picture1;
        },
-       100, 1000, "^cell (\\S+)   count (\\S+)$", 100, 1000, 1, 8,
+       100, 1000, "\\npointer: cell (\\S+)   count (\\S+)$", 100, 1000, 1, 8,
        {"plot", "density", std::to_string(Form4::kEmpiricalSteps)}},
       {"up_probability", true,
        [](WindowRegistry& w, ModelState&) {
@@ -101,7 +101,7 @@ std::vector<FigureCase> Cases() {
          Click(form.Command1);
          return form.Picture1;
        },
-       10, 0.5, "^price (\\S+)   value (\\S+)$", 10, 0.5, 0.05, 0.005, {"plot", "upprob"}},
+       10, 0.5, "\\npointer: price (\\S+)   value (\\S+)$", 10, 0.5, 0.05, 0.005, {"plot", "upprob"}},
       {"alpha_function", true,
        [](WindowRegistry& w, ModelState&) {
          Form9& form = Shown<Form9>(w);
@@ -110,14 +110,14 @@ std::vector<FigureCase> Cases() {
          form.Picture1MouseDown(Qt::LeftButton, 15, 0.7);
          return form.Picture1;
        },
-       10, 0.5, "^price (\\S+)   value (\\S+)$", 10, 0.5, 0.05, 0.005, {}},
+       10, 0.5, "\\npointer: price (\\S+)   value (\\S+)$", 10, 0.5, 0.05, 0.005, {}},
       // On the uneven scale the read-out tells the value: at the height 0.25 that is 0.05.
       {"c_coefficients", true,
        [](WindowRegistry& w, ModelState&) { return Shown<Form8>(w).Picture1; }, 2.5, 0.25,
-       "^column (\\S+)   c (\\S+)$", 3, 0.05, 0, 0.002, {"plot", "coefficients"}},
+       "\\npointer: column (\\S+)   c (\\S+)$", 3, 0.05, 0, 0.002, {"plot", "coefficients"}},
       {"d_coefficients", true,
        [](WindowRegistry& w, ModelState&) { return Shown<Form8>(w).Picture2; }, 6.5, 0.75,
-       "^column (\\S+)   d (\\S+)$", 7, 0.75, 0, 0.01,
+       "\\npointer: column (\\S+)   d (\\S+)$", 7, 0.75, 0, 0.01,
        {"plot", "coefficients", "--coefficients", "d"}},
   };
 }
