@@ -11,7 +11,9 @@
 #include "maps/step_count.h"
 #include "plots/coefficient_plots.h"
 #include "plots/density_plot.h"
+#include "plots/figure_axes.h"
 #include "plots/figure_file.h"
+#include "plots/framed_figure.h"
 #include "plots/map_graphs_plot.h"
 #include "plots/palette.h"
 #include "plots/plot.h"
@@ -88,6 +90,26 @@ bool DrawDensity(ModelState& m, plots::Plot& plot, double initial, std::uint64_t
   return true;
 }
 
+// The name the windows give the figure, which names its axes.
+QString FigureName(const FigureRequest& request) {
+  switch (request.kind) {
+    case FigureKind::Target:
+      return QStringLiteral("lognormal");
+    case FigureKind::Maps:
+      return QStringLiteral("map_graphs");
+    case FigureKind::Path:
+      return QStringLiteral("price_paths");
+    case FigureKind::Density:
+      return QStringLiteral("empirical_density");
+    case FigureKind::UpProbability:
+      return QStringLiteral("up_probability");
+    case FigureKind::Coefficients:
+      return request.coefficient == 'c' ? QStringLiteral("c_coefficients")
+                                        : QStringLiteral("d_coefficients");
+  }
+  return {};
+}
+
 }  // namespace
 
 FigureSize WindowPictureSize(FigureKind kind) {
@@ -156,7 +178,15 @@ int RunPlotCommand(ModelState& m, const FigureRequest& request, double initial, 
     err << "pricemaps-batch: plot: interrupted\n";
     return 1;
   }
-  const Outcome written = plots::WriteFigure(plot, QString::fromStdString(request.file));
+  const QString file = QString::fromStdString(request.file);
+  Outcome written;
+  if (request.axes) {
+    plots::FigureAxes axes = plots::AxesOf(FigureName(request));
+    axes.title = QString::fromStdString(request.title);
+    written = plots::WriteFramedFigure(plot, axes, file);
+  } else {
+    written = plots::WriteFigure(plot, file);
+  }
   if (!written) {
     err << "pricemaps-batch: " << written.reason << '\n';
     return 1;

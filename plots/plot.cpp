@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "plots/palette.h"
-#include "runfile/replacing_file.h"
+#include "plots/encoded_file.h"
 
 namespace pricemaps::plots {
 
@@ -62,25 +62,10 @@ QImage BlankImage(QSize logicalSize, qreal ratio, const QColor& back) {
   return image;
 }
 
-Outcome CannotWrite(const QString& path, const QString& why) {
-  return Outcome::Failure("Cannot write " + path.toStdString() + ": " + why.toStdString());
-}
-
-// A figure file is written as a run file is: under a temporary name, renamed over the target
-// once whole. The file replaced is the one a link leads to, and it keeps its mode; a pipe, a
-// device or a folder of that name, or a file the user may not write, is refused and left alone.
-// The target is checked before the figure is encoded; `encode` writes the figure into memory (a
-// few megabytes at the largest size) and returns why it could not, or nothing.
+// Files are written through WriteEncodedFile (plots/encoded_file.h).
 template <class Encode>
 Outcome WriteEncoded(const QString& path, Encode encode) {
-  ReplacingFile file(QFile::encodeName(path).toStdString());
-  if (Outcome opened = file.Open(); !opened) return opened;
-  QBuffer encoded;
-  encoded.open(QIODevice::WriteOnly);
-  if (const QString why = encode(encoded); !why.isEmpty()) return CannotWrite(path, why);
-  const QByteArray& bytes = encoded.data();
-  file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  return file.Commit();
+  return WriteEncodedFile(path, encode);
 }
 
 bool IsUsableSize(QSize size) { return size.width() > 0 && size.height() > 0; }
@@ -320,7 +305,14 @@ void Plot::Settle() const {
   painter_.reset();
 }
 
-void Plot::Replay(QPainter& painter, QSizeF target) const {
+void Plot::PaintDrawing(QPainter& painter, const QRectF& target) const {
+  painter.save();
+  painter.translate(target.topLeft());
+  Replay(painter, target.size(), true);
+  painter.restore();
+}
+
+void Plot::Replay(QPainter& painter, QSizeF target, bool clipToPlot) const {
   Settle();
   painter.scale(target.width() / size_.width(), target.height() / size_.height());
   const QRectF whole(QPointF(0, 0), QSizeF(size_));
@@ -342,7 +334,7 @@ void Plot::Replay(QPainter& painter, QSizeF target) const {
   for (std::size_t k = 0; k < primitives_.size(); ++k) {
     if (k == 0 || primitives_[k - 1].kind == Primitive::Kind::kResize) {
       const QRectF clip = clipFrom(k);
-      if (clip == whole) {
+      if (clip == whole && !clipToPlot) {
         painter.setClipping(false);
       } else {
         painter.setClipRect(clip);

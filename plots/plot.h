@@ -14,6 +14,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPointF>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QLineF>
@@ -148,6 +149,9 @@ class Plot {
   // and a PDF are `size` units across (SVG pixels, PDF points), the plot's logical size unless
   // given.
   Outcome WritePng(const QString& path, QSize pixels = QSize()) const;
+  // Paints the drawing, as the files hold it, into `target` of a painter's device, nothing of it
+  // beyond: for a figure framed by axes (plots/framed_figure.h).
+  void PaintDrawing(QPainter& painter, const QRectF& target) const;
   Outcome WriteSvg(const QString& path, QSize size = QSize()) const;
   Outcome WritePdf(const QString& path, QSize size = QSize()) const;
 
@@ -165,8 +169,9 @@ class Plot {
   void DrawPendingLines() const;
   // Finishes what the batch has pending and closes its painter, so the image is whole and free.
   void Settle() const;
-  // Paints the whole drawing on a painter scaled so that the plot fills `target` device units.
-  void Replay(QPainter& painter, QSizeF target) const;
+  // Paints the whole drawing on a painter scaled so that the plot fills `target` device units;
+  // with `clipToPlot` nothing of it reaches beyond the plot's own rectangle.
+  void Replay(QPainter& painter, QSizeF target, bool clipToPlot = false) const;
 
   QSize size_;
   qreal ratio_ = 1;

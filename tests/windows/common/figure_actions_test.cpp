@@ -20,6 +20,8 @@
 #include "batch/batch_run.h"
 #include "model/node_table.h"
 #include "model/uneven_scale.h"
+#include "plots/figure_axes.h"
+#include "plots/framed_files.h"
 #include "plots/plot_files.h"
 #include "support/window_test.h"
 #include "windows/common/figure_actions.h"
@@ -220,6 +222,7 @@ TEST_P(FigureActions, RightButtonMenuWhereItIsFreeAndTheTooltipSaysHow) {
   PictureBox* picture = OpenFigure();
   EXPECT_TRUE(picture->toolTip().contains(kSaveFigureKeys.toString(QKeySequence::NativeText)));
   EXPECT_TRUE(picture->toolTip().contains(kCopyFigureKeys.toString(QKeySequence::NativeText)));
+  EXPECT_TRUE(picture->toolTip().contains(kSaveFigureWithAxesKeys.toString(QKeySequence::NativeText)));
   EXPECT_EQ(picture->toolTip().contains(QStringLiteral("Right button")), c.menu);
 
   QApplication::clipboard()->clear();
@@ -237,8 +240,9 @@ TEST_P(FigureActions, RightButtonMenuWhereItIsFreeAndTheTooltipSaysHow) {
     ASSERT_NE(menu, nullptr);
     QStringList entries;
     for (QAction* action : menu->actions()) entries << action->text();
-    EXPECT_EQ(entries, QStringList({kSaveFigureEntry, kSaveLargeFigureEntry, kCopyFigureEntry}));
-    menu->actions().at(2)->trigger();
+    EXPECT_EQ(entries, QStringList({kSaveFigureEntry, kSaveLargeFigureEntry,
+                                    kSaveFigureWithAxesEntry, kCopyFigureEntry}));
+    menu->actions().at(3)->trigger();
   }
   EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
             picture->Image().convertToFormat(QImage::Format_RGB32));
@@ -249,7 +253,69 @@ TEST_P(FigureActions, RightButtonMenuWhereItIsFreeAndTheTooltipSaysHow) {
     menu->actions().at(1)->trigger();
     AnswerDialog(picture, png);
     EXPECT_EQ(QImage(png).size(), picture->Image().size() * 2);
+
+    // With axes, from the menu (a new one: the dialog's end let the last one go): the dialog
+    // says so and proposes a name of its own.
+    QApplication::sendEvent(picture, &menuEvent);
+    QMenu* again = nullptr;
+    for (QMenu* m : picture->findChildren<QMenu*>()) {
+      if (m->isVisible()) again = m;
+    }
+    ASSERT_NE(again, nullptr);
+    again->actions().at(2)->trigger();
+    auto* dialog = picture->window()->findChild<QFileDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Save plot with axes"));
+    const QString framed = dir.filePath(QStringLiteral("framed.png"));
+    EXPECT_EQ(AnswerDialog(picture, framed), QString::fromLatin1(c.name) + QStringLiteral("_axes.png"));
+    EXPECT_EQ(QImage(framed).size(), picture->plot().LogicalSize());
   }
+}
+
+// Ctrl+Shift+A saves the figure framed by axes: the same drawing inside, the axes' titles and
+// numbers as text in the SVG, the PDF's fonts embedded; the plain files stay without text.
+TEST_P(FigureActions, SavedWithAxesByTheKeyboard) {
+  const FigureCase& c = GetParam();
+  PictureBox* picture = OpenFigure();
+  const plots::FigureAxes axes = plots::AxesOf(QString::fromLatin1(c.name));
+  const auto save = [&](const QString& path) {
+    QWidget* window = picture->window();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::mouseMove(picture, picture->rect().center());
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    return AnswerDialog(picture, path);
+  };
+  const QString svg = dir.filePath(QStringLiteral("framed.svg"));
+  EXPECT_EQ(save(svg), QString::fromLatin1(c.name) + QStringLiteral("_axes.png"));
+  EXPECT_EQ(picture->ShownReadOut(), QStringLiteral("Saved framed.svg"));
+  const QStringList texts = plots::testing::SvgTexts(svg);
+  EXPECT_TRUE(texts.contains(axes.x.title)) << texts.join('|').toStdString();
+  EXPECT_TRUE(texts.contains(axes.y.title)) << texts.join('|').toStdString();
+  // The ticks in the plot's own terms, as the axes give them over the plot's scale.
+  const plots::Plot& plot = picture->plot();
+  for (const auto& tick : axes.x.ticks(std::min(plot.ScaleLeft(), plot.ScaleRight()),
+                                       std::max(plot.ScaleLeft(), plot.ScaleRight()))) {
+    EXPECT_TRUE(texts.contains(tick.label)) << tick.label.toStdString();
+  }
+  for (const auto& tick : axes.y.ticks(std::min(plot.ScaleTop(), plot.ScaleBottom()),
+                                       std::max(plot.ScaleTop(), plot.ScaleBottom()))) {
+    EXPECT_TRUE(texts.contains(tick.label)) << tick.label.toStdString();
+  }
+  // The drawing inside is the plain figure's, lines and all.
+  EXPECT_GE(ReadSvg(svg).strokes.lines.size(), ListedStrokes(plot).lines.size());
+
+  const QString pdf = dir.filePath(QStringLiteral("framed.pdf"));
+  save(pdf);
+  const auto fonts = plots::testing::PdfFonts(pdf);
+  ASSERT_FALSE(fonts.empty());
+  for (const auto& font : fonts) EXPECT_TRUE(font.embedded) << font.name.toStdString();
+
+  const QString png = dir.filePath(QStringLiteral("framed.png"));
+  save(png);
+  const QImage image(png);
+  EXPECT_EQ(image.size(), plot.LogicalSize());
+  EXPECT_EQ(image.pixelColor(0, 0), QColor(255, 255, 255));
 }
 
 // The batch tool draws the window's figure with the same routine on the same model: its files

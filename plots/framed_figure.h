@@ -1,0 +1,29 @@
+#pragma once
+// A figure framed by axes, for a paper or a report: the plot's drawing, as the plain figure
+// holds it, inside a frame with ticks and numbers in the plot's own terms along the bottom and
+// the left side, the axes' titles, a legend below that names each colour's meaning, and an
+// optional title above; black on white around the drawing. The text is text in an SVG and a
+// PDF (the PDF embeds its font), in one sans-serif font whose size follows the figure's.
+
+#include <QSize>
+#include <QString>
+
+#include "model/outcome.h"
+#include "plots/figure_axes.h"
+
+class QPainter;
+
+namespace pricemaps::plots {
+
+class Plot;
+
+// Paints the framed figure over the whole of `size` device units of the painter.
+void PaintFramedFigure(QPainter& painter, QSizeF size, const Plot& plot, const FigureAxes& axes);
+
+// Writes the framed figure as PNG, SVG or PDF by the file name's extension (plots/figure_file.h),
+// `size` pixels (PNG), SVG pixels or PDF points across the whole figure, the plot's logical size
+// unless given; as the plain figure is written, an earlier file stays as it was when this fails.
+Outcome WriteFramedFigure(const Plot& plot, const FigureAxes& axes, const QString& path,
+                          QSize size = QSize());
+
+}  // namespace pricemaps::plots
