@@ -7,7 +7,8 @@
 // A picture made a figure (SetFigure) can also leave the window: it is saved as PNG, SVG or PDF
 // and copied to the clipboard (windows/common/figure_actions.h), and while the mouse is over it a
 // small read-out in its top corner tells the value of what is drawn at the pointer's place and
-// the pointer's own position, in the plot's own terms (plots/read_outs.h). The read-out is a label laid over the picture, never part of the drawing.
+// the pointer's own position, in the plot's own terms (plots/read_outs.h). The read-out is a
+// label laid over the picture, never part of the drawing.
 
 #include <QImage>
 #include <QString>
@@ -30,8 +31,9 @@ class PictureBox : public QWidget {
   using ReadOut =
       std::function<QString(const plots::Plot& plot, const plots::PointerPoint& point)>;
 
-  // Whether the right button opens the figure's menu (save, save at double size, copy). A window
-  // whose plot takes right-button presses itself keeps only the keyboard shortcuts.
+  // Whether the right button opens the figure's menu (save, save at double size, save with
+  // axes, copy). A window whose plot takes right-button presses itself keeps only the keyboard
+  // shortcuts.
   enum class FigureMenu { kOnRightButton, kShortcutsOnly };
 
   explicit PictureBox(QWidget* parent = nullptr);
