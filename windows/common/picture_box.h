@@ -86,7 +86,8 @@ class PictureBox : public QWidget {
   // When the pointer last moved over the picture, as a count that grows with every such move
   // over any picture; 0 when it never did.
   unsigned long long LastPointedAt() const { return lastPointedAt_; }
-  // What the read-out label shows now; empty while it is hidden.
+  // What the read-out label shows now, before its lines are broken to fit the picture; empty
+  // while it is hidden.
   QString ShownReadOut() const;
   // Shows a note in the read-out's place until the mouse moves on: a problem in red (a save
   // that failed), anything else in the read-out's own colours.
@@ -117,6 +118,7 @@ class PictureBox : public QWidget {
   ReadOut readOut_;
   FigureMenu menu_ = FigureMenu::kShortcutsOnly;
   QLabel* readOutLabel_ = nullptr;
+  QString shownText_;
   unsigned long long lastPointedAt_ = 0;
 };
 
