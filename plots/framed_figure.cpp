@@ -76,7 +76,8 @@ double Along(double value, double from, double to, double start, double length) 
 
 }  // namespace
 
-void PaintFramedFigure(QPainter& painter, QSizeF size, const Plot& plot, const FigureAxes& axes) {
+void PaintFramedFigure(QPainter& painter, QSizeF size, const Plot& plot, const FigureAxes& axes,
+                       bool vector) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -111,7 +112,7 @@ void PaintFramedFigure(QPainter& painter, QSizeF size, const Plot& plot, const F
   const QRectF frame(left, top, std::max(1.0, size.width() - left - right),
                      std::max(1.0, size.height() - top - bottom));
 
-  plot.PaintDrawing(painter, frame);
+  plot.PaintDrawing(painter, frame, vector);
 
   painter.setPen(QPen(kInk, std::max(1.0, line / 14)));
   painter.setBrush(Qt::NoBrush);
@@ -190,7 +191,7 @@ Outcome WriteFramedFigure(const Plot& plot, const FigureAxes& axes, const QStrin
         picture.fill(kPaper);
         {
           QPainter painter(&picture);
-          PaintFramedFigure(painter, QSizeF(size), plot, axes);
+          PaintFramedFigure(painter, QSizeF(size), plot, axes, false);
         }
         return picture.save(&out, "PNG") ? QString() : QStringLiteral("PNG encoding failed");
       });
@@ -204,7 +205,7 @@ Outcome WriteFramedFigure(const Plot& plot, const FigureAxes& axes, const QStrin
         svg.setTitle(title);
         QPainter painter;
         if (!painter.begin(&svg)) return QStringLiteral("the drawing could not start");
-        PaintFramedFigure(painter, QSizeF(size), plot, axes);
+        PaintFramedFigure(painter, QSizeF(size), plot, axes, true);
         return QString();
       });
     case FigureFormat::kPdf:
@@ -217,7 +218,7 @@ Outcome WriteFramedFigure(const Plot& plot, const FigureAxes& axes, const QStrin
         pdf.setTitle(title);
         QPainter painter;
         if (!painter.begin(&pdf)) return QStringLiteral("the drawing could not start");
-        PaintFramedFigure(painter, QSizeF(size), plot, axes);
+        PaintFramedFigure(painter, QSizeF(size), plot, axes, true);
         return QString();
       });
   }

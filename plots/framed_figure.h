@@ -17,8 +17,10 @@ namespace pricemaps::plots {
 
 class Plot;
 
-// Paints the framed figure over the whole of `size` device units of the painter.
-void PaintFramedFigure(QPainter& painter, QSizeF size, const Plot& plot, const FigureAxes& axes);
+// Paints the framed figure over the whole of `size` device units of the painter; `vector` for
+// an SVG or a PDF (see Plot::PaintDrawing).
+void PaintFramedFigure(QPainter& painter, QSizeF size, const Plot& plot, const FigureAxes& axes,
+                       bool vector);
 
 // Writes the framed figure as PNG, SVG or PDF by the file name's extension (plots/figure_file.h),
 // `size` pixels (PNG), SVG pixels or PDF points across the whole figure, the plot's logical size
