@@ -10,22 +10,17 @@ namespace pricemaps::plots {
 
 namespace {
 
-// Ticks a side of the frame holds without crowding: the labels of a price or a probability are
-// some digits wide.
-constexpr int kMostTicksAcross = 8;
-constexpr int kMostTicksUp = 7;
-
-FigureAxis Round(const QString& title, int most) {
-  return {title, [most](double low, double high) { return RoundTicks(low, high, most); }};
+FigureAxis Round(const QString& title) {
+  return {title, [](double low, double high, int most) { return RoundTicks(low, high, most); }};
 }
 
 // The coefficient plots: column i is drawn at i - 0.5, between its borders at i - 1 and i; the
 // ticks name whole columns.
 FigureAxis Columns() {
-  return {QStringLiteral("column"), [](double low, double high) {
+  return {QStringLiteral("column"), [](double low, double high, int most) {
             std::vector<AxisTick> ticks;
             const double last = std::floor(high + 0.5);
-            std::vector<double> columns = TickValues(1, std::max(1.0, last), kMostTicksAcross);
+            std::vector<double> columns = TickValues(1, std::max(1.0, last), most);
             // Column 1 always, and whole columns only.
             if (columns.empty() || columns.front() != 1) columns.insert(columns.begin(), 1);
             for (double c : columns) {
@@ -38,9 +33,13 @@ FigureAxis Columns() {
 
 // The upper coefficient plot's uneven scale: 0 .. 0.1 on the lower half, 0.1 .. 1 on the upper.
 FigureAxis UnevenCoefficients() {
-  return {QStringLiteral("c (uneven scale)"), [](double low, double high) {
+  return {QStringLiteral("c (uneven scale)"), [](double low, double high, int most) {
             std::vector<AxisTick> ticks;
-            for (const double value : {0.0, 0.02, 0.04, 0.06, 0.08, 0.1, 0.4, 0.7, 1.0}) {
+            // Every other value of the lower half where the side is short.
+            const std::vector<double> values =
+                most >= 7 ? std::vector<double>{0, 0.02, 0.04, 0.06, 0.08, 0.1, 0.4, 0.7, 1}
+                          : std::vector<double>{0, 0.05, 0.1, 0.5, 1};
+            for (const double value : values) {
               const double at = UnevenScale(value);
               if (at < low || at > high) continue;
               ticks.push_back({at, QString::number(value, 'g', 3)});
@@ -62,15 +61,15 @@ std::vector<AxisTick> RoundTicks(double low, double high, int most) {
 FigureAxes AxesOf(const QString& figureName) {
   const QString& n = figureName;
   if (n == QLatin1String("lognormal")) {
-    return {Round(QStringLiteral("price cell (cell i ends at price i KK / 200)"), kMostTicksAcross),
-            Round(QStringLiteral("probability"), kMostTicksUp),
+    return {Round(QStringLiteral("price cell (cell i ends at price i KK / 200)")),
+            Round(QStringLiteral("probability")),
             {{14, QStringLiteral("cell probability")},
              {15, QStringLiteral("lognormal density at the cell's left end, scaled to the same peak")}},
             {}};
   }
   if (n == QLatin1String("map_graphs")) {
-    return {Round(QStringLiteral("x"), kMostTicksAcross),
-            Round(QStringLiteral("map value"), kMostTicksUp),
+    return {Round(QStringLiteral("x")),
+            Round(QStringLiteral("map value")),
             {{14, QStringLiteral("up map")},
              {15, QStringLiteral("down map")},
              {12, QStringLiteral("diagonal")},
@@ -84,19 +83,19 @@ FigureAxes AxesOf(const QString& figureName) {
       paths.push_back({colour, colour == 12 ? QStringLiteral("price path (continued, or all in one colour)")
                                             : QStringLiteral("price path")});
     }
-    return {Round(QStringLiteral("step"), kMostTicksAcross), Round(QStringLiteral("price"), kMostTicksUp),
+    return {Round(QStringLiteral("step")), Round(QStringLiteral("price")),
             paths, {}};
   }
   if (n == QLatin1String("empirical_density")) {
-    return {Round(QStringLiteral("price cell"), kMostTicksAcross),
-            Round(QStringLiteral("count"), kMostTicksUp),
+    return {Round(QStringLiteral("price cell")),
+            Round(QStringLiteral("count")),
             {{14, QStringLiteral("visits counted")},
              {9, QStringLiteral("target probability, scaled to the counts' peak")}},
             {}};
   }
   if (n == QLatin1String("up_probability")) {
-    return {Round(QStringLiteral("price"), kMostTicksAcross),
-            Round(QStringLiteral("probability"), kMostTicksUp),
+    return {Round(QStringLiteral("price")),
+            Round(QStringLiteral("probability")),
             {{14, QStringLiteral("probUp")},
              {12, QStringLiteral("smallest and largest admissible up probability")},
              {11, QStringLiteral("drawn nodes")},
@@ -104,7 +103,7 @@ FigureAxes AxesOf(const QString& figureName) {
             {}};
   }
   if (n == QLatin1String("alpha_function")) {
-    return {Round(QStringLiteral("price"), kMostTicksAcross), Round(QStringLiteral("alpha"), kMostTicksUp),
+    return {Round(QStringLiteral("price")), Round(QStringLiteral("alpha")),
             {{11, QStringLiteral("drawn alpha function")},
              {9, QStringLiteral("price range and the levels 0, 0.5, 1")}},
             {}};
@@ -117,13 +116,13 @@ FigureAxes AxesOf(const QString& figureName) {
             {}};
   }
   if (n == QLatin1String("d_coefficients")) {
-    return {Columns(), Round(QStringLiteral("d"), kMostTicksUp),
+    return {Columns(), Round(QStringLiteral("d")),
             {{14, QStringLiteral("d of the column")},
              {13, QStringLiteral("d = 0.5")},
              {12, QStringLiteral("tenths and the column borders")}},
             {}};
   }
-  return {Round(QStringLiteral("x"), kMostTicksAcross), Round(QStringLiteral("y"), kMostTicksUp), {}, {}};
+  return {Round(QStringLiteral("x")), Round(QStringLiteral("y")), {}, {}};
 }
 
 std::vector<QString> FigureNames() {

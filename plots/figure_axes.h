@@ -15,12 +15,18 @@ struct AxisTick {
   QString label;
 };
 
-// An axis: its title, and its ticks over the user range `low` .. `high` of the plot's scale
-// (round values by the 1-2-5 rule unless the figure's axis has a scale of its own).
+// An axis: its title, and its ticks over the user range `low` .. `high` of the plot's scale, at
+// most `most` of them (round values by the 1-2-5 rule unless the figure's axis has a scale of
+// its own).
 struct FigureAxis {
   QString title;
-  std::function<std::vector<AxisTick>(double low, double high)> ticks;
+  std::function<std::vector<AxisTick>(double low, double high, int most)> ticks;
 };
+
+// The most ticks along the bottom and up the side: the labels of a price or a probability are
+// some digits wide.
+inline constexpr int kMostTicksAcross = 8;
+inline constexpr int kMostTicksUp = 7;
 
 // One colour of the drawing and what it shows.
 struct LegendEntry {

@@ -76,6 +76,31 @@ double Along(double value, double from, double to, double start, double length) 
 
 }  // namespace
 
+FrameTicks TicksOfFrame(const Plot& plot, const FigureAxes& axes, QSizeF size) {
+  const QFontMetricsF fm(FigureFont(size));
+  const double line = fm.height();
+  const double xLow = std::min(plot.ScaleLeft(), plot.ScaleRight());
+  const double xHigh = std::max(plot.ScaleLeft(), plot.ScaleRight());
+  const double yLow = std::min(plot.ScaleTop(), plot.ScaleBottom());
+  const double yHigh = std::max(plot.ScaleTop(), plot.ScaleBottom());
+  FrameTicks ticks;
+  // Fewer ticks until their labels, a line's height apart, fit along the frame (roughly: the
+  // frame is the figure less some lines of margin).
+  const double across = std::max(1.0, size.width() - 8 * line);
+  for (int most = kMostTicksAcross; most >= 2; --most) {
+    ticks.x = axes.x.ticks ? axes.x.ticks(xLow, xHigh, most) : std::vector<AxisTick>{};
+    double widths = 0;
+    for (const AxisTick& t : ticks.x) widths += fm.horizontalAdvance(t.label) + line;
+    if (widths <= across) break;
+  }
+  const double up = std::max(1.0, size.height() - 6 * line);
+  for (int most = kMostTicksUp; most >= 2; --most) {
+    ticks.y = axes.y.ticks ? axes.y.ticks(yLow, yHigh, most) : std::vector<AxisTick>{};
+    if (static_cast<double>(ticks.y.size()) * line * 1.6 <= up) break;
+  }
+  return ticks;
+}
+
 void PaintFramedFigure(QPainter& painter, QSizeF size, const Plot& plot, const FigureAxes& axes,
                        bool vector) {
   painter.save();
@@ -85,18 +110,16 @@ void PaintFramedFigure(QPainter& painter, QSizeF size, const Plot& plot, const F
   const QFont font = FigureFont(size);
   const QFont titleFont = FigureFont(size, true);
   painter.setFont(font);
-  const QFontMetricsF fm(font, painter.device());
+  // Metrics of the font alone: its pixel size is in the device's units whatever the device.
+  const QFontMetricsF fm(font);
   const double line = fm.height();
   const double tick = line * 0.35;
   const double swatch = line * 1.6;
 
   // The user ranges of the plot's scale, lowest first, and the ticks over them.
-  const double xLow = std::min(plot.ScaleLeft(), plot.ScaleRight());
-  const double xHigh = std::max(plot.ScaleLeft(), plot.ScaleRight());
-  const double yLow = std::min(plot.ScaleTop(), plot.ScaleBottom());
-  const double yHigh = std::max(plot.ScaleTop(), plot.ScaleBottom());
-  const std::vector<AxisTick> xTicks = axes.x.ticks ? axes.x.ticks(xLow, xHigh) : std::vector<AxisTick>{};
-  const std::vector<AxisTick> yTicks = axes.y.ticks ? axes.y.ticks(yLow, yHigh) : std::vector<AxisTick>{};
+  const FrameTicks ticks = TicksOfFrame(plot, axes, size);
+  const std::vector<AxisTick>& xTicks = ticks.x;
+  const std::vector<AxisTick>& yTicks = ticks.y;
 
   // The margins: left for the y numbers and title, below for the x numbers, title and legend.
   double yLabelWidth = 0;

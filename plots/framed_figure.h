@@ -7,6 +7,7 @@
 
 #include <QSize>
 #include <QString>
+#include <vector>
 
 #include "model/outcome.h"
 #include "plots/figure_axes.h"
@@ -16,6 +17,13 @@ class QPainter;
 namespace pricemaps::plots {
 
 class Plot;
+
+// The ticks of the frame at that size: as many as the axes give (at most 8 across, 7 up) while
+// their labels fit along the frame, fewer where they would crowd.
+struct FrameTicks {
+  std::vector<AxisTick> x, y;
+};
+FrameTicks TicksOfFrame(const Plot& plot, const FigureAxes& axes, QSizeF size);
 
 // Paints the framed figure over the whole of `size` device units of the painter; `vector` for
 // an SVG or a PDF (see Plot::PaintDrawing).

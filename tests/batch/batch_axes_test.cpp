@@ -39,7 +39,7 @@ std::vector<AxesCase> Cases() {
       {{"density", "20000"}, "empirical_density", {"0", "50", "100", "150", "200"}, {"visits counted"}},
       {{"upprob"}, "up_probability", {"0", "5", "10", "15", "20", "0.2", "0.4", "1"},
        {"probUp", "smallest and largest admissible up probability"}},
-      {{"coefficients"}, "c_coefficients", {"1", "0.02", "0.04", "0.1", "0.4", "1"}, {"c of the column"}},
+      {{"coefficients"}, "c_coefficients", {"1", "0", "0.05", "0.1", "0.5", "1"}, {"c of the column"}},
       {{"coefficients", "--coefficients", "d"}, "d_coefficients", {"1", "0", "0.2", "0.6", "1"},
        {"d of the column"}},
   };

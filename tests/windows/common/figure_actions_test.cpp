@@ -21,6 +21,7 @@
 #include "model/node_table.h"
 #include "model/uneven_scale.h"
 #include "plots/figure_axes.h"
+#include "plots/framed_figure.h"
 #include "plots/framed_files.h"
 #include "plots/plot_files.h"
 #include "support/window_test.h"
@@ -294,14 +295,11 @@ TEST_P(FigureActions, SavedWithAxesByTheKeyboard) {
   EXPECT_TRUE(texts.contains(axes.y.title)) << texts.join('|').toStdString();
   // The ticks in the plot's own terms, as the axes give them over the plot's scale.
   const plots::Plot& plot = picture->plot();
-  for (const auto& tick : axes.x.ticks(std::min(plot.ScaleLeft(), plot.ScaleRight()),
-                                       std::max(plot.ScaleLeft(), plot.ScaleRight()))) {
-    EXPECT_TRUE(texts.contains(tick.label)) << tick.label.toStdString();
-  }
-  for (const auto& tick : axes.y.ticks(std::min(plot.ScaleTop(), plot.ScaleBottom()),
-                                       std::max(plot.ScaleTop(), plot.ScaleBottom()))) {
-    EXPECT_TRUE(texts.contains(tick.label)) << tick.label.toStdString();
-  }
+  const plots::FrameTicks ticks = plots::TicksOfFrame(plot, axes, QSizeF(plot.LogicalSize()));
+  EXPECT_GE(ticks.x.size(), 2u);
+  EXPECT_GE(ticks.y.size(), 2u);
+  for (const auto& tick : ticks.x) EXPECT_TRUE(texts.contains(tick.label)) << tick.label.toStdString();
+  for (const auto& tick : ticks.y) EXPECT_TRUE(texts.contains(tick.label)) << tick.label.toStdString();
   // The drawing inside is the plain figure's, lines and all.
   EXPECT_GE(ReadSvg(svg).strokes.lines.size(), ListedStrokes(plot).lines.size());
 
