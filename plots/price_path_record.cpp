@@ -8,7 +8,7 @@ namespace pricemaps::plots {
 void PricePathRecord::Clear() {
   prices_.clear();
   first_ = last_ = 0;
-  stride_ = 1;
+  stride_ = untilKept_ = 1;
 }
 
 void PricePathRecord::Start(std::int64_t step, double price) {
@@ -18,22 +18,21 @@ void PricePathRecord::Start(std::int64_t step, double price) {
   prices_.push_back(price);
 }
 
-void PricePathRecord::Add(double price) {
+void PricePathRecord::Keep(double price) {
   if (prices_.empty()) {
     Start(1, price);
     return;
   }
-  ++last_;
-  if ((last_ - first_) % stride_ != 0) return;
   if (prices_.size() == kMostKept) {
-    // Every other kept step goes: the first stays, so the kept steps stay first_ + k·stride_.
+    // Every other kept step goes: the first stays, so the kept steps stay first_ + k·stride_,
+    // and this step, kMostKept old strides on, is the next one of the doubled stride.
     std::size_t kept = 0;
     for (std::size_t k = 0; k < prices_.size(); k += 2) prices_[kept++] = prices_[k];
     prices_.resize(kept);
     stride_ *= 2;
-    if ((last_ - first_) % stride_ != 0) return;
   }
   prices_.push_back(price);
+  untilKept_ = stride_;
 }
 
 std::optional<PathPoint> PricePathRecord::Nearest(double x) const {

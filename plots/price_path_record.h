@@ -19,15 +19,21 @@ struct PathPoint {
 
 class PricePathRecord {
  public:
-  // 8 MB of prices, a thousand times the pixels across the window's picture.
-  static constexpr std::size_t kMostKept = std::size_t{1} << 20;
+  // Half a megabyte of prices, seventy times the pixels across the window's picture: small
+  // enough to stay in the cache beside the maps' tables while a long path is drawn.
+  static constexpr std::size_t kMostKept = std::size_t{1} << 16;
 
   // Forgets the path: nothing is drawn.
   void Clear();
   // A new path that begins at `step` with `price`.
   void Start(std::int64_t step, double price);
-  // The path's next step.
-  void Add(double price);
+  // The path's next step. Inline and a count down rather than a division: this runs once for
+  // every step of a long path, most often only to pass a step by.
+  void Add(double price) {
+    ++last_;
+    if (--untilKept_ > 0) return;
+    Keep(price);
+  }
 
   bool Empty() const { return prices_.empty(); }
   std::int64_t FirstStep() const { return first_; }
@@ -40,10 +46,14 @@ class PricePathRecord {
   std::optional<PathPoint> Nearest(double x) const;
 
  private:
+  // Keeps the price of the step just added (or starts the path at step 1 when none is).
+  void Keep(double price);
+
   std::vector<double> prices_;  // the prices of steps first_, first_ + stride_, ...
   std::int64_t first_ = 0;
   std::int64_t last_ = 0;       // the last step added, kept or not
   std::int64_t stride_ = 1;
+  std::int64_t untilKept_ = 1;  // steps until the next kept one
 };
 
 }  // namespace pricemaps::plots

@@ -36,7 +36,8 @@ TEST(PricePathRecord, ALongPathKeepsEvenlySpacedStepsOverItsWholeLength) {
   const PricePathRecord path = PathOf(steps);
   EXPECT_EQ(path.Stride(), 4);
   EXPECT_EQ(path.LastStep(), steps);
-  for (double x : {1.0, 2.0, 3.0, 1e6 + 1, 2e6 + 0.3, static_cast<double>(steps)}) {
+  const double n = static_cast<double>(steps);
+  for (double x : {1.0, 2.0, 3.0, n / 3 + 1, n / 2 + 0.3, n - 2, n}) {
     const auto point = path.Nearest(x);
     ASSERT_TRUE(point) << x;
     // A step the path had, with its own price, within half a stride of the pointer (or the
