@@ -10,6 +10,11 @@ sigma, KK), the chain parameters (s, c, d, alpha), the graphs of the up and down
 price modelling window, which draws price paths, saves a run to a text file (default mydata.txt
 in the current directory) and shows the empirical density.
 
+In every plot, the read-out under the pointer tells the value of what is drawn at the pointer's
+place along the horizontal axis, and on its second line the pointer's own position. Ctrl+Shift+S
+saves a plot as PNG, SVG or PDF, Ctrl+Shift+A saves it framed by axes, ticks, titles and a
+legend, Ctrl+Shift+C copies it. Number boxes take a point or a comma as the decimal mark.
+
 Options:
   -h, --help           print this text and exit
   --version            print the version and exit

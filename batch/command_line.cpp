@@ -111,8 +111,11 @@ bool IsNegativeNumberWord(const std::string& arg) {
 
 bool IsPlotOption(const std::string& option) {
   return option == "--size" || option == "--min-x" || option == "--max-x" || option == "--maps" ||
-         option == "--coefficients";
+         option == "--coefficients" || option == "--title" || option == "--axes";
 }
+
+// The plot command's options that take no value.
+bool IsPlotFlag(const std::string& option) { return option == "--axes"; }
 
 CommandLine Parse(const std::vector<std::string>& args) {
   CommandLine line;
@@ -151,7 +154,7 @@ CommandLine Parse(const std::vector<std::string>& args) {
     if (IsPlotOption(option)) {
       // The plot command reads its own options; they too may stand anywhere before "--".
       plotOptions.push_back(arg);
-      if (equals == std::string::npos) {
+      if (equals == std::string::npos && !IsPlotFlag(option)) {
         if (k + 1 == args.size()) throw UsageError{"plot: " + option + ": missing value"};
         plotOptions.push_back(args[++k]);
       }

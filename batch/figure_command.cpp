@@ -8,7 +8,9 @@
 #include <ostream>
 
 #include "plots/figure_description.h"
+#include "plots/figure_axes.h"
 #include "plots/figure_file.h"
+#include "plots/framed_figure.h"
 #include "plots/palette.h"
 #include "plots/plot.h"
 
@@ -40,6 +42,20 @@ void EnsureGuiApplication() {
   static char* argv[] = {name, platform, offscreen, nullptr};
   static QGuiApplication* const app = new QGuiApplication(argc, argv);
   (void)app;
+}
+
+// The name the windows give the figure, which names its axes (plots/figure_axes.h).
+QString WindowFigureName(const FigureRequest& request) {
+  if (request.kind == plots::kTargetFigure) return QStringLiteral("lognormal");
+  if (request.kind == plots::kMapGraphsFigure) return QStringLiteral("map_graphs");
+  if (request.kind == plots::kPricePathFigure) return QStringLiteral("price_paths");
+  if (request.kind == plots::kDensityFigure) return QStringLiteral("empirical_density");
+  if (request.kind == plots::kUpProbabilityFigure) return QStringLiteral("up_probability");
+  if (request.kind == plots::kCoefficientsFigure) {
+    return request.coefficient == 'c' ? QStringLiteral("c_coefficients")
+                                      : QStringLiteral("d_coefficients");
+  }
+  return QString::fromStdString(request.kind);
 }
 
 }  // namespace
@@ -76,7 +92,15 @@ int RunPlotCommand(ModelState& m, const FigureRequest& request, double initial, 
   }
   if (!drawn.note.empty()) err << "pricemaps-batch: plot: " << drawn.note << '\n';
   if (drawn.end == plots::FigureOutcome::End::kRefused) return 1;
-  const Outcome written = plots::WriteFigure(plot, request.file);
+  const plots::FileName file(request.file);
+  Outcome written;
+  if (request.axes) {
+    plots::FigureAxes axes = plots::AxesOf(WindowFigureName(request));
+    axes.title = QString::fromStdString(request.title);
+    written = plots::WriteFramedFigure(plot, axes, file);
+  } else {
+    written = plots::WriteFigure(plot, file);
+  }
   if (!written) {
     err << "pricemaps-batch: " << written.reason << '\n';
     return 1;

@@ -98,6 +98,10 @@ Commands:
                        before or after the command.
                        A path's SVG or PDF holds vector lines through the first, last, lowest
                        and highest point of each half pixel column: a few thousand, whatever N.
+                       --axes frames the same drawing with axes: ticks and numbers in the
+                       plot's own terms, axis titles and a legend of the colours drawn, in a
+                       file of the same size; --title TEXT (with --axes) adds a title. The
+                       text is text in an SVG and a PDF, whose font is embedded.
   fit N                steps,total_variation,kolmogorov,largest_cell_difference: how far the
                        counts of density N lie from the target law: half the sum over the 200
                        cells of |count/N - targetProb|, the largest gap of the two cumulative
@@ -183,6 +187,7 @@ Examples:
   pricemaps-batch --set mu=2 --initial 5 save run.txt 50000
   pricemaps-batch check --set s=50 --set c=0.01
   pricemaps-batch --seed 7 plot path 2000 path.svg --size 1200x400
+  pricemaps-batch plot target target.pdf --axes --title "Target law"
   pricemaps-batch fit 300000
   pricemaps-batch --seed 7 path 100000 > path.csv; pricemaps-batch estimate path.csv
   pricemaps-batch calibrate prices.csv --column close

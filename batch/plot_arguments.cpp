@@ -72,7 +72,7 @@ std::optional<FigureRequest> ParsePlotArguments(const std::vector<std::string>& 
                                                 std::string& error) {
   FigureRequest request;
   std::vector<std::string> positional;
-  bool sawRange = false, sawMaps = false, sawCoefficient = false;
+  bool sawRange = false, sawMaps = false, sawCoefficient = false, sawTitle = false;
   for (std::size_t k = 0; k < args.size(); ++k) {
     const std::string& arg = args[k];
     if (arg.size() < 2 || arg[0] != '-' || arg[1] != '-') {
@@ -82,8 +82,16 @@ std::optional<FigureRequest> ParsePlotArguments(const std::vector<std::string>& 
     // Both "--size 800x600" and "--size=800x600", as the options before the command.
     const std::size_t equals = arg.find('=');
     const std::string option = arg.substr(0, equals);
-    if (option != "--size" && option != "--min-x" && option != "--max-x" && option != "--maps" &&
-        option != "--coefficients") {
+    if (option == "--axes") {
+      if (equals != std::string::npos) {
+        error = "plot: --axes takes no value";
+        return std::nullopt;
+      }
+      request.axes = true;
+      continue;
+    }
+    if (option != "--title" && option != "--size" && option != "--min-x" &&
+        option != "--max-x" && option != "--maps" && option != "--coefficients") {
       error = "plot: unknown option '" + option + "'";
       return std::nullopt;
     }
@@ -96,7 +104,10 @@ std::optional<FigureRequest> ParsePlotArguments(const std::vector<std::string>& 
       error = "plot: " + option + ": missing value";
       return std::nullopt;
     }
-    if (option == "--size") {
+    if (option == "--title") {
+      request.title = value;
+      sawTitle = true;
+    } else if (option == "--size") {
       if (!ParseSize(value, request.width, request.height)) {
         error = "plot: --size " + value + ": the size must be WIDTHxHEIGHT, each from 1 to " +
                 std::to_string(kLargestFigureSide);
@@ -181,6 +192,10 @@ std::optional<FigureRequest> ParsePlotArguments(const std::vector<std::string>& 
   }
   if (sawCoefficient && request.kind != "coefficients") {
     error = "plot: --coefficients belongs to the coefficients plot";
+    return std::nullopt;
+  }
+  if (sawTitle && !request.axes) {
+    error = "plot: --title belongs to a figure with --axes";
     return std::nullopt;
   }
   if (!(request.minX < request.maxX)) {

@@ -2,7 +2,7 @@
 // The arguments of the plot command of pricemaps-batch, read before anything runs:
 //
 //   plot KIND [N] FILE [--size WxH] [--min-x A] [--max-x B] [--maps both|up|down]
-//                      [--coefficients c|d]
+//                      [--coefficients c|d] [--axes [--title TEXT]]
 //
 // KIND is the name of one of the program's figures (target, maps, path N, density N, upprob,
 // coefficients: the table of plots/figure_description.h); FILE's extension (.png, .svg or .pdf,
@@ -26,6 +26,8 @@ struct FigureRequest {
   double minX = 0, maxX = 1;  // maps
   std::string maps = "Both";  // maps: which maps, as the map graphs window names its choice
   char coefficient = 'c';     // coefficients: the upper (c) or the lower (d) plot
+  bool axes = false;          // framed by axes, ticks, titles and a legend
+  std::string title;          // with axes: the figure's title, none when empty
 };
 
 // The largest side a --size may ask for: the picture is held whole in memory while it is drawn,

@@ -16,6 +16,7 @@
 namespace pricemaps::plots {
 
 class Plot;
+class PricePathRecord;
 
 // What a figure is drawn from besides the model.
 struct FigureOptions {
@@ -25,6 +26,8 @@ struct FigureOptions {
   double startPrice = 0;   // path, density: the price the steps start from
   int colour = 13;         // path: its palette colour
   char coefficient = 'c';  // coefficients: the upper (c) or the lower (d) plot
+  // path: where the path's prices are kept for the read-out, if anywhere.
+  PricePathRecord* pathRecord = nullptr;
 };
 
 // Told how many steps of a long figure are done, answers whether to go on.

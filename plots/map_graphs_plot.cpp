@@ -33,6 +33,10 @@ void SetMapGraphsScale(const ModelState& m, Plot& plot, double minY, double maxY
   plot.SetScale(m.minX - kMargin, maxY + kMargin, m.maxX + kMargin, minY - kMargin);
 }
 
+DrawnRange DrawnMapRange(const Plot& plot) {
+  return {plot.ScaleLeft() + kMargin, plot.ScaleRight() - kMargin};
+}
+
 void DrawMapGraphs(const ModelState& m, Plot& plot) {
   SetMapGraphsScale(m, plot, m.minY, m.maxY);
 

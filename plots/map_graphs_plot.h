@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "model/model_state.h"
+#include "plots/drawn_range.h"
 
 namespace pricemaps::plots {
 
@@ -20,6 +21,10 @@ inline constexpr std::string_view kDownMapOnly = "Down";
 
 // The scale over minX .. maxX across and minY .. maxY up, with the margins.
 void SetMapGraphsScale(const ModelState& m, Plot& plot, double minY, double maxY);
+
+// The x-range the maps of the last drawing span, minX .. maxX as they were then: the plot's
+// scale less its margins.
+DrawnRange DrawnMapRange(const Plot& plot);
 
 // Sets the scale over the y-range minY .. maxY that the caller has computed into the model, then
 // draws the vertical grid, the horizontal grid and, piece by piece, the maps that mapChoice names

@@ -15,8 +15,8 @@
 #include <string_view>
 
 #include "plots/palette.h"
+#include "plots/encoded_file.h"
 #include "plots/thin_path_line.h"
-#include "runfile/replacing_file.h"
 
 namespace pricemaps::plots {
 
@@ -64,10 +64,6 @@ QImage BlankImage(QSize logicalSize, qreal ratio, const QColor& back) {
   return image;
 }
 
-Outcome CannotWrite(const FileName& path, const QString& why) {
-  return Outcome::Failure("Cannot write " + path.bytes + ": " + why.toStdString());
-}
-
 // The title a figure file carries: its name without the folder and the extension, as shown.
 QString TitleOf(const FileName& path) { return QFileInfo(path.Shown()).completeBaseName(); }
 
@@ -76,16 +72,10 @@ QString TitleOf(const FileName& path) { return QFileInfo(path.Shown()).completeB
 // device or a folder of that name, or a file the user may not write, is refused and left alone.
 // The target is checked before the figure is encoded; `encode` writes the figure into memory (a
 // few megabytes at the largest size) and returns why it could not, or nothing.
+// Files are written through WriteEncodedFile (plots/encoded_file.h).
 template <class Encode>
 Outcome WriteEncoded(const FileName& path, Encode encode) {
-  ReplacingFile file(path.bytes);
-  if (Outcome opened = file.Open(); !opened) return opened;
-  QBuffer encoded;
-  encoded.open(QIODevice::WriteOnly);
-  if (const QString why = encode(encoded); !why.isEmpty()) return CannotWrite(path, why);
-  const QByteArray& bytes = encoded.data();
-  file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  return file.Commit();
+  return WriteEncodedFile(path, encode);
 }
 
 bool IsUsableSize(QSize size) { return size.width() > 0 && size.height() > 0; }
@@ -381,7 +371,14 @@ void Plot::PaintImageAsLines(QPainter& painter) const {
   }
 }
 
-void Plot::Replay(QPainter& painter, QSizeF target, bool vector) const {
+void Plot::PaintDrawing(QPainter& painter, const QRectF& target, bool vector) const {
+  painter.save();
+  painter.translate(target.topLeft());
+  Replay(painter, target.size(), vector, true);
+  painter.restore();
+}
+
+void Plot::Replay(QPainter& painter, QSizeF target, bool vector, bool clipToPlot) const {
   Settle();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.scale(target.width() / size_.width(), target.height() / size_.height());
@@ -408,7 +405,7 @@ void Plot::Replay(QPainter& painter, QSizeF target, bool vector) const {
   for (std::size_t k = 0; k < primitives_.size(); ++k) {
     if (k == 0 || primitives_[k - 1].kind == Primitive::Kind::kResize) {
       const QRectF clip = clipFrom(k);
-      if (clip == whole) {
+      if (clip == whole && !clipToPlot) {
         painter.setClipping(false);
       } else {
         painter.setClipRect(clip);

@@ -15,6 +15,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPointF>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QLineF>
@@ -165,6 +166,10 @@ class Plot {
   // and a PDF are `size` units across (SVG pixels, PDF points), the plot's logical size unless
   // given.
   Outcome WritePng(const FileName& path, QSize pixels = QSize()) const;
+  // Paints the drawing, as the files hold it (a `vector` file as an SVG or a PDF holds it), into
+  // `target` of a painter's device, nothing of it beyond: for a figure framed by axes
+  // (plots/framed_figure.h).
+  void PaintDrawing(QPainter& painter, const QRectF& target, bool vector) const;
   Outcome WriteSvg(const FileName& path, QSize size = QSize()) const;
   Outcome WritePdf(const FileName& path, QSize size = QSize()) const;
 
@@ -183,8 +188,9 @@ class Plot {
   // Finishes what the batch has pending and closes its painter, so the image is whole and free.
   void Settle() const;
   // Paints the whole drawing on a painter scaled so that the plot fills `target` device units;
-  // for a `vector` file, a drawing past the list's bound as lines (PaintImageAsLines).
-  void Replay(QPainter& painter, QSizeF target, bool vector) const;
+  // for a `vector` file, a drawing past the list's bound as lines (PaintImageAsLines); with
+  // `clipToPlot` nothing of it reaches beyond the plot's own rectangle.
+  void Replay(QPainter& painter, QSizeF target, bool vector, bool clipToPlot = false) const;
   // The image as vertical lines: one for each run of one colour down a column of device pixels,
   // the lines of one colour together.
   void PaintImageAsLines(QPainter& painter) const;

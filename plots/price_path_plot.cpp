@@ -6,6 +6,7 @@
 #include "maps/map_evaluation.h"
 #include "plots/path_columns.h"
 #include "plots/plot.h"
+#include "plots/price_path_record.h"
 
 namespace pricemaps::plots {
 
@@ -36,16 +37,18 @@ void DrawPricePathPiece(Plot& plot, std::int64_t step, double previousPrice, dou
 }
 
 PricePathEnd DrawPricePath(ModelState& m, Plot& plot, double startPrice, std::uint64_t steps,
-                           int colour, const StepsProgress& goOn) {
+                           int colour, const StepsProgress& goOn, PricePathRecord* record) {
   PathColumns path(plot, colour);
   double x = StartPoint(m, startPrice);
   PricePathEnd end{0, m.KK * x};
   path.Add(1, end.price);
+  if (record != nullptr) record->Start(1, end.price);
   for (std::uint64_t step = 1; step <= steps; ++step) {
     x = RandomStep(m, x);
     end.price = m.KK * x;
     end.steps = step;
     path.Add(static_cast<double>(step + 1), end.price);
+    if (record != nullptr) record->Add(end.price);
     // The drawing so far is on the plot but for the half column being gathered.
     if (step % kStepsPerReport == 0 && goOn && !goOn(step)) break;
   }

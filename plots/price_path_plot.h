@@ -10,6 +10,7 @@
 namespace pricemaps::plots {
 
 class Plot;
+class PricePathRecord;
 
 // The scale: step numbers -0.005 .. iterations + 0.005 across, prices -0.005 .. KK + 0.005 up.
 // Pieces already drawn stay where they are.
@@ -34,8 +35,10 @@ struct PricePathEnd {
 // A path of `steps` random steps from `startPrice` (a price of the range, checked by the caller),
 // its points at step numbers 1 .. steps + 1, in palette colour `colour`, drawn through its pixel
 // columns (path_columns.h). `goOn` (if any) hears of every kStepsPerReport steps; once it says
-// no, the path ends where it stands, everything drawn so far on the plot.
+// no, the path ends where it stands, everything drawn so far on the plot. A `record` (if any)
+// starts afresh with the path and keeps its prices for the read-out.
 PricePathEnd DrawPricePath(ModelState& m, Plot& plot, double startPrice, std::uint64_t steps,
-                           int colour, const StepsProgress& goOn = {});
+                           int colour, const StepsProgress& goOn = {},
+                           PricePathRecord* record = nullptr);
 
 }  // namespace pricemaps::plots

@@ -28,6 +28,11 @@ void SetUpProbabilityScale(const ModelState& m, Plot& plot) {
   plot.SetScale(-0.01, 1.005, m.KK + 0.1, -0.005);
 }
 
+DrawnRange UpProbabilityRange(const ModelState& m) {
+  const double step = 1.0 / kUpProbabilityPieces;
+  return {PriceAlong(m, step), PriceAlong(m, step * (kUpProbabilityPieces + 1))};
+}
+
 void DrawPlotFrame(const ModelState& m, Plot& plot) {
   PlotLine(plot, m.KK, 0, m.KK, 1, kFrameColour);
   PlotLine(plot, 0, 0, 0, 1, kFrameColour);

@@ -4,6 +4,7 @@
 // The alpha-function window draws its alpha function on the same scale and frame.
 
 #include "model/model_state.h"
+#include "plots/drawn_range.h"
 
 namespace pricemaps::plots {
 
@@ -16,6 +17,9 @@ inline constexpr int kUpProbabilityPieces = 3000;
 // Prices -0.01 .. KK + 0.1 across, -0.005 .. 1.005 up: a margin around the frame for the clicks
 // that reach just past it.
 void SetUpProbabilityScale(const ModelState& m, Plot& plot);
+
+// The prices the three curves span: KK/3000 .. KK·3001/3000.
+DrawnRange UpProbabilityRange(const ModelState& m);
 
 // The five frame lines in colour 9: the verticals at KK and at 0, then the levels 0, 0.5 and 1.
 void DrawPlotFrame(const ModelState& m, Plot& plot);

@@ -9,7 +9,9 @@
 #include <QPointer>
 #include <QShortcut>
 
+#include "plots/figure_axes.h"
 #include "plots/figure_file.h"
+#include "plots/framed_figure.h"
 
 namespace pricemaps::ui {
 
@@ -32,6 +34,7 @@ QString Keys(const QKeySequence& keys) { return keys.toString(QKeySequence::Nati
 
 QString FigureToolTip(PictureBox::FigureMenu menu) {
   const QString keys = Keys(kSaveFigureKeys) + QStringLiteral(" saves this plot as PNG, SVG or PDF, ") +
+                       Keys(kSaveFigureWithAxesKeys) + QStringLiteral(" with axes, ") +
                        Keys(kCopyFigureKeys) + QStringLiteral(" copies it");
   if (menu == PictureBox::FigureMenu::kOnRightButton) {
     return QStringLiteral("Right button: save or copy this plot. ") + keys + QLatin1Char('.');
@@ -39,12 +42,18 @@ QString FigureToolTip(PictureBox::FigureMenu menu) {
   return keys + QLatin1Char('.');
 }
 
-QString DefaultFigurePath(const PictureBox& picture) {
-  return QDir::current().filePath(picture.FigureName() + QStringLiteral(".png"));
+QString DefaultFigurePath(const PictureBox& picture, FigureFrame frame) {
+  const QString ending = frame == FigureFrame::kPlain ? QStringLiteral(".png") : QStringLiteral("_axes.png");
+  return QDir::current().filePath(picture.FigureName() + ending);
 }
 
-Outcome SaveFigure(PictureBox& picture, const QString& path, int magnification) {
-  const Outcome written = plots::WriteFigure(picture.plot(), path, magnification);
+Outcome SaveFigure(PictureBox& picture, const QString& path, int magnification, FigureFrame frame) {
+  const int times = magnification < 1 ? 1 : magnification;
+  const Outcome written =
+      frame == FigureFrame::kPlain
+          ? plots::WriteFigure(picture.plot(), path, times)
+          : plots::WriteFramedFigure(picture.plot(), plots::AxesOf(picture.FigureName()), path,
+                                     picture.plot().LogicalSize() * times);
   if (written) {
     picture.ShowNote(QStringLiteral("Saved ") + QFileInfo(path).fileName(), false);
   } else {
@@ -53,11 +62,14 @@ Outcome SaveFigure(PictureBox& picture, const QString& path, int magnification) 
   return written;
 }
 
-void AskAndSaveFigure(PictureBox& picture, int magnification) {
+void AskAndSaveFigure(PictureBox& picture, int magnification, FigureFrame frame) {
   QStringList filters;
   for (const FileType& type : kFileTypes) filters << type.filter;
-  auto* dialog = new QFileDialog(picture.window(), QStringLiteral("Save plot"),
-                                 DefaultFigurePath(picture), filters.join(QStringLiteral(";;")));
+  auto* dialog = new QFileDialog(picture.window(),
+                                 frame == FigureFrame::kPlain ? QStringLiteral("Save plot")
+                                                              : QStringLiteral("Save plot with axes"),
+                                 DefaultFigurePath(picture, frame),
+                                 filters.join(QStringLiteral(";;")));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setDefaultSuffix(kFileTypes[0].suffix);
@@ -69,8 +81,8 @@ void AskAndSaveFigure(PictureBox& picture, int magnification) {
   });
   QPointer<PictureBox> target(&picture);
   QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
-                   [target, magnification](const QString& path) {
-                     if (target) SaveFigure(*target, path, magnification);
+                   [target, magnification, frame](const QString& path) {
+                     if (target) SaveFigure(*target, path, magnification, frame);
                    });
   dialog->open();
 }
@@ -89,6 +101,9 @@ void ShowFigureMenu(PictureBox& picture, const QPoint& globalPosition) {
   });
   menu->addAction(kSaveLargeFigureEntry, [target] {
     if (target) AskAndSaveFigure(*target, 2);
+  });
+  menu->addAction(kSaveFigureWithAxesEntry, [target] {
+    if (target) AskAndSaveFigure(*target, 1, FigureFrame::kWithAxes);
   });
   menu->addAction(kCopyFigureEntry, [target] {
     if (target) CopyFigure(*target);
@@ -109,6 +124,12 @@ void AddFigureShortcuts(QWidget* window) {
   auto* save = new QShortcut(kSaveFigureKeys, window);
   QObject::connect(save, &QShortcut::activated, window, [window] {
     if (PictureBox* picture = FigureToActOn(window)) AskAndSaveFigure(*picture, 1);
+  });
+  auto* framed = new QShortcut(kSaveFigureWithAxesKeys, window);
+  QObject::connect(framed, &QShortcut::activated, window, [window] {
+    if (PictureBox* picture = FigureToActOn(window)) {
+      AskAndSaveFigure(*picture, 1, FigureFrame::kWithAxes);
+    }
   });
   auto* copy = new QShortcut(kCopyFigureKeys, window);
   QObject::connect(copy, &QShortcut::activated, window, [window] {

@@ -19,36 +19,46 @@ namespace pricemaps::ui {
 // boxes and to the run's own "Save".
 inline const QKeySequence kSaveFigureKeys{Qt::CTRL | Qt::SHIFT | Qt::Key_S};
 inline const QKeySequence kCopyFigureKeys{Qt::CTRL | Qt::SHIFT | Qt::Key_C};
+// Ctrl+Shift+A saves the figure framed by axes, ticks, titles and a legend.
+inline const QKeySequence kSaveFigureWithAxesKeys{Qt::CTRL | Qt::SHIFT | Qt::Key_A};
 
 // The menu's entries.
 inline const QString kSaveFigureEntry = QStringLiteral("Save plot as...");
 inline const QString kSaveLargeFigureEntry = QStringLiteral("Save plot at double size...");
+inline const QString kSaveFigureWithAxesEntry = QStringLiteral("Save plot with axes...");
 inline const QString kCopyFigureEntry = QStringLiteral("Copy plot");
 
 // The tooltip that tells how a figure leaves the window.
 QString FigureToolTip(PictureBox::FigureMenu menu);
 
-// The name the save dialog proposes: the figure's name with ".png", in the current directory.
-QString DefaultFigurePath(const PictureBox& picture);
+// How a figure is saved: the plain drawing, or framed by axes (plots/framed_figure.h).
+enum class FigureFrame { kPlain, kWithAxes };
 
-// Writes the figure to `path` (see plots::WriteFigure) and says in the picture's read-out place
-// that it did, or why not.
-Outcome SaveFigure(PictureBox& picture, const QString& path, int magnification);
+// The name the save dialog proposes: the figure's name with ".png" ("_axes.png" for a figure
+// with axes, so that it does not replace the plain one), in the current directory.
+QString DefaultFigurePath(const PictureBox& picture, FigureFrame frame = FigureFrame::kPlain);
+
+// Writes the figure to `path` (see plots::WriteFigure and plots::WriteFramedFigure) and says in
+// the picture's read-out place that it did, or why not.
+Outcome SaveFigure(PictureBox& picture, const QString& path, int magnification,
+                   FigureFrame frame = FigureFrame::kPlain);
 
 // Opens the save dialog over the picture's window; the file is written once a name is chosen.
-void AskAndSaveFigure(PictureBox& picture, int magnification);
+void AskAndSaveFigure(PictureBox& picture, int magnification,
+                      FigureFrame frame = FigureFrame::kPlain);
 
 // Puts the figure on the clipboard as an image, at its pixel size.
 void CopyFigure(PictureBox& picture);
 
-// The context menu of a figure at a global position: save, save at double size, copy.
+// The context menu of a figure at a global position: save, save at double size, save with
+// axes, copy.
 void ShowFigureMenu(PictureBox& picture, const QPoint& globalPosition);
 
 // The figure the window's shortcuts act on: the one the pointer was over last (a dialog or a
 // button in between does not change it), else the window's first.
 PictureBox* FigureToActOn(QWidget* window);
 
-// Gives a window the two shortcuts; they act on FigureToActOn and do nothing in a window
+// Gives a window the three shortcuts; they act on FigureToActOn and do nothing in a window
 // without figures.
 void AddFigureShortcuts(QWidget* window);
 

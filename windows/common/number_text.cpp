@@ -13,6 +13,12 @@ namespace {
 
 bool IsDigit(QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); }
 
+// A point or a comma: a box reads either as the decimal mark, whatever the locale. The boxes
+// show their numbers with a point and take no digit grouping, so a comma in a number can only
+// be the decimal mark of a user whose locale writes "2,5"; read as anything else (or cut off
+// there) it would give a different number than the one typed.
+bool IsDecimalMark(QChar ch) { return ch == QLatin1Char('.') || ch == QLatin1Char(','); }
+
 bool IsBlank(QChar ch) {
   return ch == QLatin1Char(' ') || ch == QLatin1Char('\t') || ch == QLatin1Char('\r') ||
          ch == QLatin1Char('\n');
@@ -91,7 +97,7 @@ double ReadNumber(const QString& text) {
   }
   std::string intDigits, fracDigits;
   while (i < n && IsDigit(text[i])) intDigits += static_cast<char>(text[i++].unicode());
-  if (i < n && text[i] == QLatin1Char('.')) {
+  if (i < n && IsDecimalMark(text[i])) {
     ++i;
     while (i < n && IsDigit(text[i])) fracDigits += static_cast<char>(text[i++].unicode());
   }

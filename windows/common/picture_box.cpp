@@ -2,7 +2,9 @@
 
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QMouseEvent>
+#include <QStringList>
 #include <QPainter>
 #include <cmath>
 
@@ -90,14 +92,14 @@ QString PictureBox::ReadOutAt(const QPointF& pixel) const {
   // One pixel on the screen: 1/shrink pixels of the plot.
   const QPointF user = plot_.ToUser(pixel / shrink_);
   const QPointF next = plot_.ToUser((pixel + QPointF(1, 1)) / shrink_);
-  return readOut_({.x = user.x(),
-                   .y = user.y(),
-                   .xPerPixel = std::fabs(next.x() - user.x()),
-                   .yPerPixel = std::fabs(next.y() - user.y())});
+  return readOut_(plot_, {.x = user.x(),
+                          .y = user.y(),
+                          .xPerPixel = std::fabs(next.x() - user.x()),
+                          .yPerPixel = std::fabs(next.y() - user.y())});
 }
 
 QString PictureBox::ShownReadOut() const {
-  return readOutLabel_ != nullptr && !readOutLabel_->isHidden() ? readOutLabel_->text() : QString();
+  return readOutLabel_ != nullptr && !readOutLabel_->isHidden() ? shownText_ : QString();
 }
 
 void PictureBox::ShowNote(const QString& text, bool problem) {
@@ -107,11 +109,38 @@ void PictureBox::ShowNote(const QString& text, bool problem) {
   ShowLabel(text, QPointF(width(), 0));
 }
 
+namespace {
+
+// The read-out's lines broken where their fields part (three blanks) so that each fits `width`
+// pixels of `metrics`, when it can: a read-out wider than its picture stays whole on the screen.
+QString FittedLines(const QString& text, const QFontMetrics& metrics, int width) {
+  const QString gap = QStringLiteral("   ");
+  QStringList lines;
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    QString current;
+    for (const QString& field : line.split(gap)) {
+      const QString longer = current.isEmpty() ? field : current + gap + field;
+      if (!current.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+        lines << current;
+        current = QStringLiteral("  ") + field;
+      } else {
+        current = longer;
+      }
+    }
+    lines << current;
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
 void PictureBox::ShowLabel(const QString& text, const QPointF& pointer) {
-  readOutLabel_->setText(text);
+  constexpr int kInset = 3;
+  const int room = width() - 2 * kInset - 2 * readOutLabel_->margin() - 2;
+  shownText_ = text;
+  readOutLabel_->setText(FittedLines(text, readOutLabel_->fontMetrics(), room));
   readOutLabel_->adjustSize();
   // The top right corner, or the top left one when the pointer is there.
-  constexpr int kInset = 3;
   const QSize size = readOutLabel_->size();
   QPoint place(width() - size.width() - kInset, kInset);
   const QRect right(place, size);

@@ -6,8 +6,9 @@
 //
 // A picture made a figure (SetFigure) can also leave the window: it is saved as PNG, SVG or PDF
 // and copied to the clipboard (windows/common/figure_actions.h), and while the mouse is over it a
-// small read-out in its top corner tells the user point under the pointer in the plot's own
-// terms. The read-out is a label laid over the picture, never part of the drawing.
+// small read-out in its top corner tells the value of what is drawn at the pointer's place and
+// the pointer's own position, in the plot's own terms (plots/read_outs.h). The read-out is a
+// label laid over the picture, never part of the drawing.
 
 #include <QImage>
 #include <QString>
@@ -26,10 +27,13 @@ class PictureBox : public QWidget {
 
  public:
   using MouseDownHandler = std::function<void(Qt::MouseButton button, float x, float y)>;
-  using ReadOut = std::function<QString(const plots::PointerPoint& point)>;
+  // The read-out of a point over the plot, which it is handed with the point.
+  using ReadOut =
+      std::function<QString(const plots::Plot& plot, const plots::PointerPoint& point)>;
 
-  // Whether the right button opens the figure's menu (save, save at double size, copy). A window
-  // whose plot takes right-button presses itself keeps only the keyboard shortcuts.
+  // Whether the right button opens the figure's menu (save, save at double size, save with
+  // axes, copy). A window whose plot takes right-button presses itself keeps only the keyboard
+  // shortcuts.
   enum class FigureMenu { kOnRightButton, kShortcutsOnly };
 
   explicit PictureBox(QWidget* parent = nullptr);
@@ -82,7 +86,8 @@ class PictureBox : public QWidget {
   // When the pointer last moved over the picture, as a count that grows with every such move
   // over any picture; 0 when it never did.
   unsigned long long LastPointedAt() const { return lastPointedAt_; }
-  // What the read-out label shows now; empty while it is hidden.
+  // What the read-out label shows now, before its lines are broken to fit the picture; empty
+  // while it is hidden.
   QString ShownReadOut() const;
   // Shows a note in the read-out's place until the mouse moves on: a problem in red (a save
   // that failed), anything else in the read-out's own colours.
@@ -113,6 +118,7 @@ class PictureBox : public QWidget {
   ReadOut readOut_;
   FigureMenu menu_ = FigureMenu::kShortcutsOnly;
   QLabel* readOutLabel_ = nullptr;
+  QString shownText_;
   unsigned long long lastPointedAt_ = 0;
 };
 

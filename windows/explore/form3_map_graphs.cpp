@@ -36,8 +36,12 @@ Form3::Form3(WindowRegistry& registry, ModelState& state) : Form(registry, state
                           Picture1MouseDown(button, x, y);
                         });
   // Both buttons set the x-range here: the figure leaves by the keyboard alone.
-  Picture1->SetFigure(QStringLiteral("map_graphs"), plots::MapGraphsReadOut,
-                      PictureBox::FigureMenu::kShortcutsOnly);
+  Picture1->SetFigure(
+      QStringLiteral("map_graphs"),
+      [this](const plots::Plot& plot, const plots::PointerPoint& p) {
+        return plots::MapGraphsReadOut(m_, plot, p);
+      },
+      PictureBox::FigureMenu::kShortcutsOnly);
   Command1 = NewButton(this, QStringLiteral("Draw \"up\" and \"down\" functions"),
                        {120, 8160, 2295, 855}, {.font = SansFont(12)}, [this] { Command1Click(); });
   Option1 = NewOptionButton(this, QStringLiteral("  Both"), {2520, 8040, 975, 375}, option,

@@ -49,7 +49,12 @@ Form4::Form4(WindowRegistry& registry, ModelState& state) : Form(registry, state
   const Look yellow12{.font = SansFont(12), .back = kYellow};
 
   Picture1 = NewPicture(this, {720, 120, 13935, 5415}, kPlotBackground);
-  Picture1->SetFigure(QStringLiteral("price_paths"), plots::PricePathReadOut, PictureBox::FigureMenu::kOnRightButton);
+  Picture1->SetFigure(
+      QStringLiteral("price_paths"),
+      [this](const plots::Plot&, const plots::PointerPoint& p) {
+        return plots::PricePathReadOut(lastPath_, p);
+      },
+      PictureBox::FigureMenu::kOnRightButton);
   Label2 = NewLabel(this, QString(), {120, 120, 615, 375}, green);
   Label3 = NewLabel(this, QString(), {120, 5160, 615, 375}, green);
   // The scale labels reach a pixel into the plot's left edge: the plot lies over them, whole.
@@ -121,7 +126,8 @@ void Form4::DrawPath(double startPrice, int colour) {
   QElapsedTimer sinceRepaint;
   sinceRepaint.start();
   const plots::FigureOutcome drawn = plots::DrawFigure(
-      plots::kPricePathFigure, m_, Picture1->plot(), {.steps = steps, .startPrice = startPrice, .colour = colour},
+      plots::kPricePathFigure, m_, Picture1->plot(),
+      {.steps = steps, .startPrice = startPrice, .colour = colour, .pathRecord = &lastPath_},
       [&](std::uint64_t stepsDone) {
         if (sinceRepaint.elapsed() >= kRepaintEveryMs) {
           Picture1->update();
@@ -151,6 +157,7 @@ void Form4::Command1Click() {
 void Form4::Command2Click() {
   ClearSaved();
   Picture1->Clear();
+  lastPath_.Clear();
   DrawPath(m_.currentValue, kContinueColour);
 }
 
@@ -188,7 +195,10 @@ void Form4::ShowStartWarning(double startPrice) {
   SaveProblem->setToolTip(QString::fromStdString(warning.text));
 }
 
-void Form4::Command5Click() { Picture1->Clear(); }
+void Form4::Command5Click() {
+  Picture1->Clear();
+  lastPath_.Clear();
+}
 
 void Form4::Command6Click() {
   CountVisits(m_, m_.initialValue, kEmpiricalSteps, m_.empiricalDensity);

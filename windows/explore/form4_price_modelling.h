@@ -3,6 +3,7 @@
 // last path, saves a run to the run data file and counts visits for the empirical density.
 
 #include "model/outcome.h"
+#include "plots/price_path_record.h"
 #include "windows/common/caption_button.h"
 #include "windows/common/caption_label.h"
 #include "windows/common/form.h"
@@ -76,6 +77,9 @@ class Form4 : public Form {
   // Shows why a save wrote nothing.
   void ShowSaveProblem(const Outcome& refused);
   void ShowStartWarning(double startPrice);
+
+  // The prices of the last path drawn, for the read-out.
+  plots::PricePathRecord lastPath_;
 };
 
 }  // namespace pricemaps::ui

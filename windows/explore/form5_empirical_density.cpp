@@ -17,7 +17,12 @@ Form5::Form5(WindowRegistry& registry, ModelState& state) : Form(registry, state
   setFont(SansFont(9.75));  // every control of the window takes it
 
   Picture1 = NewPicture(this, {120, 120, 9615, 5655}, kPlotBackground);
-  Picture1->SetFigure(QStringLiteral("empirical_density"), plots::DensityReadOut, PictureBox::FigureMenu::kOnRightButton);
+  Picture1->SetFigure(
+      QStringLiteral("empirical_density"),
+      [this](const plots::Plot& plot, const plots::PointerPoint& p) {
+        return plots::DensityReadOut(m_, plot, p);
+      },
+      PictureBox::FigureMenu::kOnRightButton);
   Command2 = NewButton(this, QStringLiteral("Close"), {240, 6000, 1695, 615}, {},
                        [this] { Command2Click(); });
   Label1 = NewLabel(this, QStringLiteral("  Blue line - theoretical density"),

@@ -34,7 +34,12 @@ Form2::Form2(WindowRegistry& registry, ModelState& state) : Form(registry, state
   Command1 = NewButton(this, QStringLiteral("Redraw"), {7080, 120, 1815, 615},
                        {.font = SansFont(12)}, [this] { Command1Click(); });
   Picture1 = NewPicture(this, {120, 840, 8895, 5655}, kPlotBackground);
-  Picture1->SetFigure(QStringLiteral("lognormal"), plots::TargetReadOut, PictureBox::FigureMenu::kOnRightButton);
+  Picture1->SetFigure(
+      QStringLiteral("lognormal"),
+      [this](const plots::Plot& plot, const plots::PointerPoint& p) {
+        return plots::TargetReadOut(m_, plot, p);
+      },
+      PictureBox::FigureMenu::kOnRightButton);
   Command3 = NewButton(this, QStringLiteral("Option:load input data from file"),
                        {120, 6600, 2895, 615}, {.font = SansFont(8.25)},
                        [this] { Command3Click(); });

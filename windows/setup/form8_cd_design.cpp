@@ -30,7 +30,9 @@ Form8::Form8(WindowRegistry& registry, ModelState& state) : Form(registry, state
   const Look pale{.back = kPaleYellow};
   const Look pale975{.font = SansFont(9.75), .back = kPaleYellow};
   const Look pale12{.font = SansFont(12), .back = kPaleYellow};
-  // The axis labels: small, on the window's own green.
+  // The axis labels: small, on the window's own green. The height labels left of the plots end
+  // one pixel short of them and stand against them, so that none covers the plots' first pixel
+  // column (the border at column 0) whatever the font's width.
   const Look axis{.font = SansFont(8.25), .back = kWindowGreen};
   const Look plotName{.font = SansFont(13.5), .back = kWindowGreen};
   const Look white{.back = QColor(255, 255, 255)};
@@ -54,22 +56,26 @@ Form8::Form8(WindowRegistry& registry, ModelState& state) : Form(registry, state
                     {0, 840, 4335, 375}, pale975);
   Label10 = NewLabel(this, Blanks(33) + QStringLiteral("0 < d_i < 1"), {4320, 840, 4815, 375},
                      pale975);
-  Label6 = NewLabel(this, QStringLiteral("1"), {240, 1320, 255, 255}, axis);
+  Label6 = NewLabel(this, QStringLiteral("1"), {225, 1320, 255, 255}, axis);
   Picture1 = NewPicture(this, {480, 1320, 9015, 2295}, kPlotBackground, pressC);
   Picture1->SetFigure(QStringLiteral("c_coefficients"),
-                      [this](const plots::PointerPoint& p) { return plots::CCoefficientReadOut(m_, p); },
+                      [this](const plots::Plot& plot, const plots::PointerPoint& p) {
+                        return plots::CCoefficientReadOut(m_, plot, p);
+                      },
                       PictureBox::FigureMenu::kOnRightButton);
   Label19 = NewLabel(this, QStringLiteral("<-------"), {9600, 1560, 735, 375}, pale975);
   Label16 = NewLabel(this, QStringLiteral("Uneven   scale      !!!"), {10320, 1560, 975, 1095},
                      pale12);
   Label12 = NewLabel(this, QStringLiteral("  c's"), {9600, 2040, 495, 975}, plotName);
-  Label17 = NewLabel(this, QStringLiteral("0.1"), {120, 2400, 375, 255}, axis);
-  Label9 = NewLabel(this, QStringLiteral("0"), {240, 3360, 255, 255}, axis);
+  Label17 = NewLabel(this, QStringLiteral("0.1"), {105, 2400, 375, 255}, axis);
+  Label9 = NewLabel(this, QStringLiteral("0"), {225, 3360, 255, 255}, axis);
   Label18 = NewLabel(this, QStringLiteral(" clicked values"), {9600, 3360, 1695, 375}, pale975);
-  Label7 = NewLabel(this, QStringLiteral("1"), {240, 3720, 255, 255}, axis);
+  Label7 = NewLabel(this, QStringLiteral("1"), {225, 3720, 255, 255}, axis);
   Picture2 = NewPicture(this, {480, 3720, 9015, 2295}, kPlotBackground, pressD);
   Picture2->SetFigure(QStringLiteral("d_coefficients"),
-                      [this](const plots::PointerPoint& p) { return plots::DCoefficientReadOut(m_, p); },
+                      [this](const plots::Plot& plot, const plots::PointerPoint& p) {
+                        return plots::DCoefficientReadOut(m_, plot, p);
+                      },
                       PictureBox::FigureMenu::kOnRightButton);
   Text5 = NewTextBox(this, {9720, 3840, 495, 375}, white);
   Text4 = NewTextBox(this, {10320, 3840, 975, 375}, white);
@@ -78,9 +84,12 @@ Form8::Form8(WindowRegistry& registry, ModelState& state) : Form(registry, state
                        [this] { Command4Click(); });
   Command1 = NewButton(this, QStringLiteral("Done"), {10320, 5520, 975, 1695}, bold975,
                        [this] { Command1Click(); });
-  Label11 = NewLabel(this, QStringLiteral("0"), {240, 5760, 255, 255}, axis);
+  Label11 = NewLabel(this, QStringLiteral("0"), {225, 5760, 255, 255}, axis);
   Label2 = NewLabel(this, QStringLiteral("1"), {480, 6120, 375, 255}, axis);
   Label3 = NewLabel(this, QString(), {9120, 6120, 375, 255}, axis);
+  for (QLabel* height : {Label6, Label17, Label9, Label7, Label11}) {
+    height->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  }
   Label14 = NewLabel(this,
                      QStringLiteral("Random map parameter  0 <= alpha <= 1 ,") + Blanks(44) +
                          QStringLiteral("smaller alpha : the map more probable to go UP,") +
@@ -102,6 +111,8 @@ void Form8::FormLoad() {
   Label3->setText(NumberText(m_.s));
   plots::DrawCoefficientPlots(m_, Picture1->plot(), Picture2->plot());
 }
+
+void Form8::FormUnload() { registry_.Close<Form12>(); }
 
 void Form8::Text3Change() {
   Text2->setText(QString());
@@ -153,6 +164,10 @@ void Form8::ShowPress(const CoefficientPress& press, PictureBox* picture) {
   // The value read from the press to the seven digits that the press's own position holds.
   Text4->setText(SingleNumberText(static_cast<float>(press.value)));
   Text5->setText(NumberText(press.column));
+  // A text longer than its box shows from its start: the sign of a refused negative value, not
+  // its last digits.
+  Text4->setCursorPosition(0);
+  Text5->setCursorPosition(0);
   if (!press.accepted) {
     Text2->setText(QString::fromStdString(press.warning));
     return;

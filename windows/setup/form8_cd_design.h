@@ -22,6 +22,7 @@ class Form8 : public Form {
   Form8(WindowRegistry& registry, ModelState& state);
 
   void FormLoad() override;
+  void FormUnload() override;  // its help window goes with it
   void Text3Change();  // alpha
   void Command1Click();  // "Done"
   void Command2Click();  // "Change s"

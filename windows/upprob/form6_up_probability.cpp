@@ -32,7 +32,12 @@ Form6::Form6(WindowRegistry& registry, ModelState& state) : Form(registry, state
                         [this](Qt::MouseButton button, float x, float y) {
                           Picture1MouseDown(button, x, y);
                         });
-  Picture1->SetFigure(QStringLiteral("up_probability"), plots::UpProbabilityReadOut, PictureBox::FigureMenu::kOnRightButton);
+  Picture1->SetFigure(
+      QStringLiteral("up_probability"),
+      [this](const plots::Plot&, const plots::PointerPoint& p) {
+        return plots::UpProbabilityReadOut(m_, curvesDrawn_, p);
+      },
+      PictureBox::FigureMenu::kOnRightButton);
   Command3 = NewButton(this, QStringLiteral("Change alpha to"), {120, 5880, 1815, 495}, bold825,
                        [this] { Command3Click(); });
   Text1 = NewTextBox(this, {2040, 5880, 1095, 375});
@@ -63,6 +68,7 @@ void Form6::DrawUpProbabilityPlot() {
   m_.upNodeCount = 0;
   ClearNodeWarning(NodeWarning);
   plots::DrawFigure(plots::kUpProbabilityFigure, m_, Picture1->plot());
+  curvesDrawn_ = true;
 }
 
 void Form6::Command1Click() { DrawUpProbabilityPlot(); }

@@ -45,6 +45,10 @@ class Form6 : public Form {
   CaptionButton* Command5;
   // Says why a press in the plot added no node (the node table is full); hidden otherwise.
   CaptionLabel* NodeWarning;
+
+ private:
+  // The up probability and its bounds have been drawn: the read-out tells them from then on.
+  bool curvesDrawn_ = false;
 };
 
 }  // namespace pricemaps::ui

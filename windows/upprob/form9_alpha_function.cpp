@@ -31,7 +31,12 @@ Form9::Form9(WindowRegistry& registry, ModelState& state) : Form(registry, state
                         [this](Qt::MouseButton button, float x, float y) {
                           Picture1MouseDown(button, x, y);
                         });
-  Picture1->SetFigure(QStringLiteral("alpha_function"), plots::UpProbabilityReadOut, PictureBox::FigureMenu::kOnRightButton);
+  Picture1->SetFigure(
+      QStringLiteral("alpha_function"),
+      [this](const plots::Plot&, const plots::PointerPoint& p) {
+        return plots::AlphaFunctionReadOut(m_, p);
+      },
+      PictureBox::FigureMenu::kOnRightButton);
   Command2 = NewButton(this, QStringLiteral("Close"), {0, 4560, 1695, 615}, bold975,
                        [this] { Command2Click(); });
   Label1 = NewLabel(this, QStringLiteral("    Blue lines - 0.0, 0.5, 1.0 level"),

@@ -20,6 +20,9 @@
 #include "batch/batch_run.h"
 #include "model/node_table.h"
 #include "model/uneven_scale.h"
+#include "plots/figure_axes.h"
+#include "plots/framed_figure.h"
+#include "plots/framed_files.h"
 #include "plots/plot_files.h"
 #include "support/window_test.h"
 #include "windows/common/figure_actions.h"
@@ -45,7 +48,7 @@ struct FigureCase {
   // Opens the window, draws its figure and hands back its picture.
   std::function<PictureBox*(WindowRegistry&, ModelState&)> open;
   double x, y;          // a user point
-  const char* pattern;  // the read-out there, its two numbers captured
+  const char* pattern;  // the pointer line of the read-out there, its two numbers captured
   double readX, readY;  // the numbers it must tell, within
   double toleranceX, toleranceY;
   // The batch tool's arguments that draw the same figure, before the file name; none where the
@@ -66,14 +69,14 @@ std::vector<FigureCase> Cases() {
   return {
       {"lognormal", true,
        [](WindowRegistry& w, ModelState&) { return Shown<Form2>(w).Picture1; }, 57, 0.01,
-       "^cell (\\S+)   probability (\\S+)$", 57, 0.01, 1, 0.0001, {"plot", "target"}},
+       "\\npointer: cell (\\S+)   probability (\\S+)$", 57, 0.01, 1, 0.0001, {"plot", "target"}},
       {"map_graphs", false,
        [](WindowRegistry& w, ModelState&) {
          Form3& form = Shown<Form3>(w);
          Click(form.Command1);
          return form.Picture1;
        },
-       0.25, 0.6, "^x (\\S+)   map value (\\S+)$", 0.25, 0.6, 0.003, 0.003, {"plot", "maps"}},
+       0.25, 0.6, "\\npointer: x (\\S+)   map value (\\S+)$", 0.25, 0.6, 0.003, 0.003, {"plot", "maps"}},
       {"price_paths", true,
        [](WindowRegistry& w, ModelState&) {
          Form4& form = Shown<Form4>(w);
@@ -81,7 +84,7 @@ std::vector<FigureCase> Cases() {
          return form.Picture1;
        },
        // "Draw" draws 1000 points: 999 steps.
-       500, 10, "^step (\\S+)   price (\\S+)$", 500, 10, 2, 0.1, {"plot", "path", "999"}},
+       500, 10, "\\npointer: step (\\S+)   price (\\S+)$", 500, 10, 2, 0.1, {"plot", "path", "999"}},
       {"empirical_density", true,
        [](WindowRegistry& w, ModelState&) {
          // The counts of the price modelling window's button; that window then goes, so that
@@ -93,7 +96,7 @@ std::vector<FigureCase> Cases() {
          Click(form.Command1);
          return form.Picture1;
        },
-       100, 1000, "^cell (\\S+)   count (\\S+)$", 100, 1000, 1, 8,
+       100, 1000, "\\npointer: cell (\\S+)   count (\\S+)$", 100, 1000, 1, 8,
        {"plot", "density", std::to_string(Form4::kEmpiricalSteps)}},
       {"up_probability", true,
        [](WindowRegistry& w, ModelState&) {
@@ -101,7 +104,7 @@ std::vector<FigureCase> Cases() {
          Click(form.Command1);
          return form.Picture1;
        },
-       10, 0.5, "^price (\\S+)   value (\\S+)$", 10, 0.5, 0.05, 0.005, {"plot", "upprob"}},
+       10, 0.5, "\\npointer: price (\\S+)   value (\\S+)$", 10, 0.5, 0.05, 0.005, {"plot", "upprob"}},
       {"alpha_function", true,
        [](WindowRegistry& w, ModelState&) {
          Form9& form = Shown<Form9>(w);
@@ -110,14 +113,14 @@ std::vector<FigureCase> Cases() {
          form.Picture1MouseDown(Qt::LeftButton, 15, 0.7);
          return form.Picture1;
        },
-       10, 0.5, "^price (\\S+)   value (\\S+)$", 10, 0.5, 0.05, 0.005, {}},
+       10, 0.5, "\\npointer: price (\\S+)   value (\\S+)$", 10, 0.5, 0.05, 0.005, {}},
       // On the uneven scale the read-out tells the value: at the height 0.25 that is 0.05.
       {"c_coefficients", true,
        [](WindowRegistry& w, ModelState&) { return Shown<Form8>(w).Picture1; }, 2.5, 0.25,
-       "^column (\\S+)   c (\\S+)$", 3, 0.05, 0, 0.002, {"plot", "coefficients"}},
+       "\\npointer: column (\\S+)   c (\\S+)$", 3, 0.05, 0, 0.002, {"plot", "coefficients"}},
       {"d_coefficients", true,
        [](WindowRegistry& w, ModelState&) { return Shown<Form8>(w).Picture2; }, 6.5, 0.75,
-       "^column (\\S+)   d (\\S+)$", 7, 0.75, 0, 0.01,
+       "\\npointer: column (\\S+)   d (\\S+)$", 7, 0.75, 0, 0.01,
        {"plot", "coefficients", "--coefficients", "d"}},
   };
 }
@@ -220,6 +223,7 @@ TEST_P(FigureActions, RightButtonMenuWhereItIsFreeAndTheTooltipSaysHow) {
   PictureBox* picture = OpenFigure();
   EXPECT_TRUE(picture->toolTip().contains(kSaveFigureKeys.toString(QKeySequence::NativeText)));
   EXPECT_TRUE(picture->toolTip().contains(kCopyFigureKeys.toString(QKeySequence::NativeText)));
+  EXPECT_TRUE(picture->toolTip().contains(kSaveFigureWithAxesKeys.toString(QKeySequence::NativeText)));
   EXPECT_EQ(picture->toolTip().contains(QStringLiteral("Right button")), c.menu);
 
   QApplication::clipboard()->clear();
@@ -237,8 +241,9 @@ TEST_P(FigureActions, RightButtonMenuWhereItIsFreeAndTheTooltipSaysHow) {
     ASSERT_NE(menu, nullptr);
     QStringList entries;
     for (QAction* action : menu->actions()) entries << action->text();
-    EXPECT_EQ(entries, QStringList({kSaveFigureEntry, kSaveLargeFigureEntry, kCopyFigureEntry}));
-    menu->actions().at(2)->trigger();
+    EXPECT_EQ(entries, QStringList({kSaveFigureEntry, kSaveLargeFigureEntry,
+                                    kSaveFigureWithAxesEntry, kCopyFigureEntry}));
+    menu->actions().at(3)->trigger();
   }
   EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
             picture->Image().convertToFormat(QImage::Format_RGB32));
@@ -249,7 +254,66 @@ TEST_P(FigureActions, RightButtonMenuWhereItIsFreeAndTheTooltipSaysHow) {
     menu->actions().at(1)->trigger();
     AnswerDialog(picture, png);
     EXPECT_EQ(QImage(png).size(), picture->Image().size() * 2);
+
+    // With axes, from the menu (a new one: the dialog's end let the last one go): the dialog
+    // says so and proposes a name of its own.
+    QApplication::sendEvent(picture, &menuEvent);
+    QMenu* again = nullptr;
+    for (QMenu* m : picture->findChildren<QMenu*>()) {
+      if (m->isVisible()) again = m;
+    }
+    ASSERT_NE(again, nullptr);
+    again->actions().at(2)->trigger();
+    auto* dialog = picture->window()->findChild<QFileDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Save plot with axes"));
+    const QString framed = dir.filePath(QStringLiteral("framed.png"));
+    EXPECT_EQ(AnswerDialog(picture, framed), QString::fromLatin1(c.name) + QStringLiteral("_axes.png"));
+    EXPECT_EQ(QImage(framed).size(), picture->plot().LogicalSize());
   }
+}
+
+// Ctrl+Shift+A saves the figure framed by axes: the same drawing inside, the axes' titles and
+// numbers as text in the SVG, the PDF's fonts embedded; the plain files stay without text.
+TEST_P(FigureActions, SavedWithAxesByTheKeyboard) {
+  const FigureCase& c = GetParam();
+  PictureBox* picture = OpenFigure();
+  const plots::FigureAxes axes = plots::AxesOf(QString::fromLatin1(c.name));
+  const auto save = [&](const QString& path) {
+    QWidget* window = picture->window();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::mouseMove(picture, picture->rect().center());
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    return AnswerDialog(picture, path);
+  };
+  const QString svg = dir.filePath(QStringLiteral("framed.svg"));
+  EXPECT_EQ(save(svg), QString::fromLatin1(c.name) + QStringLiteral("_axes.png"));
+  EXPECT_EQ(picture->ShownReadOut(), QStringLiteral("Saved framed.svg"));
+  const QStringList texts = plots::testing::SvgTexts(svg);
+  EXPECT_TRUE(texts.contains(axes.x.title)) << texts.join('|').toStdString();
+  EXPECT_TRUE(texts.contains(axes.y.title)) << texts.join('|').toStdString();
+  // The ticks in the plot's own terms, as the axes give them over the plot's scale.
+  const plots::Plot& plot = picture->plot();
+  const plots::FrameTicks ticks = plots::TicksOfFrame(plot, axes, QSizeF(plot.LogicalSize()));
+  EXPECT_GE(ticks.x.size(), 2u);
+  EXPECT_GE(ticks.y.size(), 2u);
+  for (const auto& tick : ticks.x) EXPECT_TRUE(texts.contains(tick.label)) << tick.label.toStdString();
+  for (const auto& tick : ticks.y) EXPECT_TRUE(texts.contains(tick.label)) << tick.label.toStdString();
+  // The drawing inside is the plain figure's, lines and all.
+  EXPECT_GE(ReadSvg(svg).strokes.lines.size(), ListedStrokes(plot).lines.size());
+
+  const QString pdf = dir.filePath(QStringLiteral("framed.pdf"));
+  save(pdf);
+  const auto fonts = plots::testing::PdfFonts(pdf);
+  ASSERT_FALSE(fonts.empty());
+  for (const auto& font : fonts) EXPECT_TRUE(font.embedded) << font.name.toStdString();
+
+  const QString png = dir.filePath(QStringLiteral("framed.png"));
+  save(png);
+  const QImage image(png);
+  EXPECT_EQ(image.size(), plot.LogicalSize());
+  EXPECT_EQ(image.pixelColor(0, 0), QColor(255, 255, 255));
 }
 
 // The batch tool draws the window's figure with the same routine on the same model: its files

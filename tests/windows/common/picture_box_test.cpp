@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QTest>
 #include <cmath>
 #include <limits>
@@ -175,6 +176,34 @@ TEST_F(PictureBoxTest, PressesBeyondSinglePrecisionReachTheHandlerAsTheLargestFl
   EXPECT_EQ(ys[0], kMax);
   EXPECT_EQ(xs[1], kMax);
   EXPECT_EQ(ys[1], -kMax);
+}
+
+// A read-out wider than its picture breaks its lines where its fields part, so that the whole of
+// it stays on the picture; what it tells is unchanged.
+TEST_F(PictureBoxTest, AReadOutWiderThanThePictureBreaksBetweenItsFields) {
+  const QString told = QStringLiteral(
+      "cell 100   count 1490   counted probability 0.004966666666666667   target probability "
+      "0.005298620058564071\npointer: cell 100   count 1002");
+  box.SetFigure(QStringLiteral("wide"),
+                [&told](const plots::Plot&, const plots::PointerPoint&) { return told; },
+                PictureBox::FigureMenu::kShortcutsOnly);
+  // As narrow as the fields allow: the longest field alone is some 200 pixels wide.
+  box.resize(360, 100);
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  QTest::mouseMove(&box, QPoint(20, 50));
+  EXPECT_EQ(box.ShownReadOut(), told);
+  const auto* label = box.findChild<QLabel*>(QStringLiteral("readOut"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(box.rect().contains(label->geometry())) << label->geometry().width();
+  QString joined = label->text();
+  EXPECT_GT(joined.count(QLatin1Char('\n')), 1);
+  joined.replace(QStringLiteral("\n  "), QStringLiteral("   "));
+  EXPECT_EQ(joined, told);
+  // A read-out that fits keeps its two lines.
+  box.resize(1200, 100);
+  QTest::mouseMove(&box, QPoint(30, 50));
+  EXPECT_EQ(label->text(), told);
 }
 
 }  // namespace

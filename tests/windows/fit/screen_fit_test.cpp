@@ -152,10 +152,12 @@ TEST_F(BuiltModelTest, PressesInAShrunkPlotLandOnTheSameUserPoint) {
   QMouseEvent move(QEvent::MouseMove, at, picture->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                    Qt::NoModifier);
   QApplication::sendEvent(picture, &move);
-  const QStringList words = picture->ShownReadOut().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  ASSERT_EQ(words.size(), 5) << picture->ShownReadOut().toStdString();
-  EXPECT_NEAR(words[1].toDouble(), 0.45, 2 * pixel);
-  EXPECT_NEAR(words[4].toDouble(), 0.6, 2 * 1.01 / PixelsOfTwips(7815) / picture->ShrinkFactor());
+  const QString pointerLine = picture->ShownReadOut().section(QLatin1Char('\n'), 1);
+  const QStringList words = pointerLine.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  ASSERT_EQ(words.size(), 6) << picture->ShownReadOut().toStdString();
+  EXPECT_EQ(words[0], QStringLiteral("pointer:"));
+  EXPECT_NEAR(words[2].toDouble(), 0.45, 2 * pixel);
+  EXPECT_NEAR(words[5].toDouble(), 0.6, 2 * 1.01 / PixelsOfTwips(7815) / picture->ShrinkFactor());
 }
 
 // On any screen: a window made at its design size (outside the registry, which would fit it to

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <cmath>
@@ -160,22 +161,22 @@ TEST_F(Form8Test, ControlsHaveTheirCaptionsPlacesFontsAndColours) {
        0, 600, 9135, 375, plain, false, kPaleYellow},
       {f.Label4, label4.c_str(), 0, 840, 4335, 375, 9.75, true, kPaleYellow},
       {f.Label10, label10.c_str(), 4320, 840, 4815, 375, 9.75, true, kPaleYellow},
-      {f.Label6, "1", 240, 1320, 255, 255, 8.25, true, kWindowGreen},
+      {f.Label6, "1", 225, 1320, 255, 255, 8.25, true, kWindowGreen},
       {f.Picture1, nullptr, 480, 1320, 9015, 2295, plain, false, kPlotBackground},
       {f.Label19, "<-------", 9600, 1560, 735, 375, 9.75, true, kPaleYellow},
       {f.Label16, "Uneven   scale      !!!", 10320, 1560, 975, 1095, 12, true, kPaleYellow},
       {f.Label12, "  c's", 9600, 2040, 495, 975, 13.5, true, kWindowGreen},
-      {f.Label17, "0.1", 120, 2400, 375, 255, 8.25, true, kWindowGreen},
-      {f.Label9, "0", 240, 3360, 255, 255, 8.25, true, kWindowGreen},
+      {f.Label17, "0.1", 105, 2400, 375, 255, 8.25, true, kWindowGreen},
+      {f.Label9, "0", 225, 3360, 255, 255, 8.25, true, kWindowGreen},
       {f.Label18, " clicked values", 9600, 3360, 1695, 375, 9.75, true, kPaleYellow},
-      {f.Label7, "1", 240, 3720, 255, 255, 8.25, true, kWindowGreen},
+      {f.Label7, "1", 225, 3720, 255, 255, 8.25, true, kWindowGreen},
       {f.Picture2, nullptr, 480, 3720, 9015, 2295, plain, false, kPlotBackground},
       {f.Text5, nullptr, 9720, 3840, 495, 375, plain, false, white},
       {f.Text4, nullptr, 10320, 3840, 975, 375, plain, false, white},
       {f.Label13, "  d's", 9600, 4440, 495, 975, 13.5, true, kWindowGreen},
       {f.Command4, "HELP", 10440, 5040, 735, 375, 8.25, true, system},
       {f.Command1, "Done", 10320, 5520, 975, 1695, 9.75, true, system},
-      {f.Label11, "0", 240, 5760, 255, 255, 8.25, true, kWindowGreen},
+      {f.Label11, "0", 225, 5760, 255, 255, 8.25, true, kWindowGreen},
       {f.Label2, "1", 480, 6120, 375, 255, 8.25, true, kWindowGreen},
       {f.Label3, "13", 9120, 6120, 375, 255, 8.25, true, kWindowGreen},
       {f.Label14, label14.c_str(), 960, 6240, 4455, 735, plain, false, kPaleYellow},
@@ -483,6 +484,99 @@ TEST_F(Form8Test, HelpOpensTheHelpWindowOnce) {
   Click(f.Command4);
   EXPECT_EQ(windows.Find<Form12>(), help);
   EXPECT_TRUE(windows.IsShown<Form8>());
+}
+
+TEST_F(Form8Test, DoneAndTheCloseBoxCloseTheHelpWindowToo) {
+  for (const bool done : {true, false}) {
+    Form8& f = Open();
+    Click(f.Command4);
+    ASSERT_TRUE(windows.IsShown<Form12>());
+    if (done) {
+      Click(f.Command1);
+    } else {
+      f.close();
+      testing::LetClosedWindowsGo();
+    }
+    EXPECT_FALSE(windows.IsLoaded<Form8>()) << done;
+    EXPECT_FALSE(windows.IsShown<Form12>()) << done;
+    EXPECT_EQ(windows.Find<Form12>(), nullptr) << done;
+  }
+}
+
+// A value longer than its box shows from its start: a refused press below the plot's 0 gives a
+// negative value whose sign must show, not only its last digits.
+TEST_F(Form8Test, TheValueBoxShowsTheStartOfALongValue) {
+  Form8& f = Open();
+  struct Case {
+    bool upper;
+    float y;
+  };
+  for (const Case c : {Case{false, -0.003366013f}, Case{true, -0.00617284f}, Case{false, 0.0001234567f}}) {
+    if (c.upper) {
+      f.Picture1MouseDown(Qt::LeftButton, 3.5f, c.y);
+    } else {
+      f.Picture2MouseDown(Qt::LeftButton, 3.5f, c.y);
+    }
+    const QString text = f.Text4->text();
+    ASSERT_GT(f.Text4->fontMetrics().horizontalAdvance(text), f.Text4->contentsRect().width())
+        << text.toStdString() << ": the case needs a text wider than the box";
+    EXPECT_EQ(f.Text4->cursorPosition(), 0) << text.toStdString();
+    // The box's picture begins with the text's first character: the same box showing only that
+    // character has the same leftmost ink column.
+    QLineEdit first(f.Text4->parentWidget());
+    first.setGeometry(f.Text4->geometry());
+    first.setFont(f.Text4->font());
+    first.setPalette(f.Text4->palette());
+    first.setText(text.left(1));
+    first.setCursorPosition(0);
+    const auto leftInk = [](QWidget& w) {
+      const QImage image = w.grab().toImage();
+      const QColor back = image.pixelColor(image.width() / 2, 2);
+      for (int x = 3; x < image.width(); ++x) {
+        for (int y = 3; y < image.height() - 3; ++y) {
+          if (image.pixelColor(x, y).lightness() < back.lightness() - 100) return x;
+        }
+      }
+      return -1;
+    };
+    first.show();
+    const int expected = leftInk(first);
+    first.hide();
+    ASSERT_GE(expected, 0);
+    EXPECT_EQ(leftInk(*f.Text4), expected) << text.toStdString();
+    if (c.y < 0) {
+      EXPECT_TRUE(text.startsWith(QLatin1Char('-'))) << text.toStdString();
+    }
+  }
+}
+
+// The height labels beside the plots stand against them without covering any of their pixels:
+// the border at the plots' first column runs unbroken past "1", "0.1" and "0".
+TEST_F(Form8Test, TheHeightLabelsLeaveThePlotsWhole) {
+  Form8& f = Open();
+  const QImage window = f.grab().toImage();
+  for (QLabel* label : {f.Label6, f.Label17, f.Label9, f.Label7, f.Label11}) {
+    const QRect place = label->geometry();
+    EXPECT_FALSE(place.intersects(f.Picture1->geometry())) << label->text().toStdString();
+    EXPECT_FALSE(place.intersects(f.Picture2->geometry())) << label->text().toStdString();
+    // It ends where the plots begin and its text stands against them.
+    EXPECT_EQ(place.right() + 1, f.Picture1->geometry().left()) << label->text().toStdString();
+    EXPECT_TRUE(label->alignment() & Qt::AlignRight) << label->text().toStdString();
+  }
+  for (PictureBox* picture : {f.Picture1, f.Picture2}) {
+    // Column 0 of the plot holds the left border from the height of 1 down to that of 0.
+    const QRect place = picture->geometry();
+    const int top = place.top() + static_cast<int>(std::ceil(picture->ToPixel(0, 1).y()));
+    const int bottom = place.top() + static_cast<int>(picture->ToPixel(0, 0).y()) - 1;
+    ASSERT_GT(bottom - top, 140);
+    for (int y = top; y <= bottom; ++y) {
+      ASSERT_EQ(window.pixelColor(place.left(), y), PaletteColour(kGrid)) << y;
+    }
+  }
+  // The 0.1 line begins at the plot's first column.
+  const QPointF middle = f.Picture1->ToPixel(0, 0.5);
+  const int row = f.Picture1->geometry().top() + static_cast<int>(middle.y());
+  EXPECT_TRUE(testing::ColourNear(window, QPointF(f.Picture1->geometry().left() + 1, row), kMiddle, 1));
 }
 
 // The close box builds nothing and opens nothing; the clicked values stay in the model, and the

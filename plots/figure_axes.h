@@ -1,0 +1,53 @@
+#pragma once
+// What frames a figure saved with axes: for each figure of the windows (by its name, the one the
+// save dialog proposes, "lognormal" for "lognormal.png"), the axes in the plot's own terms, their
+// titles and ticks, and the legend that names each colour's meaning.
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace pricemaps::plots {
+
+// A tick at user coordinate `at` of the plot's scale, labelled `label`.
+struct AxisTick {
+  double at = 0;
+  QString label;
+};
+
+// An axis: its title, and its ticks over the user range `low` .. `high` of the plot's scale, at
+// most `most` of them (round values by the 1-2-5 rule unless the figure's axis has a scale of
+// its own).
+struct FigureAxis {
+  QString title;
+  std::function<std::vector<AxisTick>(double low, double high, int most)> ticks;
+};
+
+// The most ticks along the bottom and up the side: the labels of a price or a probability are
+// some digits wide.
+inline constexpr int kMostTicksAcross = 8;
+inline constexpr int kMostTicksUp = 7;
+
+// One colour of the drawing and what it shows.
+struct LegendEntry {
+  int colour = 0;  // palette colour
+  QString meaning;
+};
+
+struct FigureAxes {
+  FigureAxis x, y;
+  std::vector<LegendEntry> legend;
+  QString title;  // above the figure; none when empty
+};
+
+// The ticks of the 1-2-5 rule, at most `most`, labelled by TickLabels.
+std::vector<AxisTick> RoundTicks(double low, double high, int most);
+
+// The axes of the figure named `figureName`; plain round ticks, titled "x" and "y", and no
+// legend for a name no figure has.
+FigureAxes AxesOf(const QString& figureName);
+
+// The names of the figures, as the windows name them.
+std::vector<QString> FigureNames();
+
+}  // namespace pricemaps::plots

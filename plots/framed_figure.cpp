@@ -1,0 +1,251 @@
+#include "plots/framed_figure.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <algorithm>
+#include <cmath>
+
+#include "plots/encoded_file.h"
+#include "plots/figure_file.h"
+#include "plots/palette.h"
+#include "plots/plot.h"
+
+namespace pricemaps::plots {
+
+namespace {
+
+const QColor kInk(0, 0, 0);
+const QColor kPaper(255, 255, 255);
+
+// The figure's font: a sans-serif that Debian ships with Qt, at a size that follows the
+// figure's (a thirty-fifth of its smaller side, from 7 to 40 units).
+QFont FigureFont(QSizeF size, bool bold = false) {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(std::clamp(static_cast<int>(std::lround(std::min(size.width(), size.height()) / 35)), 7, 40));
+  font.setBold(bold);
+  return font;
+}
+
+// The legend's rows: entries side by side, a row full moves the next entry to a new row.
+struct LegendLayout {
+  std::vector<std::vector<const LegendEntry*>> rows;
+};
+
+LegendLayout LayOutLegend(const std::vector<LegendEntry>& legend, const QFontMetricsF& fm,
+                          double width, double swatch) {
+  LegendLayout layout;
+  double used = 0;
+  for (const LegendEntry& entry : legend) {
+    const double w = swatch + fm.height() * 0.4 + fm.horizontalAdvance(entry.meaning) + fm.height();
+    if (layout.rows.empty() || (used + w > width && used > 0)) {
+      layout.rows.emplace_back();
+      used = 0;
+    }
+    layout.rows.back().push_back(&entry);
+    used += w;
+  }
+  return layout;
+}
+
+// The entries whose colour the drawing uses: a colour the figure happens not to show (no drawn
+// nodes, only one of the maps) is not named. A drawing that outgrew its list keeps them all.
+std::vector<LegendEntry> ShownEntries(const Plot& plot, const std::vector<LegendEntry>& legend) {
+  if (!plot.ListComplete()) return legend;
+  bool used[16] = {};
+  for (const Primitive& p : plot.Primitives()) {
+    if (p.kind == Primitive::Kind::kLine || p.kind == Primitive::Kind::kPoint) used[p.colour % 16] = true;
+  }
+  std::vector<LegendEntry> shown;
+  for (const LegendEntry& entry : legend) {
+    if (used[((entry.colour % 16) + 16) % 16]) shown.push_back(entry);
+  }
+  return shown;
+}
+
+double Along(double value, double from, double to, double start, double length) {
+  if (to == from) return start;
+  return start + (value - from) / (to - from) * length;
+}
+
+}  // namespace
+
+FrameTicks TicksOfFrame(const Plot& plot, const FigureAxes& axes, QSizeF size) {
+  const QFontMetricsF fm(FigureFont(size));
+  const double line = fm.height();
+  const double xLow = std::min(plot.ScaleLeft(), plot.ScaleRight());
+  const double xHigh = std::max(plot.ScaleLeft(), plot.ScaleRight());
+  const double yLow = std::min(plot.ScaleTop(), plot.ScaleBottom());
+  const double yHigh = std::max(plot.ScaleTop(), plot.ScaleBottom());
+  FrameTicks ticks;
+  // Fewer ticks until their labels, a line's height apart, fit along the frame (roughly: the
+  // frame is the figure less some lines of margin).
+  const double across = std::max(1.0, size.width() - 8 * line);
+  for (int most = kMostTicksAcross; most >= 2; --most) {
+    ticks.x = axes.x.ticks ? axes.x.ticks(xLow, xHigh, most) : std::vector<AxisTick>{};
+    double widths = 0;
+    for (const AxisTick& t : ticks.x) widths += fm.horizontalAdvance(t.label) + line;
+    if (widths <= across) break;
+  }
+  const double up = std::max(1.0, size.height() - 6 * line);
+  for (int most = kMostTicksUp; most >= 2; --most) {
+    ticks.y = axes.y.ticks ? axes.y.ticks(yLow, yHigh, most) : std::vector<AxisTick>{};
+    if (static_cast<double>(ticks.y.size()) * line * 1.6 <= up) break;
+  }
+  return ticks;
+}
+
+void PaintFramedFigure(QPainter& painter, QSizeF size, const Plot& plot, const FigureAxes& axes,
+                       bool vector) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  painter.fillRect(QRectF(QPointF(0, 0), size), kPaper);
+  const QFont font = FigureFont(size);
+  const QFont titleFont = FigureFont(size, true);
+  painter.setFont(font);
+  // Metrics of the font alone: its pixel size is in the device's units whatever the device.
+  const QFontMetricsF fm(font);
+  const double line = fm.height();
+  const double tick = line * 0.35;
+  const double swatch = line * 1.6;
+
+  // The user ranges of the plot's scale, lowest first, and the ticks over them.
+  const FrameTicks ticks = TicksOfFrame(plot, axes, size);
+  const std::vector<AxisTick>& xTicks = ticks.x;
+  const std::vector<AxisTick>& yTicks = ticks.y;
+
+  // The margins: left for the y numbers and title, below for the x numbers, title and legend.
+  double yLabelWidth = 0;
+  for (const AxisTick& t : yTicks) yLabelWidth = std::max(yLabelWidth, fm.horizontalAdvance(t.label));
+  double lastXLabel = xTicks.empty() ? 0 : fm.horizontalAdvance(xTicks.back().label);
+  const double left = line * 0.5 + line + line * 0.5 + yLabelWidth + tick + line * 0.3;
+  const double right = std::max(line, lastXLabel / 2 + line * 0.5);
+  const double top = axes.title.isEmpty() ? line : line * 2.2;
+  const std::vector<LegendEntry> entries = ShownEntries(plot, axes.legend);
+  const LegendLayout legend = LayOutLegend(entries, fm, size.width() - left - right, swatch);
+  const double legendHeight = static_cast<double>(legend.rows.size()) * line * 1.3;
+  const double bottom = tick + line * 1.2 + line * 1.4 + legendHeight + line * 0.5;
+  const QRectF frame(left, top, std::max(1.0, size.width() - left - right),
+                     std::max(1.0, size.height() - top - bottom));
+
+  plot.PaintDrawing(painter, frame, vector);
+
+  painter.setPen(QPen(kInk, std::max(1.0, line / 14)));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(frame);
+
+  // The horizontal axis: ticks down from the frame, their numbers, the axis title.
+  for (const AxisTick& t : xTicks) {
+    const double x = Along(t.at, plot.ScaleLeft(), plot.ScaleRight(), frame.left(), frame.width());
+    painter.drawLine(QPointF(x, frame.bottom()), QPointF(x, frame.bottom() + tick));
+    const double w = fm.horizontalAdvance(t.label);
+    painter.drawText(QRectF(x - w / 2 - line, frame.bottom() + tick, w + 2 * line, line * 1.2),
+                     Qt::AlignHCenter | Qt::AlignTop, t.label);
+  }
+  const double xTitleTop = frame.bottom() + tick + line * 1.2;
+  painter.drawText(QRectF(frame.left(), xTitleTop, frame.width(), line * 1.4),
+                   Qt::AlignHCenter | Qt::AlignVCenter, axes.x.title);
+
+  // The vertical axis: ticks left of the frame, their numbers, the title turned upright.
+  for (const AxisTick& t : yTicks) {
+    const double y = Along(t.at, plot.ScaleTop(), plot.ScaleBottom(), frame.top(), frame.height());
+    painter.drawLine(QPointF(frame.left() - tick, y), QPointF(frame.left(), y));
+    painter.drawText(QRectF(0, y - line * 0.6, frame.left() - tick - line * 0.2, line * 1.2),
+                     Qt::AlignRight | Qt::AlignVCenter, t.label);
+  }
+  painter.save();
+  painter.translate(line * 0.5 + line / 2, frame.center().y());
+  painter.rotate(-90);
+  painter.drawText(QRectF(-frame.height() / 2, -line / 2, frame.height(), line),
+                   Qt::AlignCenter, axes.y.title);
+  painter.restore();
+
+  // The legend: each colour as a short line on the plot's background, and its meaning.
+  double rowTop = xTitleTop + line * 1.4;
+  for (const auto& row : legend.rows) {
+    double x = frame.left();
+    for (const LegendEntry* entry : row) {
+      const QRectF box(x, rowTop + line * 0.15, swatch, line);
+      painter.fillRect(box, kPlotBackground);
+      painter.setPen(QPen(PaletteColour(entry->colour), std::max(2.0, line / 6)));
+      painter.drawLine(QPointF(box.left() + line * 0.25, box.center().y()),
+                       QPointF(box.right() - line * 0.25, box.center().y()));
+      painter.setPen(kInk);
+      const double w = fm.horizontalAdvance(entry->meaning);
+      painter.drawText(QRectF(box.right() + line * 0.4, rowTop, w + line, line * 1.3),
+                       Qt::AlignLeft | Qt::AlignVCenter, entry->meaning);
+      x = box.right() + line * 0.4 + w + line;
+    }
+    rowTop += line * 1.3;
+  }
+
+  if (!axes.title.isEmpty()) {
+    painter.setFont(titleFont);
+    painter.setPen(kInk);
+    painter.drawText(QRectF(0, line * 0.3, size.width(), line * 1.6), Qt::AlignCenter, axes.title);
+  }
+  painter.restore();
+}
+
+Outcome WriteFramedFigure(const Plot& plot, const FigureAxes& axes, const FileName& path,
+                          QSize size) {
+  const std::optional<FigureFormat> format = FigureFormatOf(path);
+  if (!format) {
+    return Outcome::Failure("Cannot write " + path.bytes + ": the name must end in " +
+                                kFigureExtensions,
+                            std::string("Not saved: the name must end in ") + kFigureExtensions);
+  }
+  if (!size.isValid()) size = plot.LogicalSize();
+  if (size.width() < 1 || size.height() < 1) {
+    return CannotWrite(path, QStringLiteral("the size is empty"));
+  }
+  const QString title = QFileInfo(path.Shown()).completeBaseName();
+  switch (*format) {
+    case FigureFormat::kPng:
+      return WriteEncodedFile(path, [&](QIODevice& out) {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(kPaper);
+        {
+          QPainter painter(&picture);
+          PaintFramedFigure(painter, QSizeF(size), plot, axes, false);
+        }
+        return picture.save(&out, "PNG") ? QString() : QStringLiteral("PNG encoding failed");
+      });
+    case FigureFormat::kSvg:
+      return WriteEncodedFile(path, [&](QIODevice& out) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&out);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setResolution(96);
+        svg.setTitle(title);
+        QPainter painter;
+        if (!painter.begin(&svg)) return QStringLiteral("the drawing could not start");
+        PaintFramedFigure(painter, QSizeF(size), plot, axes, true);
+        return QString();
+      });
+    case FigureFormat::kPdf:
+      return WriteEncodedFile(path, [&](QIODevice& out) {
+        // One point of the page per unit of `size`: at 72 dots per inch a device unit is a point.
+        QPdfWriter pdf(&out);
+        pdf.setResolution(72);
+        pdf.setPageSize(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setTitle(title);
+        QPainter painter;
+        if (!painter.begin(&pdf)) return QStringLiteral("the drawing could not start");
+        PaintFramedFigure(painter, QSizeF(size), plot, axes, true);
+        return QString();
+      });
+  }
+  return CannotWrite(path, QStringLiteral("unknown format"));
+}
+
+}  // namespace pricemaps::plots

@@ -1,0 +1,40 @@
+#pragma once
+// A figure framed by axes, for a paper or a report: the plot's drawing, as the plain figure
+// holds it, inside a frame with ticks and numbers in the plot's own terms along the bottom and
+// the left side, the axes' titles, a legend below that names each colour's meaning, and an
+// optional title above; black on white around the drawing. The text is text in an SVG and a
+// PDF (the PDF embeds its font), in one sans-serif font whose size follows the figure's.
+
+#include <QSize>
+#include <QString>
+#include <vector>
+
+#include "model/outcome.h"
+#include "plots/figure_axes.h"
+#include "plots/file_name.h"
+
+class QPainter;
+
+namespace pricemaps::plots {
+
+class Plot;
+
+// The ticks of the frame at that size: as many as the axes give (at most 8 across, 7 up) while
+// their labels fit along the frame, fewer where they would crowd.
+struct FrameTicks {
+  std::vector<AxisTick> x, y;
+};
+FrameTicks TicksOfFrame(const Plot& plot, const FigureAxes& axes, QSizeF size);
+
+// Paints the framed figure over the whole of `size` device units of the painter; `vector` for
+// an SVG or a PDF (see Plot::PaintDrawing).
+void PaintFramedFigure(QPainter& painter, QSizeF size, const Plot& plot, const FigureAxes& axes,
+                       bool vector);
+
+// Writes the framed figure as PNG, SVG or PDF by the file name's extension (plots/figure_file.h),
+// `size` pixels (PNG), SVG pixels or PDF points across the whole figure, the plot's logical size
+// unless given; as the plain figure is written, an earlier file stays as it was when this fails.
+Outcome WriteFramedFigure(const Plot& plot, const FigureAxes& axes, const FileName& path,
+                          QSize size = QSize());
+
+}  // namespace pricemaps::plots
