@@ -35,8 +35,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <type_traits>
@@ -55,8 +55,15 @@
 namespace pricemaps::ui::testing {
 namespace {
 
-// Five walks of this many events, 20,000 in all; ctest runs the walks side by side.
-constexpr int kEventsPerWalk = 4000;
+// Five walks of this many events, 20,000 in all; ctest runs the walks side by side. The
+// sanitizer build runs many times slower: its walks are the first tenth of the same walks, and
+// only the whole walks must meet every window.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kCountDivisor = 10;
+#else
+constexpr int kCountDivisor = 1;
+#endif
+constexpr int kEventsPerWalk = 4000 / kCountDivisor;
 constexpr std::uint32_t kSeeds[] = {1, 2, 3, 4, 5};
 
 // Every window of the program. A walk of full length that has not met each of them by its last
@@ -169,26 +176,30 @@ std::string ModelFault(const ModelState& m) {
   return {};
 }
 
-template <int Rows, int Cols>
-bool SameBytes(const Grid<double, Rows, Cols>& a, const Grid<double, Rows, Cols>& b) {
-  return std::memcmp(&a(1, 1), &b(1, 1), sizeof(double) * Rows * Cols) == 0;
-}
-
 // Whether the chains and the maps are built from what they were built from when last checked:
 // then the checks of the grids, the rows and the maps need not run again. Most events (texts,
-// refused clicks, a price path drawn) change nothing of it.
-bool SameChainsAndMaps(const ModelState& m, const ModelState& checked) {
-  return SameBytes(m.transMatrix, checked.transMatrix) && SameBytes(m.upMatrix, checked.upMatrix) &&
-         SameBytes(m.downMatrix, checked.downMatrix) && SameBytes(m.upBranchWidth, checked.upBranchWidth) &&
-         SameBytes(m.downBranchWidth, checked.downBranchWidth) && m.targetProb == checked.targetProb &&
-         m.nodeX == checked.nodeX && m.nodeY == checked.nodeY && m.alphaN == checked.alphaN && m.c == checked.c &&
-         m.d == checked.d && m.probUp == checked.probUp && m.probDown == checked.probDown &&
-         m.upMass == checked.upMass && m.downMass == checked.downMass &&
-         m.upMinTarget == checked.upMinTarget && m.upMaxTarget == checked.upMaxTarget &&
-         m.downMinTarget == checked.downMinTarget && m.downMaxTarget == checked.downMaxTarget &&
-         m.upFirstBranch == checked.upFirstBranch && m.upLastBranch == checked.upLastBranch &&
-         m.downFirstBranch == checked.downFirstBranch && m.downLastBranch == checked.downLastBranch &&
-         m.s == checked.s && m.alpha == checked.alpha && m.h == checked.h;
+// refused clicks, a price path drawn) change only the fields set aside here, which feed none of
+// those checks; every other field counts, one added later included. `scratch` is the room for
+// the copy, kept from event to event.
+bool SameChainsAndMaps(const ModelState& m, const ModelState& checked, ModelState& scratch) {
+  scratch = m;
+  for (double ModelState::*number :
+       {&ModelState::mu, &ModelState::sigma, &ModelState::KK, &ModelState::priceStep, &ModelState::pi,
+        &ModelState::probMax, &ModelState::densityMax, &ModelState::empiricalMax, &ModelState::initialValue,
+        &ModelState::currentValue, &ModelState::minX, &ModelState::maxX, &ModelState::minY, &ModelState::maxY,
+        &ModelState::iterations, &ModelState::saveCount}) {
+    scratch.*number = checked.*number;
+  }
+  for (int ModelState::*setting :
+       {&ModelState::colorIndex, &ModelState::oneColor, &ModelState::drawColor, &ModelState::alphaNodeCount,
+        &ModelState::upNodeCount, &ModelState::upInputMode, &ModelState::alphaInputMode}) {
+    scratch.*setting = checked.*setting;
+  }
+  scratch.fileName = checked.fileName;
+  scratch.mapChoice = checked.mapChoice;
+  scratch.empiricalDensity = checked.empiricalDensity;
+  scratch.random = checked.random;
+  return scratch == checked;
 }
 
 class RandomEventWalk : public BuiltModelTest, public ::testing::WithParamInterface<std::uint32_t> {
@@ -480,6 +491,7 @@ TEST_P(RandomEventWalk, NoEventStopsTheProgramOrLeavesAWrongResult) {
   interrupter.start();
 
   ModelState checked = state;
+  const auto scratch = std::make_unique<ModelState>();
   ASSERT_EQ(NonFiniteTableOrNumber(checked), "");
   ASSERT_EQ(NonFiniteGrid(checked), "");
   ASSERT_EQ(ModelFault(checked), "");
@@ -488,7 +500,7 @@ TEST_P(RandomEventWalk, NoEventStopsTheProgramOrLeavesAWrongResult) {
   windows.Show<Form2>();
   const int events = EventsPerWalk();
   const bool trace = std::getenv("WALK_TRACE") != nullptr;
-  const bool wholeWalk = events >= kEventsPerWalk;
+  const bool wholeWalk = kCountDivisor == 1 && events >= kEventsPerWalk;
   const auto allMet = [this] {
     for (const char* window : kWindows) {
       if (eventsOn[window] == 0) return false;
@@ -505,7 +517,7 @@ TEST_P(RandomEventWalk, NoEventStopsTheProgramOrLeavesAWrongResult) {
     ASSERT_EQ(plots::Plot::NonFiniteCallsOfAllPlots(), nonFiniteBefore)
         << replay << ": a drawing call got a non-finite coordinate";
     ASSERT_EQ(NonFiniteTableOrNumber(state), "") << replay;
-    if (SameChainsAndMaps(state, checked)) continue;
+    if (SameChainsAndMaps(state, checked, *scratch)) continue;
     ++rebuilds;
     ASSERT_EQ(NonFiniteGrid(state), "") << replay;
     ASSERT_EQ(ModelFault(state), "") << replay;
@@ -524,7 +536,8 @@ TEST_P(RandomEventWalk, NoEventStopsTheProgramOrLeavesAWrongResult) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomEventWalk, ::testing::ValuesIn(kSeeds));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomEventWalk, ::testing::ValuesIn(kSeeds),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace pricemaps::ui::testing

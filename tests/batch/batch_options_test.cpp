@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "batch_run.h"
+#include "batch/batch_command.h"
+#include "support/batch_run.h"
 #include "model/model_state.h"
 #include "runfile/run_file.h"
-#include "runfile/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pricemaps {
 namespace {

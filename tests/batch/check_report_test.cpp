@@ -9,7 +9,8 @@
 #include <string>
 
 #include "batch/check_report.h"
-#include "batch_run.h"
+#include "batch/batch_command.h"
+#include "support/batch_run.h"
 #include "maps/map_index.h"
 #include "maps/rebuild_model.h"
 #include "model/target_distribution.h"

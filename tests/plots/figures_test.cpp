@@ -14,7 +14,7 @@
 
 #include "maps/map_evaluation.h"
 #include "model/model_state.h"
-#include "plot_files.h"
+#include "support/plot_files.h"
 #include "plots/coefficient_plots.h"
 #include "plots/density_plot.h"
 #include "plots/map_graphs_plot.h"
