@@ -528,7 +528,9 @@ TEST_P(RandomEventWalk, NoEventStopsTheProgramOrLeavesAWrongResult) {
   LetClosedWindowsGo();
 
   std::string reached;
-  for (const auto& [window, count] : eventsOn) reached += " " + window.substr(window.rfind(':') + 1) + ":" + std::to_string(count);
+  for (const auto& [window, count] : eventsOn) {
+    reached.append(" ").append(window, window.rfind(':') + 1).append(":").append(std::to_string(count));
+  }
   std::printf("seed %u: %d events, %d of them changed the chains or the maps; long work met %d times, %d cancelled in its dialog; events per window:%s\n",
               seed, event - 1, rebuilds, longWorks, dialogsCancelled, reached.c_str());
   if (wholeWalk) {

@@ -163,7 +163,8 @@ TEST(BatchUsage, SettingSAloneKeepsTheCoefficients) {
   const BatchRun alone = RunBatchOn({"--set", "s=20", "chain"});
   std::vector<std::string> byHand = {"--set", "s=20"};
   for (int i = 14; i <= 20; ++i) {
-    byHand.insert(byHand.end(), {"--set", "c" + std::to_string(i) + "=0.04", "--set", "d" + std::to_string(i) + "=0.91"});
+    const std::string index = std::to_string(i);
+    byHand.insert(byHand.end(), {"--set", "c" + index + "=0.04", "--set", "d" + index + "=0.91"});
   }
   byHand.push_back("chain");
   ASSERT_EQ(alone.status, 0) << alone.err;
