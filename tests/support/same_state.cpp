@@ -59,15 +59,28 @@ std::string Difference(const T& a, const T& b) {
   }
 }
 
+// "(index) a vs b". Built by appending: GCC 12 takes a literal put before a temporary string
+// for an overlapping copy (-Wrestrict).
+std::string Where(const std::string& index, const std::string& a, const std::string& b) {
+  std::string where = "(";
+  where.append(index).append(") ").append(a).append(" vs ").append(b);
+  return where;
+}
+
+std::string InAll(std::string first, int count) {
+  if (count > 1) first.append(", ").append(std::to_string(count)).append(" entries in all");
+  return first;
+}
+
 template <class T, int Lo, int Hi>
 std::string Difference(const Table<T, Lo, Hi>& a, const Table<T, Lo, Hi>& b) {
   int count = 0;
   std::string first;
   for (int i = Lo; i <= Hi; ++i) {
     if (a(i) == b(i)) continue;
-    if (count++ == 0) first = "(" + std::to_string(i) + ") " + Shown(a(i)) + " vs " + Shown(b(i));
+    if (count++ == 0) first = Where(std::to_string(i), Shown(a(i)), Shown(b(i)));
   }
-  return count <= 1 ? first : first + ", " + std::to_string(count) + " entries in all";
+  return InAll(first, count);
 }
 
 template <class T, int Rows, int Cols>
@@ -77,12 +90,10 @@ std::string Difference(const Grid<T, Rows, Cols>& a, const Grid<T, Rows, Cols>& 
   for (int r = 1; r <= Rows; ++r) {
     for (int c = 1; c <= Cols; ++c) {
       if (a(r, c) == b(r, c)) continue;
-      if (count++ == 0) {
-        first = "(" + std::to_string(r) + "," + std::to_string(c) + ") " + Shown(a(r, c)) + " vs " + Shown(b(r, c));
-      }
+      if (count++ == 0) first = Where(std::to_string(r) + "," + std::to_string(c), Shown(a(r, c)), Shown(b(r, c)));
     }
   }
-  return count <= 1 ? first : first + ", " + std::to_string(count) + " entries in all";
+  return InAll(first, count);
 }
 
 }  // namespace
