@@ -4,6 +4,7 @@
 #include <ostream>
 #include <variant>
 
+#include "batch/analysis_commands.h"
 #include "batch/check_report.h"
 #include "batch/command_line.h"
 #include "batch/csv_output.h"
@@ -114,6 +115,8 @@ int RunCommand(ModelState& m, const Command& command, double initial, std::ostre
 #else
       return FileError(err, "plot: this pricemaps-batch was built without the windows' plots");
 #endif
+    case CommandKind::Analysis:
+      return RunAnalysisCommand(m, command.analysis, initial, out, err, interrupted);
     case CommandKind::Fit:
       if (!WriteFitCsv(m, initial, command.steps, out, interrupted) && out) {
         return FileError(err, "fit: interrupted");

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "batch/analysis_arguments.h"
 #include "batch/model_settings.h"
 #include "batch/plot_arguments.h"
 
@@ -33,7 +34,7 @@ struct Reseed {
 using Option = std::variant<LoadFile, SetValue, InitialPrice, Reseed>;
 
 enum class CommandKind {
-  Target, Chain, UpChain, DownChain, Split, Maps, Path, Density, Save, Check, Plot, Fit };
+  Target, Chain, UpChain, DownChain, Split, Maps, Path, Density, Save, Check, Plot, Fit, Analysis };
 
 struct Command {
   CommandKind kind = CommandKind::Target;
@@ -41,6 +42,7 @@ struct Command {
   std::uint64_t steps = 0;     // path, density, save, fit
   std::string file;            // save
   FigureRequest figure;        // plot
+  AnalysisRequest analysis;    // estimate, calibrate, passage, hitting, nstep, mixing
 };
 
 struct CommandLine {

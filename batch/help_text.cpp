@@ -29,7 +29,7 @@ Options (each may be given as "--option VALUE" or "--option=VALUE"):
                        The rules are applied with the values set so far, so the order counts:
                        "--set s=5 --set c=0.15" is accepted, "--set c=0.15" with s = 13 is not.
   --initial PRICE      the initial price of path, density, save, fit, plot path and plot
-                       density, from 0 to KK
+                       density, and the start of nstep and mixing, from 0 to KK
                        (default KK/2, taken with the final KK)
   --seed N             restart the random sequence from seed N (0 to 18446744073709551615);
                        without it the sequence starts where the program's always starts
@@ -79,11 +79,54 @@ Commands:
                        --size WxH gives the size in pixels (1 to 8000 each), else it is the
                        size of the window's picture. Like the others, these options may stand
                        before or after the command.
+                       A path's SVG or PDF holds vector lines through the first, last, lowest
+                       and highest point of each half pixel column: a few thousand, whatever N.
   fit N                steps,total_variation,kolmogorov,largest_cell_difference: how far the
                        counts of density N lie from the target law: half the sum over the 200
                        cells of |count/N - targetProb|, the largest gap of the two cumulative
                        laws, and the largest gap of one cell
   N is a whole number from 0 to 1e12.
+
+  estimate FILE        cell,1,...,200: the transition matrix that the price series FILE
+                       suggests (the maximum-likelihood estimate): row i holds the
+                       transitions from cell i over all transitions out of it; a row never
+                       left is all 0. FILE holds one price a line, or is a CSV file with a
+                       header line whose column "price" (or its only column, or the one named
+                       by --column NAME) holds the prices: the output of path reads as it is.
+                       Each price falls in its cell as the model's prices do, Int(price*200/KK)
+                       + 1 with the model's KK; the series is refused when a price lies
+                       outside [0, KK].
+                       --counts prints the counts of transitions in place of the
+                       probabilities. Standard error tells the transitions read, the prices
+                       outside [0, KK] and the rows never left. (fit, above, measures a
+                       simulated run against the target law; estimate reads a series.)
+  calibrate FILE       mu,sigma,KK,prices,settings: the lognormal law fitted to the prices of
+                       FILE (read as estimate reads it, --column NAME too) by maximum
+                       likelihood: mu and sigma are the mean and the standard deviation
+                       (divided by n) of their natural logarithms. KK is the larger of the
+                       largest price and the price above which the fitted law leaves a mass of
+                       0.001, rounded up to three significant digits; settings are the --set
+                       options that build that model. Every price must be above 0.
+  passage PRICE        cell,steps: for every cell the expected number of steps until the chain
+                       first stands in the cell of PRICE (0 in that cell); 0 <= PRICE <= KK
+  hitting LOW HIGH     cell,probability: for every cell the probability that the chain reaches
+                       the cell of HIGH or one above before the cell of LOW or one below (1 at
+                       or above, 0 at or below); 0 <= LOW < HIGH <= KK, in different cells
+  nstep N              cell,probability: the law of the cell after N steps from the cell of
+                       the initial price (as path starts), N from 1 to 1e12, by repeated
+                       squaring; the total variation distance to the target law is told on
+                       standard error
+  mixing [EPS]         cell,eps,steps,relaxation_time: the least number of steps after which
+                       the law from the cell of the initial price lies within a total
+                       variation distance EPS of the target law (0 < EPS < 1, default 0.25);
+                       with --from all the largest over the 200 starting cells, and that cell;
+                       beside it the relaxation time 1/(1 - |lambda2|) of check.
+                       From estimate to mixing, these answer exactly up to rounding on the
+                       n-band chain, the chain that check proves equal to the random map's
+                       cell law. Where the chain leaves a question without an answer (a cell
+                       that never reaches the cells asked for; for mixing a reducible or
+                       periodic chain, or a mixing time beyond 1e12 steps) they say why and
+                       end with status 4.
 
 Exit status:
   0  success
@@ -92,6 +135,10 @@ Exit status:
   2  a usage error: an unknown option, command or name, a value that is not a number or breaks
      its rule, or a target law that cannot be built; nothing is printed on standard output
   3  check: a figure is outside its tolerance (the report is printed all the same)
+  4  estimate, calibrate, passage, hitting, mixing: the chain (or for calibrate the fitted
+     law) leaves the question without an answer; the reason is told on standard error and
+     nothing is printed on standard output. A series that cannot be read is status 1; a
+     malformed or empty one, or a price it refuses, is status 2 and names its line.
 
 Examples:
   pricemaps-batch target
@@ -101,6 +148,10 @@ Examples:
   pricemaps-batch check --set s=50 --set c=0.01
   pricemaps-batch --seed 7 plot path 2000 path.svg --size 1200x400
   pricemaps-batch fit 300000
+  pricemaps-batch --seed 7 path 100000 > path.csv; pricemaps-batch estimate path.csv
+  pricemaps-batch calibrate prices.csv --column close
+  pricemaps-batch hitting 6 12
+  pricemaps-batch --initial 8.5 mixing 0.01 --from all
 )";
 }
 

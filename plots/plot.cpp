@@ -11,9 +11,11 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string_view>
 
 #include "plots/palette.h"
+#include "plots/thin_path_line.h"
 #include "runfile/replacing_file.h"
 
 namespace pricemaps::plots {
@@ -127,6 +129,7 @@ void Plot::Resize(QSize logicalSize, qreal devicePixelRatio) {
   image_ = fresh;
   size_ = size;
   lastEnd_.known = false;
+  ++geometryChanges_;
   ratio_ = ratio;
 }
 
@@ -155,12 +158,14 @@ void Plot::SetScale(double left, double top, double right, double bottom) {
   right_ = right;
   bottom_ = bottom;
   lastEnd_.known = false;
+  ++geometryChanges_;
 }
 
 void Plot::Clear() {
   pendingLines_.clear();  // wiped anyway
   Settle();
   image_.fill(back_);
+  ++clears_;
   lineCount_ = 0;
   primitives_.clear();
   primitives_.shrink_to_fit();
@@ -189,6 +194,35 @@ void Plot::Line(float x1, float y1, float x2, float y2, int colour) {
   Record(line);
   ++lineCount_;
 }
+
+void Plot::PathPiece(float x1, float y1, float x2, float y2, int colour) {
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
+    CountNonFiniteCall();
+    return;
+  }
+  const QPointF from = lastEnd_.Holds(x1, y1) ? lastEnd_.pixel : ToPixel(x1, y1);
+  const QPointF to = ToPixel(x2, y2);
+  lastEnd_ = {x2, y2, to, true};
+  if (!IsDrawable(from) || !IsDrawable(to)) return;
+  DrawPathPixels(from, to, colour);
+  ++lineCount_;
+}
+
+void Plot::DrawPathPixels(QPointF from, QPointF to, int colour) {
+  Primitive line;
+  line.kind = Primitive::Kind::kLine;
+  line.colour = PaletteIndex(colour);
+  line.penWidth = 1;
+  line.from = from;
+  line.to = to;
+  // The path's rasteriser writes the image's pixels itself: whatever waits for the painter goes
+  // first, and the painter lets go of the image.
+  Settle();
+  DrawThinPathLine(image_, from, to, PaletteColour(line.colour).rgb());
+  Record(line);
+}
+
+bool Plot::Drawable(const QPointF& pixel) { return IsDrawable(pixel); }
 
 void Plot::Point(float x, float y, int colour) { AddPoint(x, y, Primitive::Kind::kPoint, colour); }
 
@@ -247,7 +281,8 @@ void Plot::GiveUpList() {
 }
 
 void Plot::Paint(QPainter& painter, const Primitive& primitive) const {
-  painter.setRenderHint(QPainter::Antialiasing, false);
+  // The painter draws without smoothing (set once where it is opened: a vector file writes every
+  // change of the painter's state as a group of its own, and an unchanged pen is no change).
   const int width = primitive.penWidth;
   const Qt::PenCapStyle cap = width > 1 ? Qt::RoundCap : Qt::SquareCap;
   switch (primitive.kind) {
@@ -274,6 +309,7 @@ void Plot::Paint(QPainter& painter, const Primitive& primitive) const {
 void Plot::PaintOnImage(const Primitive& primitive) {
   if (batchDepth_ == 0) {
     QPainter painter(&image_);
+    painter.setRenderHint(QPainter::Antialiasing, false);
     Paint(painter, primitive);
     return;
   }
@@ -320,14 +356,41 @@ void Plot::Settle() const {
   painter_.reset();
 }
 
-void Plot::Replay(QPainter& painter, QSizeF target) const {
+void Plot::PaintImageAsLines(QPainter& painter) const {
+  // A device pixel's width in the logical pixels the painter is scaled to.
+  const double unit = 1.0 / ratio_;
+  const QRgb back = back_.rgb();
+  std::map<QRgb, std::vector<QLineF>> runs;
+  for (int x = 0; x < image_.width(); ++x) {
+    const double middle = (x + 0.5) * unit;
+    for (int y = 0; y < image_.height();) {
+      const QRgb colour = image_.pixel(x, y);
+      int end = y + 1;
+      while (end < image_.height() && image_.pixel(x, end) == colour) ++end;
+      if (colour != back) runs[colour].emplace_back(QPointF(middle, y * unit), QPointF(middle, end * unit));
+      y = end;
+    }
+  }
+  // A flat-ended line one device pixel wide down the middle of a column covers its pixels exactly.
+  for (const auto& [colour, lines] : runs) {
+    painter.setPen(QPen(QColor(colour), unit, Qt::SolidLine, Qt::FlatCap));
+    for (const QLineF& line : lines) painter.drawLine(line);
+  }
+}
+
+void Plot::Replay(QPainter& painter, QSizeF target, bool vector) const {
   Settle();
+  painter.setRenderHint(QPainter::Antialiasing, false);
   painter.scale(target.width() / size_.width(), target.height() / size_.height());
   const QRectF whole(QPointF(0, 0), QSizeF(size_));
   painter.fillRect(whole, back_);
   if (!listComplete_) {
-    // The list was given up: the image is all there is.
-    painter.drawImage(whole, image_);
+    // The list was given up: the image is all there is. A vector file holds its pixels as lines.
+    if (vector) {
+      PaintImageAsLines(painter);
+    } else {
+      painter.drawImage(whole, image_);
+    }
     return;
   }
   // What was drawn before a resize is cut to every size the plot had since, as in the image.
@@ -390,7 +453,7 @@ Outcome Plot::WritePng(const QString& path, QSize pixels) const {
   } else {
     picture = QImage(pixels, QImage::Format_RGB32);
     QPainter painter(&picture);
-    Replay(painter, QSizeF(pixels));
+    Replay(painter, QSizeF(pixels), false);
   }
   return WriteEncoded(path, [&picture](QIODevice& out) {
     return picture.save(&out, "PNG") ? QString() : QStringLiteral("PNG encoding failed");
@@ -409,7 +472,7 @@ Outcome Plot::WriteSvg(const QString& path, QSize size) const {
     svg.setTitle(QFileInfo(path).completeBaseName());
     QPainter painter;
     if (!painter.begin(&svg)) return QStringLiteral("the drawing could not start");
-    Replay(painter, QSizeF(size));
+    Replay(painter, QSizeF(size), true);
     return QString();
   });
 }
@@ -426,7 +489,7 @@ Outcome Plot::WritePdf(const QString& path, QSize size) const {
     pdf.setTitle(QFileInfo(path).completeBaseName());
     QPainter painter;
     if (!painter.begin(&pdf)) return QStringLiteral("the drawing could not start");
-    Replay(painter, QSizeF(size));
+    Replay(painter, QSizeF(size), true);
     return QString();
   });
 }

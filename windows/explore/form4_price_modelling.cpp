@@ -16,6 +16,7 @@
 #include "windows/common/geometry.h"
 #include "windows/common/long_task.h"
 #include "windows/common/number_text.h"
+#include "plots/figure_description.h"
 #include "plots/palette.h"
 #include "plots/price_path_plot.h"
 #include "plots/read_outs.h"
@@ -32,9 +33,7 @@ const QColor kBrightGreen = PaletteColour(10);
 // The path colour of "Continue drawing" and of the one-colour mode: light red.
 constexpr int kContinueColour = 12;
 const QString kSaved = QStringLiteral("Saved");
-// A long path reports its progress after this many pieces, and its picture repaints ten times a
-// second (a repaint of the whole picture costs as much as some thousands of pieces).
-constexpr std::uint64_t kPiecesPerReport = 256;
+// A long path's picture repaints ten times a second while it is drawn.
 constexpr qint64 kRepaintEveryMs = 100;
 
 }  // namespace
@@ -111,43 +110,33 @@ void Form4::ClearSaved() {
 }
 
 void Form4::DrawPath(double startPrice, int colour) {
+  // A path of `iterations` points ends at the step number of its whole part.
+  const std::uint64_t last = WholeSteps(m_.iterations);
+  const std::uint64_t steps = last > 0 ? last - 1 : 0;
+  LongTask task(this, QStringLiteral("Drawing the price path"), static_cast<double>(steps));
+  // The picture is asked to repaint now and then, so a long drawing shows its progress whenever
+  // the task lets events through. A cancelled drawing keeps what it drew and ends where it
+  // stands, so "Continue drawing" carries on from the last price on the screen.
+  QElapsedTimer sinceRepaint;
+  sinceRepaint.start();
+  const plots::FigureOutcome drawn = plots::DrawFigure(
+      plots::kPricePathFigure, m_, Picture1->plot(), {.steps = steps, .startPrice = startPrice, .colour = colour},
+      [&](std::uint64_t stepsDone) {
+        if (sinceRepaint.elapsed() >= kRepaintEveryMs) {
+          Picture1->update();
+          sinceRepaint.restart();
+        }
+        return task.Step(static_cast<double>(stepsDone));
+      });
   // A start taken under one price range can overflow under another: the lognormal window may
   // have changed KK since it was typed, or since the last path ended there. Such a path is not
   // drawn, and the window's message place says why.
-  if (const Outcome checked = CheckInitialValue(m_, startPrice); !checked) {
-    SaveProblem->setText(QString::fromStdString(checked.shortReason));
+  if (drawn.end == plots::FigureOutcome::End::kRefused) {
+    SaveProblem->setText(QString::fromStdString(drawn.shortNote));
     return;
-  }
-  double x = StartPoint(m_, startPrice);
-  double previous = m_.KK * x;
-  double price = 0;
-  // A path of `iterations` points ends at the step number of its whole part.
-  const std::uint64_t last = WholeSteps(m_.iterations);
-  LongTask task(this, QStringLiteral("Drawing the price path"), static_cast<double>(last) - 1);
-  // The whole path goes to one painter; the picture is asked to repaint now and then, so a long
-  // drawing shows its progress whenever the task lets events through.
-  plots::Plot& plot = Picture1->plot();
-  plots::Plot::Batch batch(plot);
-  QElapsedTimer sinceRepaint;
-  sinceRepaint.start();
-  for (std::uint64_t i = 2; i <= last; ++i) {
-    x = RandomStep(m_, x);
-    price = m_.KK * x;
-    plots::DrawPricePathPiece(plot, i, previous, price, colour);
-    previous = price;
-    // A cancelled drawing keeps what it drew and ends where it stands, so "Continue drawing"
-    // carries on from the last price on the screen. The task hears of every so many pieces (a
-    // piece takes a small fraction of the time the task takes to read its clock).
-    if (i % kPiecesPerReport != 0) continue;
-    if (sinceRepaint.elapsed() >= kRepaintEveryMs) {
-      Picture1->update();
-      sinceRepaint.restart();
-    }
-    if (!task.Step(static_cast<double>(i - 1))) break;
   }
   // The pieces after the last repaint show too.
   Picture1->update();
-  m_.currentValue = price;
 }
 
 void Form4::Command1Click() {

@@ -8,6 +8,7 @@
 #include "windows/common/controls.h"
 #include "windows/common/geometry.h"
 #include "windows/common/number_text.h"
+#include "plots/figure_description.h"
 #include "plots/palette.h"
 #include "plots/read_outs.h"
 #include "plots/target_plot.h"
@@ -102,10 +103,9 @@ void Form2::Command3Click() {
 }
 
 void Form2::DrawTargetPlot() {
-  m_.priceStep = m_.KK / 200;
-  const plots::TargetDensity density = plots::DrawTargetPlot(m_, Picture1->plot());
+  const plots::FigureOutcome drawn = plots::DrawFigure(plots::kTargetFigure, m_, Picture1->plot());
   // The same refusal that "Continue" gives for such a law, so the two never disagree.
-  if (density == plots::TargetDensity::kNotScalable) ShowWarning(CheckDensityScale(m_));
+  if (!drawn.note.empty()) ShowWarning(CheckDensityScale(m_));
 }
 
 bool Form2::BuildLaw() {

@@ -4,6 +4,7 @@
 
 #include "maps/rebuild_model.h"
 #include "model/drawn_functions.h"
+#include "plots/figure_description.h"
 #include "plots/palette.h"
 #include "plots/read_outs.h"
 #include "plots/up_probability_plot.h"
@@ -61,7 +62,7 @@ void Form6::FormUnload() { registry_.Close<Form7>(); }
 void Form6::DrawUpProbabilityPlot() {
   m_.upNodeCount = 0;
   ClearNodeWarning(NodeWarning);
-  plots::DrawUpProbabilityPlot(m_, Picture1->plot());
+  plots::DrawFigure(plots::kUpProbabilityFigure, m_, Picture1->plot());
 }
 
 void Form6::Command1Click() { DrawUpProbabilityPlot(); }

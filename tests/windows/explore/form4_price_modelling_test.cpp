@@ -431,8 +431,10 @@ TEST_P(Form4LongDrawingTest, ACancelledDrawingKeepsWhatItDrewAndEndsAtItsLastPri
   EXPECT_EQ(form.Picture1->LineCount(), 29);
 }
 
+// Drawings that outlast the half second before the progress shows: ten million steps take about
+// that long now, a hundred million surely longer.
 INSTANTIATE_TEST_SUITE_P(Huge, Form4LongDrawingTest,
-                         ::testing::Values("1e7", "4294967296.5", "1e300"),
+                         ::testing::Values("1e8", "4294967296.5", "1e300"),
                          [](const auto& info) { return TestNameOf(info.param); });
 
 TEST_F(Form4Test, ClosingTheWindowDuringLongWorkStopsTheWorkThenCloses) {
