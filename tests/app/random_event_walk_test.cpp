@@ -36,7 +36,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <memory>
 #include <random>
 #include <string>
 #include <type_traits>
@@ -45,6 +44,7 @@
 #include "maps/map_evaluation.h"
 #include "plots/plot.h"
 #include "runfile/run_file.h"
+#include "support/same_state.h"
 #include "support/window_test.h"
 #include "windows/common/figure_actions.h"
 #include "windows/common/form.h"
@@ -179,27 +179,14 @@ std::string ModelFault(const ModelState& m) {
 // Whether the chains and the maps are built from what they were built from when last checked:
 // then the checks of the grids, the rows and the maps need not run again. Most events (texts,
 // refused clicks, a price path drawn) change only the fields set aside here, which feed none of
-// those checks; every other field counts, one added later included. `scratch` is the room for
-// the copy, kept from event to event.
-bool SameChainsAndMaps(const ModelState& m, const ModelState& checked, ModelState& scratch) {
-  scratch = m;
-  for (double ModelState::*number :
-       {&ModelState::mu, &ModelState::sigma, &ModelState::KK, &ModelState::priceStep, &ModelState::pi,
-        &ModelState::probMax, &ModelState::densityMax, &ModelState::empiricalMax, &ModelState::initialValue,
-        &ModelState::currentValue, &ModelState::minX, &ModelState::maxX, &ModelState::minY, &ModelState::maxY,
-        &ModelState::iterations, &ModelState::saveCount}) {
-    scratch.*number = checked.*number;
-  }
-  for (int ModelState::*setting :
-       {&ModelState::colorIndex, &ModelState::oneColor, &ModelState::drawColor, &ModelState::alphaNodeCount,
-        &ModelState::upNodeCount, &ModelState::upInputMode, &ModelState::alphaInputMode}) {
-    scratch.*setting = checked.*setting;
-  }
-  scratch.fileName = checked.fileName;
-  scratch.mapChoice = checked.mapChoice;
-  scratch.empiricalDensity = checked.empiricalDensity;
-  scratch.random = checked.random;
-  return scratch == checked;
+// those checks; every other field counts, one added later included.
+bool SameChainsAndMaps(const ModelState& m, const ModelState& checked) {
+  return pricemaps::testing::SameExcept(
+      m, checked,
+      {"mu", "sigma", "KK", "priceStep", "pi", "probMax", "densityMax", "empiricalMax", "initialValue",
+       "currentValue", "minX", "maxX", "minY", "maxY", "iterations", "saveCount", "colorIndex", "oneColor",
+       "drawColor", "alphaNodeCount", "upNodeCount", "upInputMode", "alphaInputMode", "fileName", "mapChoice",
+       "empiricalDensity", "random"});
 }
 
 class RandomEventWalk : public BuiltModelTest, public ::testing::WithParamInterface<std::uint32_t> {
@@ -491,7 +478,6 @@ TEST_P(RandomEventWalk, NoEventStopsTheProgramOrLeavesAWrongResult) {
   interrupter.start();
 
   ModelState checked = state;
-  const auto scratch = std::make_unique<ModelState>();
   ASSERT_EQ(NonFiniteTableOrNumber(checked), "");
   ASSERT_EQ(NonFiniteGrid(checked), "");
   ASSERT_EQ(ModelFault(checked), "");
@@ -517,7 +503,7 @@ TEST_P(RandomEventWalk, NoEventStopsTheProgramOrLeavesAWrongResult) {
     ASSERT_EQ(plots::Plot::NonFiniteCallsOfAllPlots(), nonFiniteBefore)
         << replay << ": a drawing call got a non-finite coordinate";
     ASSERT_EQ(NonFiniteTableOrNumber(state), "") << replay;
-    if (SameChainsAndMaps(state, checked, *scratch)) continue;
+    if (SameChainsAndMaps(state, checked)) continue;
     ++rebuilds;
     ASSERT_EQ(NonFiniteGrid(state), "") << replay;
     ASSERT_EQ(ModelFault(state), "") << replay;

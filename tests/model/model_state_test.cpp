@@ -1,5 +1,6 @@
 #include "model/model_state.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -223,6 +224,20 @@ TEST(ModelStateEquality, TheMessageShowsTheFirstDifferenceOfATable) {
   EXPECT_EQ(testing::DifferingFields(*a, *b),
             (std::vector<std::string>{"upMatrix: (4,5) " + digits(a->upMatrix(4, 5)) + " vs 0.125",
                                       "probUp: (3) " + digits(a->probUp(3)) + " vs 0.5, 2 entries in all"}));
+}
+
+// Comparing all but some fields: the ones named are passed over, every other one counts, and a
+// name that is no field fails the test rather than compare less than it says.
+TEST(ModelStateEquality, AllButTheNamedFieldsCount) {
+  const auto a = testing::BuiltStartModel();
+  auto b = std::make_unique<ModelState>(*a);
+  b->currentValue = 3;
+  b->random.Next();
+  EXPECT_TRUE(testing::SameExcept(*a, *b, {"currentValue", "random"}));
+  EXPECT_FALSE(testing::SameExcept(*a, *b, {"currentValue"}));
+  b->downMatrix(NN, NN - 1) += 0.5;
+  EXPECT_FALSE(testing::SameExcept(*a, *b, {"currentValue", "random"}));
+  EXPECT_NONFATAL_FAILURE(testing::SameExcept(*a, *a, {"currentPrice"}), "currentPrice is no field of ModelState");
 }
 
 }  // namespace

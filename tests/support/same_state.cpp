@@ -1,5 +1,6 @@
 #include "support/same_state.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <tuple>
@@ -116,6 +117,22 @@ std::vector<std::string> DifferingFields(const ModelState& a, const ModelState& 
     (note(kFieldNames[I], Difference(std::get<I>(fa), std::get<I>(fb))), ...);
   }(std::make_index_sequence<kFieldNames.size()>());
   return found;
+}
+
+bool SameExcept(const ModelState& a, const ModelState& b, std::initializer_list<std::string_view> ignored) {
+  for (const std::string_view name : ignored) {
+    if (std::find(kFieldNames.begin(), kFieldNames.end(), name) == kFieldNames.end()) {
+      ADD_FAILURE() << name << " is no field of ModelState";
+    }
+  }
+  const auto counts = [&](const char* name) {
+    return std::find(ignored.begin(), ignored.end(), std::string_view(name)) == ignored.end();
+  };
+  const auto fa = FieldsOf(a);
+  const auto fb = FieldsOf(b);
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return ((!counts(kFieldNames[I]) || std::get<I>(fa) == std::get<I>(fb)) && ...);
+  }(std::make_index_sequence<kFieldNames.size()>());
 }
 
 ::testing::AssertionResult SameState(const ModelState& a, const ModelState& b) {

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/model_state.h"
@@ -23,6 +25,11 @@ namespace testing {
 
 // The fields of the two states that differ, each as "name: first difference".
 std::vector<std::string> DifferingFields(const ModelState& a, const ModelState& b);
+
+// Whether every field but those named in `ignored` is equal, compared in place and up to the
+// first difference. Every field not named counts, one added later included; a name that is no
+// field of the state fails the test.
+bool SameExcept(const ModelState& a, const ModelState& b, std::initializer_list<std::string_view> ignored);
 
 }  // namespace testing
 }  // namespace pricemaps
