@@ -45,14 +45,16 @@ std::string CellList(const std::vector<int>& states) {
     while (last + 1 < states.size() && states[last + 1] == states[last] + 1) ++last;
     if (!text.empty()) text += ", ";
     text += std::to_string(states[k] + 1);
-    if (last > k) text += "-" + std::to_string(states[last] + 1);
+    if (last > k) text.append("-").append(std::to_string(states[last] + 1));
     k = last + 1;
   }
   return text;
 }
 
+// Appended in turn: GCC 12 takes a text put before a temporary string for an overlapping copy.
 std::string Cells(const std::vector<int>& states) {
-  return (states.size() == 1 ? "cell " : "cells ") + CellList(states);
+  std::string text = states.size() == 1 ? "cell " : "cells ";
+  return text.append(CellList(states));
 }
 
 // The table is built whole before any of it is written, so that a failure prints nothing.

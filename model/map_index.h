@@ -24,6 +24,7 @@ struct MapIndex {
     std::int32_t branch = 0;  // branches[branch]: that of the first slot that counts
     double first = 0;         // the cell's left end and its last slot's end, as in bounds
     double last = 0;
+    bool operator==(const Cell&) const = default;
   };
   // The branch of a slot that holds x from its left end a to its right end b: it starts at
   // height h·(twiceHeight/2), and its value changes by h·(x − a)/((b − a)·divisorScale), the
@@ -32,6 +33,7 @@ struct MapIndex {
   struct Slot {
     std::int16_t twiceHeight = 0;
     std::int16_t divisorScale = 1;
+    bool operator==(const Slot&) const = default;
   };
 
   double h = 0;             // the cell width the ends were summed with; 0 until the first build
@@ -44,6 +46,8 @@ struct MapIndex {
   // the lookup of both maps can start before the random step has chosen one.
   int bucketsPerCell = 1;
   std::vector<std::uint16_t> buckets;
+
+  bool operator==(const MapIndex&) const = default;
 };
 
 }  // namespace pricemaps

@@ -78,6 +78,11 @@ struct ModelState {
 
   // The one random sequence that drawing, continuing, saving and the empirical density share.
   RandomSource random;
+
+  // Equal when every field is, the lookup indexes and the random sequence's position included.
+  // Numbers compare as numbers: 0 equals -0, and a NaN equals nothing, not even itself, so a
+  // state holding one is unequal to its own copy.
+  bool operator==(const ModelState&) const = default;
 };
 
 // The start values that the program sets before it shows its first window: mu = 2.3, sigma = 1,

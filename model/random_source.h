@@ -18,6 +18,9 @@ class RandomSource {
   // The next draw, uniform on [0, 1): the top 53 bits of one 64-bit output.
   double Next() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
 
+  // Equal when both will give the same draws from here on.
+  bool operator==(const RandomSource&) const = default;
+
  private:
   std::mt19937_64 engine_;
 };

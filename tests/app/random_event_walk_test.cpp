@@ -35,7 +35,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <random>
 #include <string>
@@ -45,6 +44,7 @@
 #include "maps/map_evaluation.h"
 #include "plots/plot.h"
 #include "runfile/run_file.h"
+#include "support/same_state.h"
 #include "support/window_test.h"
 #include "windows/common/figure_actions.h"
 #include "windows/common/form.h"
@@ -55,8 +55,15 @@
 namespace pricemaps::ui::testing {
 namespace {
 
-// Five walks of this many events, 20,000 in all; ctest runs the walks side by side.
-constexpr int kEventsPerWalk = 4000;
+// Five walks of this many events, 20,000 in all; ctest runs the walks side by side. The
+// sanitizer build runs many times slower: its walks are the first tenth of the same walks, and
+// only the whole walks must meet every window.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kCountDivisor = 10;
+#else
+constexpr int kCountDivisor = 1;
+#endif
+constexpr int kEventsPerWalk = 4000 / kCountDivisor;
 constexpr std::uint32_t kSeeds[] = {1, 2, 3, 4, 5};
 
 // Every window of the program. A walk of full length that has not met each of them by its last
@@ -169,26 +176,17 @@ std::string ModelFault(const ModelState& m) {
   return {};
 }
 
-template <int Rows, int Cols>
-bool SameBytes(const Grid<double, Rows, Cols>& a, const Grid<double, Rows, Cols>& b) {
-  return std::memcmp(&a(1, 1), &b(1, 1), sizeof(double) * Rows * Cols) == 0;
-}
-
 // Whether the chains and the maps are built from what they were built from when last checked:
 // then the checks of the grids, the rows and the maps need not run again. Most events (texts,
-// refused clicks, a price path drawn) change nothing of it.
+// refused clicks, a price path drawn) change only the fields set aside here, which feed none of
+// those checks; every other field counts, one added later included.
 bool SameChainsAndMaps(const ModelState& m, const ModelState& checked) {
-  return SameBytes(m.transMatrix, checked.transMatrix) && SameBytes(m.upMatrix, checked.upMatrix) &&
-         SameBytes(m.downMatrix, checked.downMatrix) && SameBytes(m.upBranchWidth, checked.upBranchWidth) &&
-         SameBytes(m.downBranchWidth, checked.downBranchWidth) && m.targetProb == checked.targetProb &&
-         m.nodeX == checked.nodeX && m.nodeY == checked.nodeY && m.alphaN == checked.alphaN && m.c == checked.c &&
-         m.d == checked.d && m.probUp == checked.probUp && m.probDown == checked.probDown &&
-         m.upMass == checked.upMass && m.downMass == checked.downMass &&
-         m.upMinTarget == checked.upMinTarget && m.upMaxTarget == checked.upMaxTarget &&
-         m.downMinTarget == checked.downMinTarget && m.downMaxTarget == checked.downMaxTarget &&
-         m.upFirstBranch == checked.upFirstBranch && m.upLastBranch == checked.upLastBranch &&
-         m.downFirstBranch == checked.downFirstBranch && m.downLastBranch == checked.downLastBranch &&
-         m.s == checked.s && m.alpha == checked.alpha && m.h == checked.h;
+  return pricemaps::testing::SameExcept(
+      m, checked,
+      {"mu", "sigma", "KK", "priceStep", "pi", "probMax", "densityMax", "empiricalMax", "initialValue",
+       "currentValue", "minX", "maxX", "minY", "maxY", "iterations", "saveCount", "colorIndex", "oneColor",
+       "drawColor", "alphaNodeCount", "upNodeCount", "upInputMode", "alphaInputMode", "fileName", "mapChoice",
+       "empiricalDensity", "random"});
 }
 
 class RandomEventWalk : public BuiltModelTest, public ::testing::WithParamInterface<std::uint32_t> {
@@ -488,7 +486,7 @@ TEST_P(RandomEventWalk, NoEventStopsTheProgramOrLeavesAWrongResult) {
   windows.Show<Form2>();
   const int events = EventsPerWalk();
   const bool trace = std::getenv("WALK_TRACE") != nullptr;
-  const bool wholeWalk = events >= kEventsPerWalk;
+  const bool wholeWalk = kCountDivisor == 1 && events >= kEventsPerWalk;
   const auto allMet = [this] {
     for (const char* window : kWindows) {
       if (eventsOn[window] == 0) return false;
@@ -516,7 +514,9 @@ TEST_P(RandomEventWalk, NoEventStopsTheProgramOrLeavesAWrongResult) {
   LetClosedWindowsGo();
 
   std::string reached;
-  for (const auto& [window, count] : eventsOn) reached += " " + window.substr(window.rfind(':') + 1) + ":" + std::to_string(count);
+  for (const auto& [window, count] : eventsOn) {
+    reached.append(" ").append(window, window.rfind(':') + 1).append(":").append(std::to_string(count));
+  }
   std::printf("seed %u: %d events, %d of them changed the chains or the maps; long work met %d times, %d cancelled in its dialog; events per window:%s\n",
               seed, event - 1, rebuilds, longWorks, dialogsCancelled, reached.c_str());
   if (wholeWalk) {
@@ -524,7 +524,8 @@ TEST_P(RandomEventWalk, NoEventStopsTheProgramOrLeavesAWrongResult) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomEventWalk, ::testing::ValuesIn(kSeeds));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomEventWalk, ::testing::ValuesIn(kSeeds),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace pricemaps::ui::testing

@@ -12,11 +12,12 @@
 #include "analysis/law_after_steps.h"
 #include "analysis/model_chain.h"
 #include "analysis/passage_times.h"
+#include "batch/batch_command.h"
 #include "batch/price_series_file.h"
-#include "batch_run.h"
 #include "runfile/file_numbers.h"
-#include "runfile/temp_dir.h"
+#include "support/batch_run.h"
 #include "support/built_model.h"
+#include "support/temp_dir.h"
 
 namespace pricemaps {
 namespace {

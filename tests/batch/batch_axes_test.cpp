@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_run.h"
+#include "support/batch_run.h"
 #include "plots/figure_axes.h"
-#include "plots/framed_files.h"
+#include "support/framed_files.h"
 #include "plots/palette.h"
 
 namespace pricemaps::batch {

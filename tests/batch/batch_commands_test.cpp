@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "batch_run.h"
+#include "batch/batch_command.h"
+#include "support/batch_run.h"
 #include "maps/map_evaluation.h"
 #include "model/model_state.h"
 #include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 #include "runfile/file_numbers.h"
+#include "support/built_model.h"
 
 namespace pricemaps {
 namespace {
@@ -163,9 +166,7 @@ TEST(BatchCommands, UpChainAndDownChainPrintTheSplitMatrices) {
 // The same model as the batch tool builds, for replaying its runs step by step.
 struct ReplayModel {
   explicit ReplayModel(std::optional<std::uint64_t> seed = std::nullopt) {
-    SetStartValues(m);
-    EXPECT_TRUE(BuildTargetDistribution(m));
-    RebuildModel(m);
+    testing::BuildStartModel(m);
     if (seed) m.random = RandomSource(*seed);
   }
   ModelState m;

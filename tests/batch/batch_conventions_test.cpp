@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "batch_run.h"
+#include "support/batch_run.h"
 
 namespace pricemaps {
 namespace {

@@ -14,17 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_command.h"
 #include "batch/plot_arguments.h"
-#include "batch_run.h"
+#include "support/batch_run.h"
 #include "maps/rebuild_model.h"
 #include "model/density_fit.h"
 #include "model/model_state.h"
 #include "model/target_distribution.h"
 #include "plots/figure_description.h"
 #include "plots/palette.h"
-#include "plots/plot_files.h"
+#include "support/plot_files.h"
 #include "runfile/file_numbers.h"
-#include "runfile/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pricemaps {
 namespace {

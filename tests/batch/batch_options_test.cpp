@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "batch_run.h"
+#include "batch/batch_command.h"
 #include "model/decimal_text.h"
 #include "model/input_rules.h"
+#include "support/batch_run.h"
 #include "model/model_state.h"
 #include "runfile/run_file.h"
-#include "runfile/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pricemaps {
 namespace {
@@ -190,8 +191,9 @@ TEST(BatchUsage, SettingSAloneGivesTheNewColumnsTheDesignWindowsShares) {
   // By hand on a band widened in two steps, whose columns 14..20 first get other values.
   std::vector<std::string> byHand = {"--set", "s=14", "--set", "s=20"};
   for (int i = 14; i <= 20; ++i) {
-    byHand.insert(byHand.end(), {"--set", "c" + std::to_string(i) + "=" + ShortestNumberText(share), "--set",
-                                 "d" + std::to_string(i) + "=0.1"});
+    const std::string index = std::to_string(i);
+    byHand.insert(byHand.end(), {"--set", "c" + index + "=" + ShortestNumberText(share), "--set",
+                                 "d" + index + "=0.1"});
   }
   byHand.push_back("chain");
   ASSERT_EQ(alone.status, 0) << alone.err;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "batch/batch_process.h"
-#include "runfile/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pricemaps {
 namespace {

@@ -8,7 +8,11 @@
 
 #include "analysis/check_figures.h"
 #include "batch/check_report.h"
-#include "batch_run.h"
+#include "batch/batch_command.h"
+#include "support/batch_run.h"
+#include "maps/map_index.h"
+#include "maps/rebuild_model.h"
+#include "model/target_distribution.h"
 #include "runfile/file_numbers.h"
 #include "support/built_model.h"
 

@@ -12,6 +12,7 @@
 #include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 #include "shell_command.h"
+#include "support/built_model.h"
 
 namespace pricemaps {
 namespace {
@@ -176,9 +177,7 @@ TEST(ManPages, DisagreementsSayWhatIsMissingWhere) {
 
 TEST(ManPages, DescribeEveryFigureOfCheck) {
   ModelState m;
-  SetStartValues(m);
-  ASSERT_TRUE(BuildTargetDistribution(m));
-  RebuildModel(m);
+  testing::BuildStartModel(m);
   const std::string page = std::regex_replace(ManPageSource("pricemaps-batch"), std::regex(R"(\\-)"), "-");
   const std::string help = RunShell(Quoted(PRICEMAPS_BATCH_EXE) + " --help").out;
   for (const analysis::CheckFigure& figure : analysis::CheckConstruction(m)) {

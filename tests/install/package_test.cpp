@@ -21,39 +21,23 @@ using testing::ShellResult;
 
 namespace fs = std::filesystem;
 
-// One package for all the tests of this file; each tool is given at most two minutes.
+// The package the test DebianPackageMade made for this run; each tool is given at most two
+// minutes.
 class DebianPackage : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new testing::TempDir;
-    const ShellResult built = RunShell("timeout 120 " + std::string(CPACK_COMMAND) + " -G DEB --config " +
-                                       Quoted(std::string(PRICEMAPS_BUILD_DIR) + "/CPackConfig.cmake") +
-                                       " -B " + Quoted(dir_->path().string()));
-    log_ = new std::string(built.out + built.err);
-    deb_ = new std::string(dir_->File("pricemaps_" PRICEMAPS_VERSION "_amd64.deb"));
-    if (built.status != 0 || !std::filesystem::exists(*deb_)) deb_->clear();
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::is_regular_file(deb_)) << deb_ << " is missing: DebianPackageMade makes it";
   }
-  static void TearDownTestSuite() {
-    delete deb_;
-    delete log_;
-    delete dir_;
-  }
-  void SetUp() override { ASSERT_FALSE(deb_->empty()) << *log_; }
 
   static std::string Field(const std::string& name) {
-    const ShellResult field = RunShell("dpkg-deb -f " + Quoted(*deb_) + " " + name);
+    const ShellResult field = RunShell("dpkg-deb -f " + Quoted(deb_) + " " + name);
     EXPECT_EQ(field.status, 0) << field.err;
     return field.out;
   }
 
-  static testing::TempDir* dir_;
-  static std::string* deb_;
-  static std::string* log_;
+  inline static const std::string deb_ = PRICEMAPS_PACKAGE_DIR "/pricemaps_" PRICEMAPS_VERSION "_amd64.deb";
+  testing::TempDir dir_;
 };
-
-testing::TempDir* DebianPackage::dir_ = nullptr;
-std::string* DebianPackage::deb_ = nullptr;
-std::string* DebianPackage::log_ = nullptr;
 
 TEST_F(DebianPackage, ControlFieldsNameThePackageAndTheLibrariesItNeeds) {
   EXPECT_EQ(Field("Package"), "pricemaps\n");
@@ -79,7 +63,7 @@ TEST_F(DebianPackage, ControlFieldsNameThePackageAndTheLibrariesItNeeds) {
 }
 
 TEST_F(DebianPackage, HoldsTheInstalledFilesUnderUsrOwnedByRoot) {
-  const ShellResult list = RunShell("dpkg-deb -c " + Quoted(*deb_));
+  const ShellResult list = RunShell("dpkg-deb -c " + Quoted(deb_));
   ASSERT_EQ(list.status, 0) << list.err;
   std::set<std::string> files;
   std::istringstream lines(list.out);
@@ -97,8 +81,8 @@ TEST_F(DebianPackage, HoldsTheInstalledFilesUnderUsrOwnedByRoot) {
 }
 
 TEST_F(DebianPackage, ProgramsAreStrippedAndRunFromThePackage) {
-  const std::string root = dir_->File("unpacked");
-  ASSERT_EQ(RunShell("dpkg-deb -x " + Quoted(*deb_) + " " + Quoted(root)).status, 0);
+  const std::string root = dir_.File("unpacked");
+  ASSERT_EQ(RunShell("dpkg-deb -x " + Quoted(deb_) + " " + Quoted(root)).status, 0);
   const ShellResult version = RunShell(Quoted(root + "/usr/bin/pricemaps-batch") + " --version");
   EXPECT_EQ(version.out, "pricemaps-batch " PRICEMAPS_VERSION "\n");
   const ShellResult sections = RunShell("LC_ALL=C readelf -S " + Quoted(root + "/usr/bin/pricemaps"));
@@ -120,8 +104,8 @@ TEST_F(DebianPackage, ProgramsAreStrippedAndRunFromThePackage) {
 // Importing the module as root writes byte-compiled files beside it; the package makes them on
 // install and removes them before removal, so that no folder is left behind.
 TEST_F(DebianPackage, MaintainerScriptsCompileAndCleanThePythonPackage) {
-  const std::string control = dir_->File("control");
-  ASSERT_EQ(RunShell("dpkg-deb -e " + Quoted(*deb_) + " " + Quoted(control)).status, 0);
+  const std::string control = dir_.File("control");
+  ASSERT_EQ(RunShell("dpkg-deb -e " + Quoted(deb_) + " " + Quoted(control)).status, 0);
   for (const auto& [script, tool] : {std::pair{"postinst", "py3compile -p pricemaps"}, std::pair{"prerm", "py3clean -p pricemaps"}}) {
     const std::string path = control + "/" + script;
     EXPECT_NE(fs::status(path).permissions() & fs::perms::owner_exec, fs::perms::none) << script;
@@ -132,7 +116,7 @@ TEST_F(DebianPackage, MaintainerScriptsCompileAndCleanThePythonPackage) {
 #endif
 
 TEST_F(DebianPackage, LintianFindsNoError) {
-  const ShellResult lint = RunShell("timeout 120 lintian --tag-display-limit 0 " + Quoted(*deb_));
+  const ShellResult lint = RunShell("timeout 120 lintian --tag-display-limit 0 " + Quoted(deb_));
   ASSERT_NE(lint.status, 124) << "lintian took too long";
   EXPECT_EQ(lint.err.find("not found"), std::string::npos) << lint.err;
   std::istringstream lines(lint.out);

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "runfile/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pricemaps::testing {
 

@@ -13,6 +13,7 @@
 #include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 #include "model/up_down_split.h"
+#include "support/built_model.h"
 
 namespace pricemaps {
 namespace {
@@ -50,10 +51,7 @@ const DrawingCase kDrawings[] = {
 class DrawnFunctionChain : public ::testing::TestWithParam<DrawingCase> {
  protected:
   void SetUp() override {
-    m = std::make_unique<ModelState>();
-    SetStartValues(*m);
-    ASSERT_TRUE(BuildTargetDistribution(*m));
-    RebuildModel(*m);
+    m = testing::BuiltStartModel();
     if (GetParam().stateFiftyNeverStays) {
       m->transMatrix(50, 51) = m->transMatrix(50, 51) + m->transMatrix(50, 50);
       m->transMatrix(50, 50) = 0;

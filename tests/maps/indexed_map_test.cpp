@@ -20,6 +20,7 @@
 #include "model/node_table.h"
 #include "model/target_distribution.h"
 #include "model/up_down_split.h"
+#include "support/built_model.h"
 
 namespace pricemaps {
 namespace {
@@ -200,10 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Chains, IndexedMaps, ::testing::ValuesIn(kModels),
 // Every cell of a chain built from the start values is looked up; a cell whose running ends go
 // back is walked, and one whose slots cover nothing keeps its points.
 TEST(IndexedMapCells, AreLookedUpUnlessTheirEndsGoBack) {
-  auto m = std::make_unique<ModelState>();
-  SetStartValues(*m);
-  ASSERT_TRUE(BuildTargetDistribution(*m));
-  RebuildModel(*m);
+  auto m = testing::BuiltStartModel();
   for (int j = 1; j <= NN; ++j) {
     EXPECT_EQ(m->upIndex.cells[j].mode, MapIndex::CellMode::kIndexed) << j;
     EXPECT_EQ(m->downIndex.cells[j].mode, MapIndex::CellMode::kIndexed) << j;
@@ -224,10 +222,7 @@ TEST(IndexedMapCells, AreLookedUpUnlessTheirEndsGoBack) {
 
 // Tables the index was not built from (never built, or cleared) are walked.
 TEST(IndexedMapsWithoutIndex, AreWalked) {
-  auto m = std::make_unique<ModelState>();
-  SetStartValues(*m);
-  ASSERT_TRUE(BuildTargetDistribution(*m));
-  RebuildModel(*m);
+  auto m = testing::BuiltStartModel();
   auto bare = std::make_unique<ModelState>(*m);
   bare->upIndex = MapIndex{};
   bare->downIndex = MapIndex{};

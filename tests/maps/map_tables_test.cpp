@@ -9,6 +9,8 @@
 
 #include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
+#include "support/built_model.h"
+#include "support/same_state.h"
 
 namespace pricemaps {
 namespace {
@@ -115,23 +117,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MapTables, RebuildingFromTheSameChainsChangesNothing) {
-  auto m = std::make_unique<ModelState>();
-  SetStartValues(*m);
-  ASSERT_TRUE(BuildTargetDistribution(*m));
-  RebuildModel(*m);
+  auto m = testing::BuiltStartModel();
   const auto before = std::make_unique<ModelState>(*m);
   BuildUpMap(*m);
   BuildDownMap(*m);
-  EXPECT_TRUE(m->upMinTarget == before->upMinTarget);
-  EXPECT_TRUE(m->upMaxTarget == before->upMaxTarget);
-  EXPECT_TRUE(m->upBranchWidth == before->upBranchWidth);
-  EXPECT_TRUE(m->upFirstBranch == before->upFirstBranch);
-  EXPECT_TRUE(m->upLastBranch == before->upLastBranch);
-  EXPECT_TRUE(m->downMinTarget == before->downMinTarget);
-  EXPECT_TRUE(m->downMaxTarget == before->downMaxTarget);
-  EXPECT_TRUE(m->downBranchWidth == before->downBranchWidth);
-  EXPECT_TRUE(m->downFirstBranch == before->downFirstBranch);
-  EXPECT_TRUE(m->downLastBranch == before->downLastBranch);
+  EXPECT_TRUE(testing::SameState(*m, *before));
 
   // The default chains: every cell's branches tile the cell.
   for (int j = 1; j <= NN; ++j) {

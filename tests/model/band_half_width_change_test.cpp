@@ -1,4 +1,5 @@
 #include "model/band_half_width_change.h"
+#include "support/same_state.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,7 @@ TEST_F(ChangeOfS, RefusedValuesChangeNothing) {
     EXPECT_FALSE(result.accepted) << v;
     EXPECT_EQ(result.warning, "Problem with value of s  !!!") << v;
     EXPECT_EQ(m->s, 13) << v;
-    EXPECT_TRUE(m->c == before->c) << v;
-    EXPECT_TRUE(m->d == before->d) << v;
+    EXPECT_TRUE(testing::SameState(*m, *before)) << v;
   }
 }
 

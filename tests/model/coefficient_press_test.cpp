@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "model/uneven_scale.h"
+#include "support/same_state.h"
 
 namespace pricemaps {
 namespace {
@@ -197,8 +198,7 @@ TEST_F(CoefficientPlots, PressBeyondTheLastSlotChangesNothing) {
     EXPECT_FALSE(PressCPlot(*m, x, 0.25)) << x;
     EXPECT_FALSE(PressDPlot(*m, x, 0.25)) << x;
   }
-  EXPECT_TRUE(m->c == before->c);
-  EXPECT_TRUE(m->d == before->d);
+  EXPECT_TRUE(testing::SameState(*m, *before));
   // The last real column still takes its presses.
   EXPECT_TRUE(PressCPlot(*m, 49.99, 0.25)->accepted);
   EXPECT_EQ(m->c(50), 0.05);

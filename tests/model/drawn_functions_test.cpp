@@ -10,6 +10,7 @@
 #include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 #include "model/up_down_split.h"
+#include "support/built_model.h"
 
 namespace pricemaps {
 namespace {
@@ -22,10 +23,7 @@ struct Node {
 class DrawnFunctions : public ::testing::Test {
  protected:
   void SetUp() override {
-    m = std::make_unique<ModelState>();
-    SetStartValues(*m);
-    ASSERT_TRUE(BuildTargetDistribution(*m));
-    RebuildModel(*m);
+    m = testing::BuiltStartModel();
   }
   void Click(int& count, const std::vector<Node>& nodes) {
     for (const Node& n : nodes) ASSERT_TRUE(AddClickedNode(*m, count, n.x, n.y).accepted);

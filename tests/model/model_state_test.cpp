@@ -1,14 +1,21 @@
 #include "model/model_state.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <string>
 
 #include "maps/map_evaluation.h"
 #include "maps/map_tables.h"
 #include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
+#include "support/built_model.h"
+#include "support/same_state.h"
 
 namespace pricemaps {
 namespace {
@@ -90,9 +97,7 @@ TEST(StartValues, ParametersHoldTheirDefaultsAndDerivedTablesAreEmpty) {
 class RebuildTails : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetStartValues(m);
-    ASSERT_TRUE(BuildTargetDistribution(m));
-    RebuildModel(m);
+    testing::BuildStartModel(m);
     m.s = 5;  // an input of step 1: only a whole rebuild may take it up
     for (int i = 1; i <= NN; ++i) m.alphaN(i) = i <= 100 ? 0.7 : 0.1;
   }
@@ -153,6 +158,86 @@ TEST_F(RebuildTails, TheWholeRebuildTakesUpEveryInput) {
   EXPECT_GT(ShareOfCellSentTo(true, 50, 55), 0);
   EXPECT_EQ(ShareOfCellSentTo(true, 50, 56), 0);
   EXPECT_EQ(ShareOfCellSentTo(false, 50, 44), 0);
+}
+
+// Two states are equal when every field is, whatever its kind; a change of any one shows in
+// the failure message under that field's name alone.
+TEST(ModelStateEquality, EveryKindOfFieldCountsAndIsNamedWhenItDiffers) {
+  const auto built = testing::BuiltStartModel();
+  const struct {
+    const char* field;
+    std::function<void(ModelState&)> change;
+  } cases[] = {
+      {"mu", [](ModelState& m) { m.mu = 2.4; }},
+      {"maxY", [](ModelState& m) { m.maxY = 1e-300; }},
+      {"s", [](ModelState& m) { m.s = 12; }},
+      {"alphaInputMode", [](ModelState& m) { m.alphaInputMode = 1; }},
+      {"fileName", [](ModelState& m) { m.fileName += "x"; }},
+      {"mapChoice", [](ModelState& m) { m.mapChoice = "up"; }},
+      {"targetProb", [](ModelState& m) { m.targetProb(NN) = std::nextafter(m.targetProb(NN), 1.0); }},
+      {"c", [](ModelState& m) { m.c(0) = 1; }},
+      {"downLastBranch", [](ModelState& m) { m.downLastBranch(1) += 1; }},
+      {"transMatrix", [](ModelState& m) { m.transMatrix(NN, NN) = std::nextafter(m.transMatrix(NN, NN), 2.0); }},
+      {"downBranchWidth", [](ModelState& m) { m.downBranchWidth(NN, 2 * NN) += 1; }},
+      {"upIndex", [](ModelState& m) { m.upIndex.buckets.back() ^= 1; }},
+      {"downIndex", [](ModelState& m) { m.downIndex.cells[NN].last += 1; }},
+      {"random", [](ModelState& m) { m.random.Next(); }},
+  };
+  EXPECT_TRUE(testing::SameState(*std::make_unique<ModelState>(*built), *built));
+  for (const auto& c : cases) {
+    auto changed = std::make_unique<ModelState>(*built);
+    c.change(*changed);
+    const ::testing::AssertionResult same = testing::SameState(*changed, *built);
+    EXPECT_FALSE(same) << c.field;
+    const std::vector<std::string> fields = testing::DifferingFields(*changed, *built);
+    ASSERT_EQ(fields.size(), 1u) << c.field << ": " << same.message();
+    EXPECT_EQ(fields[0].rfind(std::string(c.field) + ": ", 0), 0u) << fields[0];
+    EXPECT_NE(std::string(same.message()).find(fields[0]), std::string::npos) << same.message();
+  }
+}
+
+// Numbers compare as numbers: -0 equals 0, and a NaN is unequal even to itself.
+TEST(ModelStateEquality, NumbersCompareAsNumbers) {
+  const auto a = testing::BuiltStartModel();
+  auto b = std::make_unique<ModelState>(*a);
+  b->minX = -0.0;
+  b->alphaN(7) = -0.0 * a->alphaN(7);
+  a->alphaN(7) = 0;
+  EXPECT_TRUE(*a == *b);
+  a->alpha = b->alpha = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_FALSE(*a == *b);
+  EXPECT_EQ(testing::DifferingFields(*a, *b), std::vector<std::string>{"alpha: nan vs nan"});
+}
+
+// A table's message gives its first differing entry, with every digit, and how many differ.
+TEST(ModelStateEquality, TheMessageShowsTheFirstDifferenceOfATable) {
+  const auto a = testing::BuiltStartModel();
+  auto b = std::make_unique<ModelState>(*a);
+  b->probUp(3) = 0.5;
+  b->probUp(9) = 0.25;
+  b->upMatrix(4, 5) = 0.125;
+  const auto digits = [](double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return std::string(text);
+  };
+  EXPECT_EQ(testing::DifferingFields(*a, *b),
+            (std::vector<std::string>{"upMatrix: (4,5) " + digits(a->upMatrix(4, 5)) + " vs 0.125",
+                                      "probUp: (3) " + digits(a->probUp(3)) + " vs 0.5, 2 entries in all"}));
+}
+
+// Comparing all but some fields: the ones named are passed over, every other one counts, and a
+// name that is no field fails the test rather than compare less than it says.
+TEST(ModelStateEquality, AllButTheNamedFieldsCount) {
+  const auto a = testing::BuiltStartModel();
+  auto b = std::make_unique<ModelState>(*a);
+  b->currentValue = 3;
+  b->random.Next();
+  EXPECT_TRUE(testing::SameExcept(*a, *b, {"currentValue", "random"}));
+  EXPECT_FALSE(testing::SameExcept(*a, *b, {"currentValue"}));
+  b->downMatrix(NN, NN - 1) += 0.5;
+  EXPECT_FALSE(testing::SameExcept(*a, *b, {"currentValue", "random"}));
+  EXPECT_NONFATAL_FAILURE(testing::SameExcept(*a, *a, {"currentPrice"}), "currentPrice is no field of ModelState");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "model/node_table.h"
+#include "support/same_state.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +49,7 @@ TEST(NodeTable, FullTableRefusesAndWritesNothing) {
     EXPECT_EQ(press.warning, "Too many nodes: at most 200  !!!");
     EXPECT_EQ(count, 200);
   }
-  EXPECT_TRUE(m->nodeX == before->nodeX);
-  EXPECT_TRUE(m->nodeY == before->nodeY);
+  EXPECT_TRUE(testing::SameState(*m, *before));
   // A count beyond the table, or below 0, never leads outside it.
   count = 250;
   EXPECT_FALSE(AddClickedNode(*m, count, 19, 0.1).accepted);

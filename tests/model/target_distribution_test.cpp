@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "maps/rebuild_model.h"
+#include "support/same_state.h"
 
 namespace pricemaps {
 namespace {
@@ -18,66 +19,6 @@ std::unique_ptr<ModelState> StartState() {
   auto m = std::make_unique<ModelState>();
   SetStartValues(*m);
   return m;
-}
-
-// Equal as stored, NaN included (a refused input may itself be NaN).
-bool Same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
-
-// Every field of the record, compared exactly.
-void ExpectSameState(ModelState& a, ModelState& b) {
-  EXPECT_TRUE(Same(a.mu, b.mu));
-  EXPECT_TRUE(Same(a.sigma, b.sigma));
-  EXPECT_TRUE(Same(a.KK, b.KK));
-  EXPECT_EQ(a.priceStep, b.priceStep);
-  EXPECT_EQ(a.pi, b.pi);
-  EXPECT_EQ(a.probMax, b.probMax);
-  EXPECT_EQ(a.densityMax, b.densityMax);
-  EXPECT_EQ(a.empiricalMax, b.empiricalMax);
-  EXPECT_EQ(a.alpha, b.alpha);
-  EXPECT_EQ(a.h, b.h);
-  EXPECT_EQ(a.initialValue, b.initialValue);
-  EXPECT_EQ(a.currentValue, b.currentValue);
-  EXPECT_EQ(a.minX, b.minX);
-  EXPECT_EQ(a.maxX, b.maxX);
-  EXPECT_EQ(a.minY, b.minY);
-  EXPECT_EQ(a.maxY, b.maxY);
-  EXPECT_EQ(a.s, b.s);
-  EXPECT_EQ(a.iterations, b.iterations);
-  EXPECT_EQ(a.saveCount, b.saveCount);
-  EXPECT_EQ(a.colorIndex, b.colorIndex);
-  EXPECT_EQ(a.oneColor, b.oneColor);
-  EXPECT_EQ(a.drawColor, b.drawColor);
-  EXPECT_EQ(a.alphaNodeCount, b.alphaNodeCount);
-  EXPECT_EQ(a.upNodeCount, b.upNodeCount);
-  EXPECT_EQ(a.upInputMode, b.upInputMode);
-  EXPECT_EQ(a.alphaInputMode, b.alphaInputMode);
-  EXPECT_EQ(a.fileName, b.fileName);
-  EXPECT_EQ(a.mapChoice, b.mapChoice);
-  EXPECT_TRUE(a.targetProb == b.targetProb);
-  EXPECT_TRUE(a.nodeX == b.nodeX);
-  EXPECT_TRUE(a.nodeY == b.nodeY);
-  EXPECT_TRUE(a.alphaN == b.alphaN);
-  EXPECT_TRUE(a.c == b.c);
-  EXPECT_TRUE(a.d == b.d);
-  EXPECT_TRUE(a.transMatrix == b.transMatrix);
-  EXPECT_TRUE(a.upMatrix == b.upMatrix);
-  EXPECT_TRUE(a.downMatrix == b.downMatrix);
-  EXPECT_TRUE(a.probUp == b.probUp);
-  EXPECT_TRUE(a.probDown == b.probDown);
-  EXPECT_TRUE(a.upMass == b.upMass);
-  EXPECT_TRUE(a.downMass == b.downMass);
-  EXPECT_TRUE(a.upMinTarget == b.upMinTarget);
-  EXPECT_TRUE(a.upMaxTarget == b.upMaxTarget);
-  EXPECT_TRUE(a.empiricalDensity == b.empiricalDensity);
-  EXPECT_TRUE(a.upFirstBranch == b.upFirstBranch);
-  EXPECT_TRUE(a.upLastBranch == b.upLastBranch);
-  EXPECT_TRUE(a.downMinTarget == b.downMinTarget);
-  EXPECT_TRUE(a.downMaxTarget == b.downMaxTarget);
-  EXPECT_TRUE(a.downFirstBranch == b.downFirstBranch);
-  EXPECT_TRUE(a.downLastBranch == b.downLastBranch);
-  EXPECT_TRUE(a.upBranchWidth == b.upBranchWidth);
-  EXPECT_TRUE(a.downBranchWidth == b.downBranchWidth);
-  EXPECT_EQ(a.random.Next(), b.random.Next());
 }
 
 double Sum(const Table<double, 1, NN>& p) {
@@ -212,7 +153,13 @@ TEST_P(RefusedLawTest, LeavesEveryFieldAsItWas) {
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(outcome.reason, law.reason);
   EXPECT_EQ(outcome.shortReason, law.shortReason);
-  ExpectSameState(*m, *before);
+  // A NaN input is unequal even to itself: it must still be NaN, and is then set aside.
+  for (auto field : {&ModelState::mu, &ModelState::sigma, &ModelState::KK}) {
+    if (!std::isnan((*before).*field)) continue;
+    EXPECT_TRUE(std::isnan((*m).*field));
+    (*m).*field = (*before).*field = 0;
+  }
+  EXPECT_TRUE(testing::SameState(*m, *before));
 }
 
 INSTANTIATE_TEST_SUITE_P(

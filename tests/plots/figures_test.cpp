@@ -15,7 +15,7 @@
 
 #include "maps/map_evaluation.h"
 #include "model/model_state.h"
-#include "plot_files.h"
+#include "support/plot_files.h"
 #include "plots/coefficient_plots.h"
 #include "plots/figure_description.h"
 #include "plots/density_plot.h"

@@ -13,6 +13,7 @@
 #include "plots/map_graphs_plot.h"
 #include "plots/plot.h"
 #include "plots/up_probability_plot.h"
+#include "support/built_model.h"
 
 namespace pricemaps::plots {
 namespace {
@@ -32,9 +33,7 @@ class FiniteCoordinates : public ::testing::TestWithParam<EdgeDrawing> {};
 TEST_P(FiniteCoordinates, NoDrawingCallGetsANonFiniteCoordinate) {
   auto model = std::make_unique<ModelState>();
   ModelState& m = *model;
-  SetStartValues(m);
-  ASSERT_TRUE(BuildTargetDistribution(m));
-  RebuildModel(m);
+  testing::BuildStartModel(m);
   GetParam().change(m);
   Plot plot(QSize(641, 377));
   GetParam().draw(m, plot);

@@ -16,7 +16,7 @@
 #include <cmath>
 #include <limits>
 
-#include "plot_files.h"
+#include "support/plot_files.h"
 #include "plots/palette.h"
 
 namespace pricemaps::plots {

@@ -12,7 +12,8 @@
 #include "model/model_state.h"
 #include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
-#include "runfile/temp_dir.h"
+#include "support/temp_dir.h"
+#include "support/built_model.h"
 
 namespace pricemaps::testing {
 
@@ -64,9 +65,7 @@ inline std::string WithLine(const std::vector<std::string>& lines, std::size_t n
 class RunFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetStartValues(m);
-    ASSERT_TRUE(BuildTargetDistribution(m));
-    RebuildModel(m);
+    testing::BuildStartModel(m);
     m.initialValue = m.KK / 2;
     m.fileName = dir.File("mydata.txt");
   }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QProgressDialog>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -33,6 +34,15 @@ BuiltModelTest::BuiltModelTest() {
   const Outcome law = BuildTargetDistribution(state);
   EXPECT_TRUE(law.ok) << law.reason;
   RebuildModel(state);
+}
+
+std::string TestNameOf(const std::string& text) {
+  if (text.empty()) return "Empty";
+  std::string name = text;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
 }
 
 void TypeInto(QLineEdit* box, const QString& text) {
@@ -103,11 +113,79 @@ bool ColourNear(const QImage& image, QPointF at, int paletteColour, int radius) 
   return ColourNear(image, at, PaletteColour(paletteColour), radius);
 }
 
+// Pixel rows in which most of the picture's width is in palette colour `colour`: the horizontal
+// lines of that colour.
+int FullRows(const QImage& image, int colour) {
+  const QRgb wanted = PaletteColour(colour).rgb();
+  int rows = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    int n = 0;
+    for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == wanted;
+    rows += n > image.width() / 2;
+  }
+  return rows;
+}
+
+// Pixel columns in which most of the picture's height is in `colour`: the vertical lines.
+int FullColumns(const QImage& image, int colour) {
+  const QRgb wanted = PaletteColour(colour).rgb();
+  int columns = 0;
+  for (int x = 0; x < image.width(); ++x) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) n += image.pixel(x, y) == wanted;
+    columns += n > image.height() / 2;
+  }
+  return columns;
+}
+
+// The separate patches of `colour` (pixels joined by their sides): the points drawn in it.
+int Patches(const QImage& image, int colour) {
+  const QRgb wanted = PaletteColour(colour).rgb();
+  std::vector<char> seen(static_cast<std::size_t>(image.width()) * image.height(), 0);
+  const auto index = [&](int x, int y) { return static_cast<std::size_t>(y) * image.width() + x; };
+  int patches = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      if (seen[index(x, y)] || image.pixel(x, y) != wanted) continue;
+      ++patches;
+      std::vector<QPoint> open{{x, y}};
+      seen[index(x, y)] = 1;
+      while (!open.empty()) {
+        const QPoint p = open.back();
+        open.pop_back();
+        for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+          const QPoint q = p + step;
+          if (!image.valid(q) || seen[index(q.x(), q.y())] || image.pixel(q) != wanted) continue;
+          seen[index(q.x(), q.y())] = 1;
+          open.push_back(q);
+        }
+      }
+    }
+  return patches;
+}
+
 bool ProgramEndsAfter(const std::function<void()>& action) {
+  // The program ends when its last window closes: Qt says lastWindowClosed and then quits the
+  // event loop. When the action and what it posted (closes, windows that go) have run without
+  // that signal, the program goes on. The time limit only guards a quit that was announced but
+  // never came. What is still pending when the loop ends goes with `context`.
   QApplication::setQuitOnLastWindowClosed(true);
-  QTimer::singleShot(0, action);
-  QTimer::singleShot(1500, [] { QCoreApplication::exit(1); });
-  const int code = QCoreApplication::exec();
+  bool lastClosed = false;
+  int code = 1;
+  {
+    QObject context;
+    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, &context, [&lastClosed] { lastClosed = true; });
+    QTimer::singleShot(0, &context, [&] {
+      action();
+      QTimer::singleShot(0, &context, [&lastClosed] {
+        QCoreApplication::sendPostedEvents();
+        LetClosedWindowsGo();
+        if (!lastClosed) QCoreApplication::exit(1);
+      });
+    });
+    QTimer::singleShot(10000, &context, [] { QCoreApplication::exit(1); });
+    code = QCoreApplication::exec();
+  }
   QApplication::setQuitOnLastWindowClosed(false);
   return code == 0;
 }

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "model/model_state.h"
@@ -57,6 +58,10 @@ class BuiltModelTest : public WindowTest {
   BuiltModelTest();
 };
 
+// A parameterised test's name made of the text it types: letters and digits kept, anything else
+// an underscore, an empty text "Empty" (so that a case keeps its name when others are added).
+std::string TestNameOf(const std::string& text);
+
 // Replaces a box's text by typing: select all, then type `text` key by key (an empty text
 // deletes the selection), as a user does. Every keystroke runs the box's change handler.
 void TypeInto(QLineEdit* box, const QString& text);
@@ -77,12 +82,20 @@ QPoint TopmostPixel(const QImage& image, const QColor& colour);
 // The first pixel row from the top holding palette colour `paletteColour`; -1 when there is none.
 int TopRowOf(const QImage& image, int paletteColour);
 
+// Pixel rows in which most of the picture's width is in palette colour `colour`: the horizontal
+// lines of that colour.
+int FullRows(const QImage& image, int colour);
+// Pixel columns in which most of the picture's height is in `colour`: the vertical lines.
+int FullColumns(const QImage& image, int colour);
+// The separate patches of `colour` (pixels joined by their sides): the points drawn in it.
+int Patches(const QImage& image, int colour);
+
 // Whether a pixel within `radius` pixels of `at` has `colour` (or palette colour `paletteColour`).
 bool ColourNear(const QImage& image, QPointF at, const QColor& colour, int radius = 1);
 bool ColourNear(const QImage& image, QPointF at, int paletteColour, int radius = 1);
 
 // True when the program would end after `action`: runs the event loop with quit-on-last-window
-// on, for at most a short while.
+// on until the action has run and what it posted has gone through.
 bool ProgramEndsAfter(const std::function<void()>& action);
 
 // Lines of a text file, each ended by carriage return and line feed; -1 when it cannot be read.

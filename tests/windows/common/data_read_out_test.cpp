@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_run.h"
+#include "support/batch_run.h"
 #include "maps/map_evaluation.h"
 #include "model/input_rules.h"
 #include "model/price_lookups.h"

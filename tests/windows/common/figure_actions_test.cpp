@@ -17,13 +17,13 @@
 #include <QTest>
 #include <functional>
 
-#include "batch/batch_run.h"
+#include "support/batch_run.h"
 #include "model/node_table.h"
 #include "model/uneven_scale.h"
 #include "plots/figure_axes.h"
 #include "plots/framed_figure.h"
-#include "plots/framed_files.h"
-#include "plots/plot_files.h"
+#include "support/framed_files.h"
+#include "support/plot_files.h"
 #include "support/window_test.h"
 #include "windows/common/figure_actions.h"
 #include "windows/common/picture_box.h"

@@ -103,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"0.401", "0.499", 0.336, 0.564, 20, 46},
                       // Every bound met with equality: the lines at 0.2 and 0.135 (the lower
                       // ends, no margin) and at 0.5 and 0.565 (the upper ends plus 0.005) count.
-                      RangeCase{"0.2", "0.495", 0.135, 0.56, 61, 87, 1}));
+                      RangeCase{"0.2", "0.495", 0.135, 0.56, 61, 87, 1}),
+    [](const auto& info) { return TestNameOf(std::string(info.param.minText) + " to " + info.param.maxText); });
 
 TEST_F(Form3Test, AReversedRangeDrawsRightToLeftAndAnEmptyOneDrawsPoints) {
   Form3& form = Open<Form3>();
@@ -168,7 +169,12 @@ TEST_P(Form3PressTest, APressSetsTheRangeEndOfItsButtonThroughItsBox) {
 INSTANTIATE_TEST_SUITE_P(Buttons, Form3PressTest,
                          ::testing::Values(PressCase{Qt::LeftButton, true, false},
                                            PressCase{Qt::RightButton, false, true},
-                                           PressCase{Qt::MiddleButton, false, false}));
+                                           PressCase{Qt::MiddleButton, false, false}),
+                         [](const auto& info) {
+                           return std::string(info.param.setsMin   ? "Left"
+                                              : info.param.setsMax ? "Right"
+                                                                   : "Middle");
+                         });
 
 TEST_F(Form3Test, PickingBothEndsWithTheMouseZoomsIn) {
   Form3& form = Open<Form3>();
@@ -260,7 +266,12 @@ TEST_P(Form3ColourTest, EachChosenMapHasItsColourAndTheDiagonalLiesOverThem) {
 INSTANTIATE_TEST_SUITE_P(Choices, Form3ColourTest,
                          ::testing::Values(ColourCase{&Form3::Option1, true, true},
                                            ColourCase{&Form3::Option2, true, false},
-                                           ColourCase{&Form3::Option3, false, true}));
+                                           ColourCase{&Form3::Option3, false, true}),
+                         [](const auto& info) {
+                           return std::string(info.param.up && info.param.down ? "Both"
+                                              : info.param.up                  ? "UpOnly"
+                                                                               : "DownOnly");
+                         });
 
 TEST_F(Form3Test, LeftOfZeroTheMapsCoincideWithTheDiagonal) {
   Form3& form = Open<Form3>();

@@ -177,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(Counts, Form4IterationsTest,
                          ::testing::Values(IterationsCase{"1000", 999}, IterationsCase{"2", 1},
                                            IterationsCase{"1", 0}, IterationsCase{"0", 0},
                                            IterationsCase{"", 0}, IterationsCase{"abc", 0},
-                                           IterationsCase{"-5", 0}, IterationsCase{"10.7", 9}));
+                                           IterationsCase{"-5", 0}, IterationsCase{"10.7", 9}),
+                         [](const auto& info) { return TestNameOf(info.param.text); });
 
 TEST_F(Form4Test, EachDrawAddsAPathFromTheSameStart) {
   Form4& form = Open<Form4>();
@@ -324,7 +325,8 @@ TEST_P(Form4SavedTest, TypingIntoAnyBoxRemovesSaved) {
   EXPECT_EQ(form.Label6->text(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, Form4SavedTest, ::testing::Values(0, 1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Boxes, Form4SavedTest, ::testing::Values(0, 1, 2, 3),
+                         [](const auto& info) { return "Box" + std::to_string(info.param); });
 
 TEST_F(Form4Test, DrawingAgainRemovesSavedClearingAndCountingDoNot) {
   Form4& form = Open<Form4>();
@@ -458,7 +460,8 @@ TEST_P(Form4LongDrawingTest, ACancelledDrawingKeepsWhatItDrewAndEndsAtItsLastPri
 // Drawings that outlast the half second before the progress shows: ten million steps take about
 // that long now, a hundred million surely longer.
 INSTANTIATE_TEST_SUITE_P(Huge, Form4LongDrawingTest,
-                         ::testing::Values("1e8", "4294967296.5", "1e300"));
+                         ::testing::Values("1e8", "4294967296.5", "1e300"),
+                         [](const auto& info) { return TestNameOf(info.param); });
 
 TEST_F(Form4Test, ClosingTheWindowDuringLongWorkStopsTheWorkThenCloses) {
   const QString path = dir.filePath("run.txt");
@@ -509,7 +512,8 @@ TEST_P(Form4LongSaveTest, ACancelledSaveLeavesTheEarlierFile) {
       << "no temporary file is left behind";
 }
 
-INSTANTIATE_TEST_SUITE_P(Huge, Form4LongSaveTest, ::testing::Values("1e7", "1e9", "1e300"));
+INSTANTIATE_TEST_SUITE_P(Huge, Form4LongSaveTest, ::testing::Values("1e7", "1e9", "1e300"),
+                         [](const auto& info) { return TestNameOf(info.param); });
 
 // Past a file-size limit (the program ignores SIGXFSZ, as here) the save fails with the window's
 // warning, the earlier file and the window's work stay, and the next save within the limit works.

@@ -26,6 +26,9 @@ namespace {
 
 using testing::Click;
 using testing::CountPixels;
+using testing::FullColumns;
+using testing::FullRows;
+using testing::Patches;
 using testing::PasteInto;
 using testing::TypeInto;
 
@@ -38,57 +41,6 @@ const QString kProblemAlpha = "Problem with value of alpha  !!!";
 constexpr int kGrid = 12;     // light red
 constexpr int kMiddle = 13;   // light magenta
 constexpr int kPoint = 14;    // light yellow
-
-// Pixel rows in which most of the picture's width is in palette colour `colour`: the horizontal
-// lines of that colour.
-int FullRows(const QImage& image, int colour) {
-  const QRgb wanted = PaletteColour(colour).rgb();
-  int rows = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    int n = 0;
-    for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == wanted;
-    rows += n > image.width() / 2;
-  }
-  return rows;
-}
-
-// Pixel columns in which most of the picture's height is in `colour`: the vertical lines.
-int FullColumns(const QImage& image, int colour) {
-  const QRgb wanted = PaletteColour(colour).rgb();
-  int columns = 0;
-  for (int x = 0; x < image.width(); ++x) {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y) n += image.pixel(x, y) == wanted;
-    columns += n > image.height() / 2;
-  }
-  return columns;
-}
-
-// The separate patches of `colour` (pixels joined by their sides): the points drawn in it.
-int Patches(const QImage& image, int colour) {
-  const QRgb wanted = PaletteColour(colour).rgb();
-  std::vector<char> seen(static_cast<std::size_t>(image.width()) * image.height(), 0);
-  const auto index = [&](int x, int y) { return static_cast<std::size_t>(y) * image.width() + x; };
-  int patches = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      if (seen[index(x, y)] || image.pixel(x, y) != wanted) continue;
-      ++patches;
-      std::vector<QPoint> open{{x, y}};
-      seen[index(x, y)] = 1;
-      while (!open.empty()) {
-        const QPoint p = open.back();
-        open.pop_back();
-        for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
-          const QPoint q = p + step;
-          if (!image.valid(q) || seen[index(q.x(), q.y())] || image.pixel(q) != wanted) continue;
-          seen[index(q.x(), q.y())] = 1;
-          open.push_back(q);
-        }
-      }
-    }
-  return patches;
-}
 
 double SumOfC(const ModelState& m, int from, int to) {
   double sum = 0;

@@ -140,7 +140,8 @@ TEST_P(Form6AlphaTest, ChangeAlphaRebuildsTheChainWithinTheBounds) {
                          c.alpha == kLow || c.alpha == kHigh ? kRed : kYellow));
 }
 
-INSTANTIATE_TEST_SUITE_P(Typed, Form6AlphaTest, ::testing::ValuesIn(kAlphaCases));
+INSTANTIATE_TEST_SUITE_P(Typed, Form6AlphaTest, ::testing::ValuesIn(kAlphaCases),
+                         [](const auto& info) { return TestNameOf(info.param.typed); });
 
 TEST_F(Form6Test, OnlyLeftPressesInInputModeAddNodes) {
   Form6& f = Open<Form6>();

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "plots/plot_files.h"
+#include "support/plot_files.h"
 
 namespace pricemaps::plots::testing {
 

@@ -1,23 +1,12 @@
-#pragma once
-// Runs pricemaps-batch's command handling on string streams.
+#include "support/batch_run.h"
 
-#include <functional>
 #include <sstream>
-#include <string>
-#include <vector>
 
 #include "batch/batch_command.h"
 
 namespace pricemaps::testing {
 
-struct BatchRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-inline BatchRun RunBatchOn(const std::vector<std::string>& args,
-                           const std::function<bool()>& interrupted = {}) {
+BatchRun RunBatchOn(const std::vector<std::string>& args, const std::function<bool()>& interrupted) {
   std::ostringstream out;
   std::ostringstream err;
   BatchRun run;
@@ -27,16 +16,14 @@ inline BatchRun RunBatchOn(const std::vector<std::string>& args,
   return run;
 }
 
-// The lines of a text, without their LF.
-inline std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
 
-// The comma-separated fields of one line.
-inline std::vector<std::string> Fields(const std::string& line) {
+std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> fields;
   std::size_t start = 0;
   for (;;) {

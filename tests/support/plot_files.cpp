@@ -1,38 +1,24 @@
-#pragma once
-// Reading back what a plot wrote: the strokes of an SVG and of a PDF page in the order they were
-// drawn, with their colours, read by means independent of the code that wrote them (an XML reader
-// for the SVG, the page's own drawing operators for the PDF).
+#include "support/plot_files.h"
 
-#include <QByteArray>
-#include <QColor>
 #include <QFile>
 #include <QRegularExpression>
-#include <QString>
 #include <QStringList>
 #include <QXmlStreamReader>
 #include <QtEndian>
-#include <vector>
+#include <cmath>
 
 #include "plots/palette.h"
-#include "plots/plot.h"
 
 namespace pricemaps::plots::testing {
 
-inline QByteArray ReadAll(const QString& path) {
+QByteArray ReadAll(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
   return file.readAll();
 }
 
-// What a figure holds: its line strokes and point marks, in drawing order, by colour.
-struct Strokes {
-  std::vector<QColor> lines;
-  std::vector<QColor> points;
-  int images = 0;  // embedded pictures
-};
-
 // The strokes the plot's list says were drawn.
-inline Strokes ListedStrokes(const Plot& plot) {
+Strokes ListedStrokes(const Plot& plot) {
   Strokes listed;
   for (const Primitive& p : plot.Primitives()) {
     if (p.kind == Primitive::Kind::kLine) listed.lines.push_back(PaletteColour(p.colour));
@@ -42,17 +28,10 @@ inline Strokes ListedStrokes(const Plot& plot) {
   return listed;
 }
 
-struct SvgFigure {
-  bool valid = false;
-  QString viewBox;
-  QColor background;  // fill of the first rectangle
-  Strokes strokes;
-};
-
 // The SVG's elements: the first rectangle is the background; a line is a stroked polyline,
 // inheriting its stroke colour from the groups around it; a point is a filled circle (a round pen)
 // or a filled small rectangle (a square one).
-inline SvgFigure ReadSvg(const QString& path) {
+SvgFigure ReadSvg(const QString& path) {
   SvgFigure figure;
   QByteArray bytes = ReadAll(path);
   QXmlStreamReader xml(bytes);
@@ -95,17 +74,9 @@ inline SvgFigure ReadSvg(const QString& path) {
   return figure;
 }
 
-struct PdfFigure {
-  QByteArray header;
-  int pages = 0;
-  QString mediaBox;  // "[0 0 w h]" with the numbers as whole numbers
-  Strokes strokes;
-  bool endsWithEof = false;
-};
-
 // The content streams of a PDF, inflated. zlib's stream is what qUncompress reads once it is
 // given a guess of the inflated length up front.
-inline QByteArray PdfContent(const QByteArray& pdf) {
+QByteArray PdfContent(const QByteArray& pdf) {
   QByteArray content;
   static const QRegularExpression streams(QStringLiteral("stream\\r?\\n"));
   qsizetype from = 0;
@@ -131,7 +102,7 @@ inline QByteArray PdfContent(const QByteArray& pdf) {
 
 // The page's strokes: a path of one move and one line, stroked, is a line in the stroke colour
 // set last; a stroke whose two ends lie a thousandth of a unit apart is how a point is drawn.
-inline PdfFigure ReadPdf(const QString& path) {
+PdfFigure ReadPdf(const QString& path) {
   PdfFigure figure;
   const QByteArray pdf = ReadAll(path);
   figure.header = pdf.left(5);
