@@ -6,6 +6,7 @@
 
 #include "batch/batch_command.h"
 #include "batch/chain_connectivity.h"
+#include "batch/csv_writer.h"
 #include "batch/map_transition_law.h"
 #include "batch/spectral_gap.h"
 #include "maps/map_evaluation.h"
@@ -145,7 +146,7 @@ int WriteCheckReport(const ModelState& m, std::ostream& out, std::ostream& err) 
   out << "name,value\n";
   bool passes = true;
   for (const CheckFigure& figure : figures) {
-    out << figure.name << ',' << ShortestNumberText(figure.value) << '\n';
+    out << figure.name << ',' << CsvNumberText(figure.value) << '\n';
     if (!figure.Passes()) {
       passes = false;
       err << "pricemaps-batch: check: " << figure.name << " = " << ShortestNumberText(figure.value)

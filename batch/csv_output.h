@@ -1,6 +1,6 @@
 #pragma once
 // The tables that the commands of pricemaps-batch print, as comma-separated values with the
-// numbers in their shortest exact form.
+// numbers in their shortest exact form and a zero always as 0 (batch/csv_writer.h).
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +17,8 @@ using StopCheck = pricemaps::StopCheck;
 
 // cell,targetProb,density: the density at the cell's right end.
 void WriteTargetCsv(const ModelState& m, std::ostream& out);
+// A 200 x 200 matrix, row k on line k, no header.
+void WriteMatrixCsv(const Grid<double, NN, NN>& matrix, std::ostream& out);
 // The transition matrix, row k on line k, no header.
 void WriteChainCsv(const ModelState& m, std::ostream& out);
 // state,upMass,downMass,probUp,probDown.
