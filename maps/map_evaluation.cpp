@@ -146,6 +146,21 @@ inline double LookUpCell(const ModelState& m, const MapIndex::Cell& cell, const 
   return value == 0 ? x : value;
 }
 
+// `first` when `pick` is true, else `second`, by a mask instead of a jump: a jump on the random
+// step's coin toss would be mispredicted every other step, and the compiler turns a plain
+// conditional choice of these values into one.
+inline int MaskPick(bool pick, int first, int second) {
+  const int mask = -static_cast<int>(pick);
+  return (first & mask) | (second & ~mask);
+}
+
+template <class T>
+inline T* MaskPick(bool pick, T* first, T* second) {
+  const std::uintptr_t mask = -static_cast<std::uintptr_t>(pick);
+  return reinterpret_cast<T*>((reinterpret_cast<std::uintptr_t>(first) & mask) |
+                              (reinterpret_cast<std::uintptr_t>(second) & ~mask));
+}
+
 double LookUpMap(const ModelState& m, const MapIndex& index, MapTables (*tables)(const ModelState&),
                  double x) {
   if (!(x >= 0 && x <= 1)) return x;
@@ -171,19 +186,16 @@ double RandomStep(ModelState& m, double x) {
   }
   // Up or down is a coin toss, which a branch would mispredict every other step, and it waits
   // for the cell's probability: meanwhile both maps find where to start their search, and the
-  // one tossed is picked without a branch.
+  // one tossed is picked by a mask, without a branch.
   const MapIndex& upIndex = m.upIndex;
   const MapIndex& downIndex = m.downIndex;
   const int upStart = upIndex.buckets[BucketOf(upIndex, j, x)];
   const int downStart = downIndex.buckets[BucketOf(downIndex, j, x)];
-  const MapIndex::Cell* upCell = &upIndex.cells[j];
-  const MapIndex::Cell* downCell = &downIndex.cells[j];
-  const double* upBounds = upIndex.bounds.data();
-  const double* downBounds = downIndex.bounds.data();
-  const MapIndex::Slot* upBranches = upIndex.branches.data();
-  const MapIndex::Slot* downBranches = downIndex.branches.data();
-  return LookUpCell(m, *(up ? upCell : downCell), up ? upBounds : downBounds,
-                    up ? upBranches : downBranches, up ? upStart : downStart,
+  const MapIndex::Cell* cell = MaskPick(up, &upIndex.cells[j], &downIndex.cells[j]);
+  const double* bounds = MaskPick(up, upIndex.bounds.data(), downIndex.bounds.data());
+  const MapIndex::Slot* branches = MaskPick(up, upIndex.branches.data(), downIndex.branches.data());
+  const int start = MaskPick(up, upStart, downStart);
+  return LookUpCell(m, *cell, bounds, branches, start,
                     [&] { return up ? UpTables(m) : DownTables(m); }, j, x);
 }
 
