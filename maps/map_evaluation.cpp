@@ -1,6 +1,7 @@
 #include "maps/map_evaluation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -109,6 +110,34 @@ inline int BucketOf(const MapIndex& index, int j, double x) {
   return std::clamp(bucket, (j - 1) * perCell, j * perCell - 1);
 }
 
+// `first` when `pick` is true, else `second`, by a mask instead of a jump. The picks below
+// depend on the random step's coin toss and on where in its bucket a point falls, both of which
+// a jump would mispredict about every other time, and the compiler turns a plain conditional
+// choice of these values into a jump.
+inline int MaskPick(bool pick, int first, int second) {
+  const int mask = -static_cast<int>(pick);
+  return (first & mask) | (second & ~mask);
+}
+
+inline MapIndex::Slot MaskPick(bool pick, MapIndex::Slot first, MapIndex::Slot second) {
+  const auto bits = [](MapIndex::Slot slot) { return std::bit_cast<std::uint32_t>(slot); };
+  const std::uint32_t mask = -static_cast<std::uint32_t>(pick);
+  return std::bit_cast<MapIndex::Slot>((bits(first) & mask) | (bits(second) & ~mask));
+}
+
+inline double MaskPick(bool pick, double first, double second) {
+  const std::uint64_t mask = -static_cast<std::uint64_t>(pick);
+  return std::bit_cast<double>((std::bit_cast<std::uint64_t>(first) & mask) |
+                               (std::bit_cast<std::uint64_t>(second) & ~mask));
+}
+
+template <class T>
+inline T* MaskPick(bool pick, T* first, T* second) {
+  const std::uintptr_t mask = -static_cast<std::uintptr_t>(pick);
+  return reinterpret_cast<T*>((reinterpret_cast<std::uintptr_t>(first) & mask) |
+                              (reinterpret_cast<std::uintptr_t>(second) & ~mask));
+}
+
 // One map at x of cell j (x in [0, 1]), from its index: the slot that holds x is searched from
 // slot k of the cell, where x's bucket points, and only its branch is evaluated, with the walk's
 // expression on the walk's own running ends, so the value is the walk's to the last bit. `walk`
@@ -124,19 +153,25 @@ inline double LookUpCell(const ModelState& m, const MapIndex::Cell& cell, const 
   // last end is held by no slot.
   if (!(x >= cell.first && x < cell.last)) [[unlikely]] return x;
   const double* bounds = allBounds + cell.bound;
+  const MapIndex::Slot* slots = branches + cell.branch;
   while (x < bounds[k - 1]) [[unlikely]] --k;
-  // Most buckets hold at most one slot end: the slot is k or the next one, picked without a
-  // branch.
-  k += x >= bounds[k];
-  const double* ends = bounds + k - 1;
-  double a = ends[0];
-  double b = ends[1];
+  // Most buckets hold at most one slot end: the slot is k or the next one. The ends and branches
+  // of both are read before the comparison says which, and the one that holds x is picked by
+  // selects, so the reads need not wait for it.
+  const double lower = bounds[k - 1];
+  const double end = bounds[k];
+  const double upper = bounds[k + 1];
+  const bool next = x >= end;
+  double a = MaskPick(next, end, lower);
+  double b = MaskPick(next, upper, end);
+  MapIndex::Slot slot = MaskPick(next, slots[k], slots[k - 1]);
   if (x >= b) [[unlikely]] {
+    k += next;
     while (x >= bounds[k]) ++k;
     a = bounds[k - 1];
     b = bounds[k];
+    slot = slots[k - 1];
   }
-  const MapIndex::Slot slot = branches[cell.branch + k - 1];
   // The falling branch's h·(−(x − a))/(b − a) is h·(x − a)/((b − a)·−1) exactly: negating is
   // exact, and so is each rounding of a negated operand.
   const double h = m.h;
@@ -144,21 +179,6 @@ inline double LookUpCell(const ModelState& m, const MapIndex::Cell& cell, const 
       h * (0.5 * slot.twiceHeight) + (h * (x - a)) / ((b - a) * slot.divisorScale);
   // A branch value of exactly 0 gives the point itself, as in the walk.
   return value == 0 ? x : value;
-}
-
-// `first` when `pick` is true, else `second`, by a mask instead of a jump: a jump on the random
-// step's coin toss would be mispredicted every other step, and the compiler turns a plain
-// conditional choice of these values into one.
-inline int MaskPick(bool pick, int first, int second) {
-  const int mask = -static_cast<int>(pick);
-  return (first & mask) | (second & ~mask);
-}
-
-template <class T>
-inline T* MaskPick(bool pick, T* first, T* second) {
-  const std::uintptr_t mask = -static_cast<std::uintptr_t>(pick);
-  return reinterpret_cast<T*>((reinterpret_cast<std::uintptr_t>(first) & mask) |
-                              (reinterpret_cast<std::uintptr_t>(second) & ~mask));
 }
 
 double LookUpMap(const ModelState& m, const MapIndex& index, MapTables (*tables)(const ModelState&),
