@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "batch/csv_writer.h"
+#include "batch/path_rows_writer.h"
 
 #include "maps/map_evaluation.h"
 #include "maps/visit_count.h"
@@ -74,23 +75,20 @@ void WriteMapsCsv(const ModelState& m, const std::vector<double>& points, std::o
 
 bool WritePathCsv(ModelState& m, double initial, std::uint64_t steps, std::ostream& out,
                   const StopCheck& stop) {
-  CsvWriter csv(out);
-  csv.Text("step,price\n0,");
+  out << "step,price\n";
+  PathRowsWriter rows(out, 0);
   double x = StartPoint(m, initial);
-  csv.Number(m.KK * x);
-  csv.Char('\n');
+  rows.Add(m.KK * x);
   for (std::uint64_t step = 1; step <= steps; ++step) {
     x = RandomStep(m, x);
-    csv.Whole(step);
-    csv.Char(',');
-    csv.Number(m.KK * x);
-    csv.Char('\n');
-    if (step % kStopInterval == 0) {
-      // A closed or full output ends the run instead of drawing on unseen.
-      if (!csv.Flush() || (stop && stop())) return false;
+    rows.Add(m.KK * x);
+    // A closed or full output ends the run instead of drawing on unseen.
+    if (step % kStopInterval == 0 && (rows.Failed() || (stop && stop()))) {
+      rows.Finish();
+      return false;
     }
   }
-  return csv.Finish();
+  return rows.Finish();
 }
 
 bool WriteDensityCsv(ModelState& m, double initial, std::uint64_t steps, std::ostream& out,

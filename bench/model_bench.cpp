@@ -117,6 +117,20 @@ BENCHMARK(BM_LeanAliasSteps300000)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", LeastOf);
 
+// The draws alone that 300000 random steps take from the program's generator (mt19937_64, which
+// the steps must keep to stay the same paths): the part of a step the lean sampler's faster
+// generator does not pay.
+void BM_ProgramDraws300000(benchmark::State& state) {
+  RandomSource random;
+  for (auto _ : state) {
+    double sum = 0;
+    for (int step = 0; step < kDensitySteps; ++step) sum += random.Next();
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kDensitySteps);
+}
+BENCHMARK(BM_ProgramDraws300000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", LeastOf);
+
 // The steps alone of the price window's million-step "Draw": 1000000 random steps of the start
 // model from the middle price.
 void BM_RandomSteps1000000(benchmark::State& state) {

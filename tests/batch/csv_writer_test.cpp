@@ -132,6 +132,63 @@ TEST(CsvWriter, EveryTableIsByteForByteWhatStreamFormattingWrote) {
   }
 }
 
+// A path long enough for many blocks of the writing thread, and one of exactly a whole number
+// of blocks, come out as the earlier writer wrote them, in order.
+TEST(CsvWriter, LongPathsArriveWholeAndInOrder) {
+  for (std::uint64_t steps : {300000u, 4095u, 4096u * 3 - 1}) {
+    const auto model = Model(13);
+    auto mine = std::make_unique<ModelState>(*model);
+    auto theirs = std::make_unique<ModelState>(*model);
+    std::ostringstream out;
+    EXPECT_TRUE(batch::WritePathCsv(*mine, 10, steps, out, {}));
+    std::ostringstream expected;
+    earlier::Path(*theirs, 10, steps, expected);
+    EXPECT_TRUE(out.str() == expected.str()) << steps << " steps";
+  }
+}
+
+// An output that stops taking bytes after a while.
+class FailingAfter : public std::streambuf {
+ public:
+  explicit FailingAfter(std::size_t bytes) : left_(bytes) {}
+  std::size_t taken = 0;
+
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize n) override {
+    const auto take = std::min<std::streamsize>(n, static_cast<std::streamsize>(left_));
+    left_ -= static_cast<std::size_t>(take);
+    taken += static_cast<std::size_t>(take);
+    return take;
+  }
+  int overflow(int c) override { return xsputn(nullptr, 1) == 1 ? c : traits_type::eof(); }
+
+ private:
+  std::size_t left_;
+};
+
+TEST(CsvWriter, APathStopsSoonAfterItsOutputFailsAndWhenStopped) {
+  const auto model = Model(13);
+  {
+    FailingAfter sink(100000);
+    std::ostream out(&sink);
+    auto m = std::make_unique<ModelState>(*model);
+    EXPECT_FALSE(batch::WritePathCsv(*m, 10, 100000000, out, {}));
+    EXPECT_EQ(sink.taken, 100000u);
+  }
+  {
+    std::ostringstream out;
+    auto m = std::make_unique<ModelState>(*model);
+    int asked = 0;
+    EXPECT_FALSE(batch::WritePathCsv(*m, 10, 100000000, out, [&] { return ++asked == 3; }));
+    EXPECT_EQ(asked, 3);
+    // Every row up to the stop is there, each one whole.
+    const std::string text = out.str();
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3 * 65536 + 2);
+  }
+}
+
 TEST(CsvWriter, NumbersAreShortestRoundTripAndZeroHasNoSign) {
   struct Case {
     double value;
