@@ -10,6 +10,7 @@
 
 #include "batch/model_settings.h"
 #include "batch/plot_arguments.h"
+#include "batch/progress_line.h"
 
 namespace pricemaps::batch {
 
@@ -48,6 +49,7 @@ struct CommandLine {
   bool version = false;  // --version: likewise
   std::vector<Option> options;
   Command command;
+  ProgressMode progress = ProgressMode::Auto;  // --progress, --quiet (the last one counts)
 };
 
 struct ParsedCommandLine {

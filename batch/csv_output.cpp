@@ -10,13 +10,6 @@
 #include "model/target_distribution.h"
 
 namespace pricemaps::batch {
-namespace {
-
-// Long runs look at the stop check this often.
-constexpr std::uint64_t kStopInterval = 65536;
-
-}  // namespace
-
 void WriteTargetCsv(const ModelState& m, std::ostream& out) {
   CsvWriter csv(out);
   csv.Text("cell,targetProb,density\n");
@@ -83,7 +76,7 @@ bool WritePathCsv(ModelState& m, double initial, std::uint64_t steps, std::ostre
     x = RandomStep(m, x);
     rows.Add(m.KK * x);
     // A closed or full output ends the run instead of drawing on unseen.
-    if (step % kStopInterval == 0 && (rows.Failed() || (stop && stop()))) {
+    if (step % kStopCheckSteps == 0 && (rows.Failed() || (stop && stop()))) {
       rows.Finish();
       return false;
     }

@@ -27,11 +27,13 @@ void WriteSplitCsv(const ModelState& m, std::ostream& out);
 void WriteMapsCsv(const ModelState& m, const std::vector<double>& points, std::ostream& out);
 
 // step,price: the unrounded prices KK*x of a path of `steps` random steps from `initial`.
-// Returns false when stopped or when the output fails, without finishing the table.
+// Asks `stop` every kStopCheckSteps steps. Returns false when stopped or when the output fails,
+// without finishing the table.
 bool WritePathCsv(ModelState& m, double initial, std::uint64_t steps, std::ostream& out,
                   const StopCheck& stop);
 // cell,count: the visits of each cell in `steps` steps from `initial`, the start point counted and
-// the point after the last step not. Returns false when stopped (nothing is printed then).
+// the point after the last step not. Asks `stop` every kStopCheckSteps steps; returns false when
+// stopped (nothing is printed then).
 bool WriteDensityCsv(ModelState& m, double initial, std::uint64_t steps, std::ostream& out,
                      const StopCheck& stop);
 

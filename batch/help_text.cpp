@@ -33,6 +33,9 @@ Options (each may be given as "--option VALUE" or "--option=VALUE"):
                        (default KK/2, taken with the final KK)
   --seed N             restart the random sequence from seed N (0 to 18446744073709551615);
                        without it the sequence starts where the program's always starts
+  --progress           show the progress line of path, density, save and fit on standard
+                       error even when it is no terminal and the work is short
+  --quiet              never show the progress line
   -h, --help           print this text and exit
   --version            print the version and exit
 
@@ -84,6 +87,12 @@ Commands:
                        cells of |count/N - targetProb|, the largest gap of the two cumulative
                        laws, and the largest gap of one cell
   N is a whole number from 0 to 1e12.
+
+Progress:
+  While path, density, save or fit run for more than about a second, a single line on standard
+  error tells the steps done, the rate and the time left; it is rewritten in place and erased
+  when the command ends. It is shown only when standard error is a terminal (unless --progress
+  or --quiet says otherwise) and never goes to standard output.
 
 Exit status:
   0  success

@@ -1,5 +1,6 @@
 // pricemaps-batch: the model without windows, for scripted and reproducible runs.
 #include <signal.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <iostream>
@@ -29,5 +30,6 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   std::vector<std::string> args(argv + 1, argv + argc);
   return pricemaps::batch::RunBatch(args, std::cout, std::cerr,
-                                    [] { return interruptRequested != 0; });
+                                    [] { return interruptRequested != 0; },
+                                    isatty(STDERR_FILENO) != 0);
 }
