@@ -4,12 +4,12 @@
 
 #include "batch/csv_writer.h"
 #include "batch/path_rows_writer.h"
-
 #include "maps/map_evaluation.h"
 #include "maps/visit_count.h"
 #include "model/target_distribution.h"
 
 namespace pricemaps::batch {
+
 void WriteTargetCsv(const ModelState& m, std::ostream& out) {
   CsvWriter csv(out);
   csv.Text("cell,targetProb,density\n");

@@ -124,14 +124,32 @@ void RatioReport::Finalize() {
     return place == figures.end() ? -1.0 : place->second;
   };
   char line[512];
+  // With an earlier run, each ratio of that run too (its own figures paired the same way).
+  const std::map<std::string, double> before =
+      beforePath_.empty() ? std::map<std::string, double>{} : ReadLeast(beforePath_);
   out << "\nRatios of this run (least wall time of the repetitions, ms):\n\n";
-  out << "| ratio | numerator | denominator | ratio | goal |\n|---|---:|---:|---:|---|\n";
+  if (beforePath_.empty()) {
+    out << "| ratio | numerator | denominator | ratio | goal |\n|---|---:|---:|---:|---|\n";
+  } else {
+    out << "| ratio | numerator | denominator | ratio | ratio before | goal |\n"
+           "|---|---:|---:|---:|---:|---|\n";
+  }
   for (const Pair& pair : kPairs) {
     const double top = find(least_, pair.numerator);
     const double bottom = find(least_, pair.denominator);
     if (top < 0 || bottom <= 0) continue;
-    std::snprintf(line, sizeof line, "| %s | %.3f | %.3f | %.2fx | %s |\n", pair.what, top, bottom,
-                  top / bottom, *pair.goal != '\0' ? pair.goal : "-");
+    const char* goal = *pair.goal != '\0' ? pair.goal : "-";
+    if (beforePath_.empty()) {
+      std::snprintf(line, sizeof line, "| %s | %.3f | %.3f | %.2fx | %s |\n", pair.what, top, bottom,
+                    top / bottom, goal);
+    } else {
+      const double thenTop = find(before, pair.numerator);
+      const double thenBottom = find(before, pair.denominator);
+      char then[32] = "-";
+      if (thenTop >= 0 && thenBottom > 0) std::snprintf(then, sizeof then, "%.2fx", thenTop / thenBottom);
+      std::snprintf(line, sizeof line, "| %s | %.3f | %.3f | %.2fx | %s | %s |\n", pair.what, top,
+                    bottom, top / bottom, then, goal);
+    }
     out << line;
   }
   out << "\nHandlers against one frame (" << kFrameMs << " ms):\n\n";
@@ -144,7 +162,6 @@ void RatioReport::Finalize() {
     out << line;
   }
   if (!beforePath_.empty()) {
-    const std::map<std::string, double> before = ReadLeast(beforePath_);
     out << "\nBefore (" << beforePath_ << ") and now, ms:\n\n";
     out << "| timing | before | now | before / now | goal |\n|---|---:|---:|---:|---|\n";
     for (const auto& [name, now] : least_) {
