@@ -6,8 +6,7 @@ namespace pricemaps::batch {
 
 std::string CsvNumberText(double value) {
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value == 0 ? 0.0 : value);
-  return std::string(buffer, result.ptr);
+  return std::string(buffer, PutCsvNumber(buffer, value));
 }
 
 CsvWriter::~CsvWriter() { Flush(); }

@@ -21,6 +21,20 @@ namespace pricemaps::batch {
 // The text of one number in a table: shortest round-trip form, a zero as "0".
 std::string CsvNumberText(double value);
 
+// The longest text of one number: a double's shortest form takes at most 24 characters, a 64-bit
+// whole number 20.
+inline constexpr std::size_t kLongestCsvNumber = 32;
+
+// Writes the text of a number at `at`, which has room for kLongestCsvNumber characters, and
+// returns the end of the text.
+inline char* PutCsvNumber(char* at, double value) {
+  // 0.0 for both zeros, so the sign of a negative zero is never written.
+  return std::to_chars(at, at + kLongestCsvNumber, value == 0 ? 0.0 : value).ptr;
+}
+inline char* PutCsvWhole(char* at, std::uint64_t value) {
+  return std::to_chars(at, at + kLongestCsvNumber, value).ptr;
+}
+
 class CsvWriter {
  public:
   explicit CsvWriter(std::ostream& out) : out_(out) {}
@@ -48,18 +62,12 @@ class CsvWriter {
 
   void Number(double value) {
     MakeRoom();
-    // 0.0 for both zeros, so the sign of a negative zero is never written.
-    const double unsigned_zero = value == 0 ? 0.0 : value;
-    used_ = static_cast<std::size_t>(
-        std::to_chars(buffer_.data() + used_, buffer_.data() + buffer_.size(), unsigned_zero).ptr -
-        buffer_.data());
+    used_ = static_cast<std::size_t>(PutCsvNumber(buffer_.data() + used_, value) - buffer_.data());
   }
 
   void Whole(std::uint64_t value) {
     MakeRoom();
-    used_ = static_cast<std::size_t>(
-        std::to_chars(buffer_.data() + used_, buffer_.data() + buffer_.size(), value).ptr -
-        buffer_.data());
+    used_ = static_cast<std::size_t>(PutCsvWhole(buffer_.data() + used_, value) - buffer_.data());
   }
 
   // Hands the buffer to the output stream; false once the output has failed.
@@ -68,13 +76,9 @@ class CsvWriter {
   bool Finish();
 
  private:
-  // The longest text of one number: a double's shortest form takes at most 24 characters, a
-  // 64-bit whole number 20.
-  static constexpr std::size_t kLongestNumber = 32;
-
   std::size_t Room() const { return buffer_.size() - used_; }
   void MakeRoom() {
-    if (Room() < kLongestNumber) Flush();
+    if (Room() < kLongestCsvNumber) Flush();
   }
   void WriteThrough(std::string_view text);
 

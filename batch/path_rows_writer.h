@@ -1,11 +1,12 @@
 #pragma once
-// The rows step,price of a long path, written on a second thread while the steps run: the
-// table then takes about as long as its steps or as the making and writing of its text,
-// whichever is longer, instead of both one after the other.
+// The rows step,price of a long path, made and written on other threads while the steps run:
+// the table then takes about as long as its steps, instead of its steps and the making and
+// writing of its text one after the other.
 //
 // The prices travel in small blocks (a few tens of kilobytes, so that a block is still in the
-// caches when the writing thread reads it) through a few buffers that go round between the two
-// threads. Only the writing thread touches the output stream until Finish() returns.
+// caches when it is read again) through a few buffers that go round between the threads. Two
+// threads make the text of the blocks side by side and write it in the order of the blocks, each
+// waiting for its turn. Only they touch the output stream until Finish() returns.
 
 #include <atomic>
 #include <condition_variable>
@@ -14,6 +15,7 @@
 #include <deque>
 #include <iosfwd>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -30,8 +32,8 @@ class PathRowsWriter {
 
   // The price of the next row.
   void Add(double price) {
-    filling_->push_back(price);
-    if (filling_->size() == kBlockSize) HandOver();
+    filling_->prices.push_back(price);
+    if (filling_->prices.size() == kBlockSize) HandOver();
   }
 
   // True once the output has failed (a closed pipe, a full disk): the rows after that are lost.
@@ -43,23 +45,34 @@ class PathRowsWriter {
 
  private:
   static constexpr std::size_t kBlockSize = 4096;
-  static constexpr std::size_t kBuffers = 4;
+  static constexpr std::size_t kBuffers = 6;
+  static constexpr int kTextThreads = 2;
+
+  struct Block {
+    std::vector<double> prices;
+    std::uint64_t firstStep = 0;  // the step of prices[0]
+    std::uint64_t turn = 0;       // its place in the output, 0, 1, 2, ...
+  };
 
   void HandOver();
+  // The text of a block's rows, in place of what `text` held.
+  static void MakeText(const Block& block, std::string& text);
   void WriteBlocks();
 
   std::ostream& out_;
-  std::uint64_t nextStep_;
-  std::vector<std::vector<double>> buffers_;
-  std::vector<double>* filling_ = nullptr;
+  std::uint64_t nextStep_;    // of the next row added
+  std::uint64_t nextTurn_ = 0;  // of the next block handed over
+  std::vector<Block> buffers_;
+  Block* filling_ = nullptr;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<std::vector<double>*> full_;  // in the order of their rows
-  std::deque<std::vector<double>*> free_;
+  std::deque<Block*> full_;  // in the order of their rows
+  std::deque<Block*> free_;
+  std::uint64_t writingTurn_ = 0;  // the block whose text goes out next
   bool closing_ = false;
   bool finished_ = false;
   std::atomic<bool> failed_{false};
-  std::thread writer_;  // started last, once everything it uses exists
+  std::vector<std::thread> writers_;  // started last, once everything they use exists
 };
 
 }  // namespace pricemaps::batch

@@ -1,5 +1,6 @@
 #include "batch/progress_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ostream>

@@ -63,6 +63,7 @@ struct Pair {
   const char* numerator;
   const char* denominator;
   const char* goal;  // empty when the ratio is only shown
+  const char* less = "";  // a timing taken off the numerator first, if any
 };
 
 const Pair kPairs[] = {
@@ -76,10 +77,14 @@ const Pair kPairs[] = {
      "BM_LeanAliasSteps300000/s:50", "at most 4"},
     {"Form4 Draw of 1000000 / its 1000000 RandomSteps", "BM_Form4Draw/iterations:1000000",
      "BM_RandomSteps1000000", "at most 2"},
-    {"path 10000000 > file / density 10000000", "BM_BatchPath/steps:10000000",
-     "BM_BatchDensity/steps:10000000", "at most 2.5"},
-    {"plot path 1000000 f.png / density 1000000", "BM_BatchPlotPath/steps:1000000",
-     "BM_BatchDensity/steps:1000000", "at most 2.5"},
+    {"path 10000000 > file / density 10000000", "BM_BatchPath/steps:10000000/real_time",
+     "BM_BatchDensity/steps:10000000/real_time", "at most 2.5"},
+    {"plot path 1000000 f.png / density 1000000", "BM_BatchPlotPath/steps:1000000/real_time",
+     "BM_BatchDensity/steps:1000000/real_time", "at most 2.5"},
+    {"RandomStep less the program's draws / lean alias sampler, s = 13",
+     "BM_RandomSteps300000/s:13", "BM_LeanAliasSteps300000/s:13", "", "BM_ProgramDraws300000"},
+    {"RandomStep less the program's draws / lean alias sampler, s = 50",
+     "BM_RandomSteps300000/s:50", "BM_LeanAliasSteps300000/s:50", "", "BM_ProgramDraws300000"},
     {"Form4 Draw of 1000000 / bare rasterising", "BM_Form4Draw/iterations:1000000",
      "BM_BareRasterising/segments:1000000", "at most 1.3"},
     {"walk / lookup, 300000 random steps, s = 13", "BM_WalkSteps300000/s:13",
@@ -135,7 +140,14 @@ void RatioReport::Finalize() {
            "|---|---:|---:|---:|---:|---|\n";
   }
   for (const Pair& pair : kPairs) {
-    const double top = find(least_, pair.numerator);
+    // The numerator, less the timing it is to be taken off, in the figures of one run.
+    auto numerator = [&](const std::map<std::string, double>& figures) {
+      const double whole = find(figures, pair.numerator);
+      if (*pair.less == '\0' || whole < 0) return whole;
+      const double part = find(figures, pair.less);
+      return part < 0 ? -1.0 : whole - part;
+    };
+    const double top = numerator(least_);
     const double bottom = find(least_, pair.denominator);
     if (top < 0 || bottom <= 0) continue;
     const char* goal = *pair.goal != '\0' ? pair.goal : "-";
@@ -143,7 +155,7 @@ void RatioReport::Finalize() {
       std::snprintf(line, sizeof line, "| %s | %.3f | %.3f | %.2fx | %s |\n", pair.what, top, bottom,
                     top / bottom, goal);
     } else {
-      const double thenTop = find(before, pair.numerator);
+      const double thenTop = numerator(before);
       const double thenBottom = find(before, pair.denominator);
       char then[32] = "-";
       if (thenTop >= 0 && thenBottom > 0) std::snprintf(then, sizeof then, "%.2fx", thenTop / thenBottom);
