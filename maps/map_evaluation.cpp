@@ -138,11 +138,22 @@ inline T* MaskPick(bool pick, T* first, T* second) {
                               (reinterpret_cast<std::uintptr_t>(second) & ~mask));
 }
 
+// How a lookup finds the slot of a point once its bucket has said where to start.
+enum class SlotSearch {
+  // Compare with the next end, then read the slot found: fewest reads, for one map evaluation
+  // after another whose points do not wait for each other.
+  kCompareThenRead,
+  // Read both slots the bucket may hold before the comparison says which, and pick by masks: the
+  // reads need not wait for the comparison, which shortens a random step, whose next point waits
+  // for this one.
+  kReadBothThenPick,
+};
+
 // One map at x of cell j (x in [0, 1]), from its index: the slot that holds x is searched from
 // slot k of the cell, where x's bucket points, and only its branch is evaluated, with the walk's
 // expression on the walk's own running ends, so the value is the walk's to the last bit. `walk`
 // gives the map's tables for a cell the index leaves to the walk.
-template <class Tables>
+template <SlotSearch kSearch, class Tables>
 inline double LookUpCell(const ModelState& m, const MapIndex::Cell& cell, const double* allBounds,
                          const MapIndex::Slot* branches, int k, Tables walk, int j, double x) {
   if (cell.mode != MapIndex::CellMode::kIndexed) [[unlikely]] {
@@ -155,18 +166,26 @@ inline double LookUpCell(const ModelState& m, const MapIndex::Cell& cell, const 
   const double* bounds = allBounds + cell.bound;
   const MapIndex::Slot* slots = branches + cell.branch;
   while (x < bounds[k - 1]) [[unlikely]] --k;
-  // Most buckets hold at most one slot end: the slot is k or the next one. The ends and branches
-  // of both are read before the comparison says which, and the one that holds x is picked by
-  // selects, so the reads need not wait for it.
-  const double lower = bounds[k - 1];
-  const double end = bounds[k];
-  const double upper = bounds[k + 1];
-  const bool next = x >= end;
-  double a = MaskPick(next, end, lower);
-  double b = MaskPick(next, upper, end);
-  MapIndex::Slot slot = MaskPick(next, slots[k], slots[k - 1]);
-  if (x >= b) [[unlikely]] {
+  // Most buckets hold at most one slot end: the slot is k or the next one, found without a jump.
+  double a = 0;
+  double b = 0;
+  MapIndex::Slot slot;
+  if constexpr (kSearch == SlotSearch::kReadBothThenPick) {
+    const double lower = bounds[k - 1];
+    const double end = bounds[k];
+    const double upper = bounds[k + 1];
+    const bool next = x >= end;
+    a = MaskPick(next, end, lower);
+    b = MaskPick(next, upper, end);
+    slot = MaskPick(next, slots[k], slots[k - 1]);
     k += next;
+  } else {
+    k += x >= bounds[k];
+    a = bounds[k - 1];
+    b = bounds[k];
+    slot = slots[k - 1];
+  }
+  if (x >= b) [[unlikely]] {
     while (x >= bounds[k]) ++k;
     a = bounds[k - 1];
     b = bounds[k];
@@ -186,8 +205,9 @@ double LookUpMap(const ModelState& m, const MapIndex& index, MapTables (*tables)
   if (!(x >= 0 && x <= 1)) return x;
   const int j = UnitCell(x);
   if (!IsIndexed(m, index)) [[unlikely]] return WalkCell(m, tables(m), j, x);
-  return LookUpCell(m, index.cells[j], index.bounds.data(), index.branches.data(),
-                    index.buckets[BucketOf(index, j, x)], [&] { return tables(m); }, j, x);
+  return LookUpCell<SlotSearch::kCompareThenRead>(
+      m, index.cells[j], index.bounds.data(), index.branches.data(),
+      index.buckets[BucketOf(index, j, x)], [&] { return tables(m); }, j, x);
 }
 
 }  // namespace
@@ -215,8 +235,8 @@ double RandomStep(ModelState& m, double x) {
   const double* bounds = MaskPick(up, upIndex.bounds.data(), downIndex.bounds.data());
   const MapIndex::Slot* branches = MaskPick(up, upIndex.branches.data(), downIndex.branches.data());
   const int start = MaskPick(up, upStart, downStart);
-  return LookUpCell(m, *cell, bounds, branches, start,
-                    [&] { return up ? UpTables(m) : DownTables(m); }, j, x);
+  return LookUpCell<SlotSearch::kReadBothThenPick>(
+      m, *cell, bounds, branches, start, [&] { return up ? UpTables(m) : DownTables(m); }, j, x);
 }
 
 double WalkUpMap(const ModelState& m, double x) { return WalkMap(m, UpTables(m), x); }
