@@ -1,6 +1,7 @@
 // pricemaps: the desktop program. It sets the start values of the model and opens the lognormal
 // window; from then on the windows drive the program, which ends when its last window closes.
 #include <QApplication>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,6 +75,10 @@ bool AnswerInformationRequest(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit (ulimit -f) must not end the program with all the work in its windows: with
+  // SIGXFSZ ignored, a save past the limit fails as a full disk does, the window says why, and
+  // the earlier file stays.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (AnswerInformationRequest(argc, argv)) return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
   qtHandler = qInstallMessageHandler(WhileLookingForADisplay);
   QApplication app(argc, argv);

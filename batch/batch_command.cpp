@@ -4,6 +4,7 @@
 #include <ostream>
 #include <variant>
 
+#include "batch/analysis_commands.h"
 #include "batch/check_report.h"
 #include "batch/command_line.h"
 #include "batch/csv_output.h"
@@ -14,6 +15,7 @@
 #include "batch/help_text.h"
 #include "batch/progress_line.h"
 #include "batch/split_chains_csv.h"
+#include "model/input_rules.h"
 #include "model/model_state.h"
 #include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
@@ -51,8 +53,8 @@ OptionResult ApplyOptions(ModelState& m, const std::vector<Option>& options, std
         return result;
       }
     } else if (const auto* set = std::get_if<SetValue>(&option)) {
-      if (Outcome applied = ApplySetting(m, set->setting); !applied) {
-        result.status = UsageError(err, applied.reason);
+      if (Outcome applied = ApplyNamedSetting(m, set->setting); !applied) {
+        result.status = UsageError(err, "--set " + applied.reason);
         return result;
       }
     } else if (const auto* initial = std::get_if<InitialPrice>(&option)) {
@@ -74,6 +76,21 @@ struct ProgressPlace {
     return std::make_unique<ProgressLine>(err, errIsTerminal, mode, what, steps);
   }
 };
+
+// Whether the command walks a path from the initial price.
+bool UsesTheStart(const Command& command) {
+  switch (command.kind) {
+    case CommandKind::Path:
+    case CommandKind::Density:
+    case CommandKind::Save:
+    case CommandKind::Fit:
+      return true;
+    case CommandKind::Plot:
+      return command.figure.walksFromStart;
+    default:
+      return false;
+  }
+}
 
 int RunCommand(ModelState& m, const Command& command, double initial, std::ostream& out,
                std::ostream& err, const std::function<bool()>& interrupted,
@@ -138,6 +155,8 @@ int RunCommand(ModelState& m, const Command& command, double initial, std::ostre
 #else
       return FileError(err, "plot: this pricemaps-batch was built without the windows' plots");
 #endif
+    case CommandKind::Analysis:
+      return RunAnalysisCommand(m, command.analysis, initial, out, err, interrupted);
     case CommandKind::Fit: {
       const auto progress = progressPlace.Line("fit", command.steps);
       const bool finished = WriteFitCsv(m, initial, command.steps, out,
@@ -171,8 +190,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   const OptionResult options = ApplyOptions(*m, line.options, err);
   if (options.status != kExitOk) return options.status;
 
-  // The build of the lognormal window's "Continue".
-  if (Outcome law = BuildTargetDistribution(*m); !law) {
+  // The build of the lognormal window's "Continue", which refuses the same laws.
+  if (Outcome law = BuildUsableTargetDistribution(*m); !law) {
     return UsageError(err, "the target law cannot be built: " + law.reason);
   }
   RebuildModel(*m);
@@ -180,12 +199,14 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   double initial = m->KK / 2;
   if (options.initial != nullptr) {
     initial = options.initial->price;
-    // Outside [0, KK] a path has no meaning: below 0 it leaves the maps' domain, above KK it
-    // never moves.
-    if (!(initial >= 0 && initial <= m->KK)) {
-      return UsageError(err, "--initial " + options.initial->text + ": the price must lie from 0 to KK (" +
-                                 ShortestNumberText(m->KK) + ")");
+    if (const Outcome within = CheckStartWithinRange(*m, initial); !within) {
+      return UsageError(err, "--initial " + options.initial->text + ": " + within.reason);
     }
+  }
+  // A start whose point lies above 1 runs as given, but the path never moves: the user hears so.
+  const StartWarning warning = StartAboveRangeWarning(*m, initial);
+  if (!warning.text.empty() && UsesTheStart(line.command)) {
+    err << kProgram << "warning: " << warning.text << '\n';
   }
   return RunCommand(*m, line.command, initial, out, err, interrupted,
                     ProgressPlace{err, errIsTerminal, line.progress});

@@ -14,6 +14,7 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFileError = 1;
 inline constexpr int kExitUsageError = 2;
 // kExitCheckFailed (3, batch/check_report.h): check found a figure outside its tolerance.
+// kExitNoAnswer (4, batch/analysis_commands.h): the chain leaves the question without an answer.
 
 // Runs the tool on its arguments (without the program name). Output goes to `out`, messages to
 // `err`; returns the exit status. `interrupted` is asked now and then during long commands; when it

@@ -1,11 +1,8 @@
 #pragma once
-// pricemaps-batch check: the figures that show the built model holds what its construction
-// promises (probability rows, detailed balance with the target law, a chain that forgets its
-// start, maps of [0, 1] into itself whose random step is the chain), each with its tolerance.
+// pricemaps-batch check: the figures of the built model's check (analysis/check_figures.h) as a
+// table, and the ones outside their tolerance named.
 
 #include <iosfwd>
-#include <string>
-#include <vector>
 
 #include "model/model_state.h"
 
@@ -13,28 +10,6 @@ namespace pricemaps::batch {
 
 // The exit status of a check with a figure outside its tolerance.
 inline constexpr int kExitCheckFailed = 3;
-
-struct CheckFigure {
-  enum class Rule {
-    AtMost,   // passes when value <= bound
-    AtLeast,  // passes when value >= bound
-    Finite,   // passes when the value is a finite number (the relaxation time)
-  };
-  std::string name;
-  double value = 0;
-  Rule rule = Rule::AtMost;
-  double bound = 0;
-
-  bool Passes() const;
-};
-
-// The figures in the order of the report: for each of the n-band, up and down chains the largest
-// row-sum error and the smallest entry; the largest detailed balance and stationarity residuals
-// of the n-band chain with targetProb; whether it is irreducible and aperiodic (1 or 0); the
-// largest distance of UpMap and DownMap values from [0, 1] on a grid of 200·64 + 1 points; the
-// largest difference between the chain and the cell-to-cell law of the random map; the second
-// largest eigenvalue modulus and the relaxation time 1/(1 - |lambda2|).
-std::vector<CheckFigure> CheckConstruction(const ModelState& m);
 
 // Writes "name,value" and one line a figure to `out`, names the figures outside their tolerance
 // on `err`, and returns 0 when every figure passes, kExitCheckFailed otherwise.

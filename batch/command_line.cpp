@@ -45,8 +45,17 @@ double ParsePoint(const std::string& text) {
   return *value;
 }
 
-Command ParseCommand(const std::string& name, const std::vector<std::string>& rest) {
+Command ParseCommand(const std::string& name, const std::vector<std::string>& rest,
+                     const std::vector<std::string>& analysisOptions) {
   Command command;
+  if (IsAnalysisCommand(name)) {
+    command.kind = CommandKind::Analysis;
+    std::string error;
+    std::optional<AnalysisRequest> request = ParseAnalysisArguments(name, rest, analysisOptions, error);
+    if (!request) throw UsageError{error};
+    command.analysis = *request;
+    return command;
+  }
   auto expectArguments = [&](std::size_t least, std::size_t most, const char* usage) {
     if (rest.size() < least || rest.size() > most) {
       throw UsageError{name + ": " + (rest.size() < least ? "missing argument" : "too many arguments") +
@@ -86,6 +95,8 @@ Command ParseCommand(const std::string& name, const std::vector<std::string>& re
     expectArguments(1, 1, "fit N");
     command.kind = CommandKind::Fit;
     command.steps = ParseSteps(name, rest[0]);
+    // The distances of no counts at all are no measure of anything.
+    if (command.steps == 0) throw UsageError{"fit: the number of steps must be at least 1"};
   } else {
     throw UsageError{"unknown command '" + name + "'"};
   }
@@ -109,6 +120,7 @@ CommandLine Parse(const std::vector<std::string>& args) {
   // the options, so that every later word, even one starting with '-', belongs to the command.
   std::vector<std::string> words;
   std::vector<std::string> plotOptions;  // with their values, in the order given
+  std::vector<std::string> analysisOptions;  // likewise
   bool optionsEnded = false;
   for (std::size_t k = 0; k < args.size(); ++k) {
     const std::string& arg = args[k];
@@ -150,6 +162,15 @@ CommandLine Parse(const std::vector<std::string>& args) {
       }
       continue;
     }
+    if (IsAnalysisOption(option)) {
+      // Likewise the options of the commands that analyse a series or the chain.
+      analysisOptions.push_back(arg);
+      if (equals == std::string::npos && AnalysisOptionTakesValue(option)) {
+        if (k + 1 == args.size()) throw UsageError{option + ": missing value"};
+        analysisOptions.push_back(args[++k]);
+      }
+      continue;
+    }
     if (option != "--load" && option != "--set" && option != "--initial" && option != "--seed") {
       throw UsageError{"unknown option '" + option + "'"};
     }
@@ -167,8 +188,8 @@ CommandLine Parse(const std::vector<std::string>& args) {
       line.options.emplace_back(LoadFile{value});
     } else if (option == "--set") {
       std::string error;
-      std::optional<Setting> setting = ParseSetting(value, error);
-      if (!setting) throw UsageError{error};
+      std::optional<NamedSetting> setting = ParseNamedSetting(value, error);
+      if (!setting) throw UsageError{"--set " + error};
       line.options.emplace_back(SetValue{*setting});
     } else if (option == "--initial") {
       const std::optional<double> price = ParseDecimalNumber(value);
@@ -183,9 +204,16 @@ CommandLine Parse(const std::vector<std::string>& args) {
     throw UsageError{"unknown option '" + plotOptions[0].substr(0, plotOptions[0].find('=')) +
                      "' (an option of the plot command only)"};
   }
+  if (!analysisOptions.empty() && !IsAnalysisCommand(words[0])) {
+    const std::string option = analysisOptions[0].substr(0, analysisOptions[0].find('='));
+    throw UsageError{"unknown option '" + option + "' (an option of the " +
+                     (option == "--counts" ? "estimate command" : option == "--from" ? "mixing command"
+                                                                 : "estimate and calibrate commands") +
+                     " only)"};
+  }
   std::vector<std::string> rest(words.begin() + 1, words.end());
   rest.insert(rest.end(), plotOptions.begin(), plotOptions.end());
-  line.command = ParseCommand(words[0], rest);
+  line.command = ParseCommand(words[0], rest, analysisOptions);
   return line;
 }
 

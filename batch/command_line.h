@@ -8,9 +8,10 @@
 #include <variant>
 #include <vector>
 
-#include "batch/model_settings.h"
+#include "batch/analysis_arguments.h"
 #include "batch/plot_arguments.h"
 #include "batch/progress_line.h"
+#include "model/named_setting.h"
 
 namespace pricemaps::batch {
 
@@ -22,7 +23,7 @@ struct LoadFile {
   std::string file;
 };
 struct SetValue {
-  Setting setting;
+  NamedSetting setting;
 };
 struct InitialPrice {
   double price = 0;
@@ -34,7 +35,7 @@ struct Reseed {
 using Option = std::variant<LoadFile, SetValue, InitialPrice, Reseed>;
 
 enum class CommandKind {
-  Target, Chain, UpChain, DownChain, Split, Maps, Path, Density, Save, Check, Plot, Fit };
+  Target, Chain, UpChain, DownChain, Split, Maps, Path, Density, Save, Check, Plot, Fit, Analysis };
 
 struct Command {
   CommandKind kind = CommandKind::Target;
@@ -42,6 +43,7 @@ struct Command {
   std::uint64_t steps = 0;     // path, density, save, fit
   std::string file;            // save
   FigureRequest figure;        // plot
+  AnalysisRequest analysis;    // estimate, calibrate, passage, hitting, nstep, mixing
 };
 
 struct CommandLine {

@@ -7,25 +7,16 @@
 #include <cstdio>
 #include <ostream>
 
-#include "maps/map_evaluation.h"
-#include "maps/step_count.h"
-#include "plots/coefficient_plots.h"
-#include "plots/density_plot.h"
+#include "plots/figure_description.h"
 #include "plots/figure_file.h"
-#include "plots/map_graphs_plot.h"
 #include "plots/palette.h"
 #include "plots/plot.h"
-#include "plots/price_path_plot.h"
-#include "plots/target_plot.h"
-#include "plots/up_probability_plot.h"
 
 namespace pricemaps::batch {
 namespace {
 
 // The colour of the price modelling window's first path.
 constexpr int kFirstPathColour = 13;
-// A long path or count looks at the stop check this often.
-constexpr std::uint64_t kStopInterval = 65536;
 
 // Qt's notes about its own set-up (a missing runtime directory, a font it replaced) say nothing
 // about the figure; only its errors reach standard error, so a figure drawn and written leaves
@@ -51,112 +42,41 @@ void EnsureGuiApplication() {
   (void)app;
 }
 
-bool Stopped(const StopCheck& stop, std::uint64_t step) {
-  return step % kStopInterval == 0 && stop && stop();
-}
-
-// The path of the price modelling window's "Draw": `steps` random steps from `initial`, as
-// `steps` + 1 iterations, in the colour of its first path.
-bool DrawPath(ModelState& m, plots::Plot& plot, double initial, std::uint64_t steps,
-              const StopCheck& stop) {
-  m.iterations = static_cast<double>(steps) + 1;
-  plots::SetPricePathScale(m, plot);
-  double x = StartPoint(m, initial);
-  double previous = m.KK * x;
-  for (std::uint64_t step = 1; step <= steps; ++step) {
-    x = RandomStep(m, x);
-    const double price = m.KK * x;
-    plots::DrawPricePathPiece(plot, static_cast<std::int64_t>(step) + 1, previous, price,
-                              kFirstPathColour);
-    previous = price;
-    if (Stopped(stop, step)) return false;
-  }
-  return true;
-}
-
-// The empirical density window after one count of `steps` steps and "Draw".
-bool DrawDensity(ModelState& m, plots::Plot& plot, double initial, std::uint64_t steps,
-                 const StopCheck& stop) {
-  m.empiricalDensity.Fill(0);
-  if (!CountVisits(m, initial, steps, m.empiricalDensity, stop)) return false;
-  m.empiricalMax = 0;
-  for (int i = 1; i <= NN; ++i) {
-    if (m.empiricalDensity(i) > m.empiricalMax) m.empiricalMax = m.empiricalDensity(i);
-  }
-  plots::SetDensityScale(m, plot);
-  plots::DrawDensityPlot(m, plot);
-  return true;
-}
-
 }  // namespace
-
-FigureSize WindowPictureSize(FigureKind kind) {
-  switch (kind) {
-    case FigureKind::Target:
-      return {593, 377};
-    case FigureKind::Maps:
-      return {713, 521};
-    case FigureKind::Path:
-      return {929, 361};
-    case FigureKind::Density:
-    case FigureKind::UpProbability:
-      return {641, 377};
-    case FigureKind::Coefficients:
-      return {601, 153};
-  }
-  return {1, 1};
-}
 
 int RunPlotCommand(ModelState& m, const FigureRequest& request, double initial, std::ostream& err,
                    const StopCheck& stop) {
+  const plots::FigureDescription* figure = plots::FigureNamed(request.kind);
+  if (figure == nullptr) {
+    err << "pricemaps-batch: plot: there is no figure called " << request.kind << '\n';
+    return 1;
+  }
   EnsureGuiApplication();
-  const FigureSize windowSize = WindowPictureSize(request.kind);
   const QSize size = request.width > 0 ? QSize(request.width, request.height)
-                                       : QSize(windowSize.width, windowSize.height);
+                                       : QSize(figure->width, figure->height);
   plots::Plot plot(size);
   plot.SetBackColour(kPlotBackground);
-  bool finished = true;
-  switch (request.kind) {
-    case FigureKind::Target:
-      if (plots::DrawTargetPlot(m, plot) == plots::TargetDensity::kNotScalable) {
-        err << "pricemaps-batch: plot: the density has no value above 0 at the cell ends; only the "
-               "cell probabilities are drawn\n";
-      }
-      break;
-    case FigureKind::Maps:
-      m.minX = request.minX;
-      m.maxX = request.maxX;
-      m.mapChoice = request.maps;
-      m.minY = MaxOf(0, m.minX - m.s / 200.0);
-      m.maxY = MinOf(1, m.maxX + m.s / 200.0);
-      plots::DrawMapGraphs(m, plot);
-      break;
-    case FigureKind::Path:
-      finished = DrawPath(m, plot, initial, request.steps, stop);
-      break;
-    case FigureKind::Density:
-      finished = DrawDensity(m, plot, initial, request.steps, stop);
-      break;
-    case FigureKind::UpProbability:
-      plots::SetUpProbabilityScale(m, plot);
-      plots::DrawUpProbabilityPlot(m, plot);
-      break;
-    case FigureKind::Coefficients: {
-      plots::Plot other(size);
-      other.SetBackColour(kPlotBackground);
-      if (request.coefficient == 'c') {
-        plots::DrawCoefficientPlots(m, plot, other);
-      } else {
-        plots::DrawCoefficientPlots(m, other, plot);
-      }
-      break;
-    }
+  // What the window takes from its controls, the tool takes from the request: the path's points
+  // are its steps and its start, the maps' range and choice those of the options.
+  if (figure->name == plots::kPricePathFigure) m.iterations = static_cast<double>(request.steps) + 1;
+  if (figure->name == plots::kMapGraphsFigure) {
+    m.minX = request.minX;
+    m.maxX = request.maxX;
+    m.mapChoice = request.maps;
   }
-  if (!finished) {
+  const plots::FigureOptions options{.steps = request.steps,
+                                     .startPrice = initial,
+                                     .colour = kFirstPathColour,
+                                     .coefficient = request.coefficient};
+  const plots::FigureOutcome drawn = figure->prepareAndDraw(
+      m, plot, options, [&stop](std::uint64_t) { return !(stop && stop()); });
+  if (drawn.end == plots::FigureOutcome::End::kStopped) {
     err << "pricemaps-batch: plot: interrupted\n";
     return 1;
   }
-  const Outcome written = plots::WriteFigure(plot, QString::fromStdString(request.file));
+  if (!drawn.note.empty()) err << "pricemaps-batch: plot: " << drawn.note << '\n';
+  if (drawn.end == plots::FigureOutcome::End::kRefused) return 1;
+  const Outcome written = plots::WriteFigure(plot, request.file);
   if (!written) {
     err << "pricemaps-batch: " << written.reason << '\n';
     return 1;

@@ -10,14 +10,8 @@
 
 namespace pricemaps::batch {
 
-// The size in pixels of the window's picture that shows the figure: the size of the file unless
-// --size asks for another.
-struct FigureSize {
-  int width, height;
-};
-FigureSize WindowPictureSize(FigureKind kind);
-
-// Draws the figure on the built model and writes it; prints nothing on standard output. Returns
+// Draws the figure on the built model and writes it, at the size of the window's picture that
+// shows it unless --size asks for another; prints nothing on standard output. Returns
 // the exit status (a file that cannot be written, or a run that was stopped, is a file error).
 int RunPlotCommand(ModelState& m, const FigureRequest& request, double initial, std::ostream& err,
                    const StopCheck& stop);

@@ -6,10 +6,11 @@ std::string_view HelpText() {
   return R"(Usage: pricemaps-batch [OPTION]... COMMAND [ARG]... [OPTION]...
 
 Runs the pricemaps model without windows. The model starts from the program's start values
-(mu 2.3, sigma 1, KK 20, s 13, every c 0.04, every d 0.91, alpha 0.2), applies the options in the
-order given, builds the target law and the chain, the up/down split and the maps as the lognormal
-window's "Continue" does, and runs one command. Tables are printed on standard output as
-comma-separated values; numbers are written in the shortest form that reads back exactly.
+(mu 2.3, sigma 1, KK 20, s 13, c(1..20) 0.04 and d(1..20) 0.91 with c and d from 21 to 50 at 0,
+alpha 0.2 and every alphaN(i) 0.2), applies the options in the order given, builds the target law
+and the chain, the up/down split and the maps as the lognormal window's "Continue" does, and
+runs one command. Tables are printed on standard output as comma-separated values; numbers are
+written in the shortest form that reads back exactly.
 
 Options may stand before or after the command; "--" ends the options, so that every later word
 belongs to the command.
@@ -17,20 +18,35 @@ belongs to the command.
 Options (each may be given as "--option VALUE" or "--option=VALUE"):
   --load FILE          read the inputs of a run data file (KK, mu, sigma, s, c, d, alpha and
                        the alpha function) as the lognormal window's load does; FILE must be
-                       a regular file (a pipe or device is refused)
-  --set NAME=VALUE     set one input; VALUE must be a finite decimal number. NAME is one of
-                         mu, sigma, KK   any number (the law is checked when the model is built)
-                         s               a whole number from 1 to 50 (s alone changes)
+                       a regular file (a pipe or device is refused) whose inputs are
+                       complete within its first 4 MiB (a saved run's take about 8 KB)
+  --set NAME=VALUE     set one input; VALUE must be a finite decimal number (one that underflows
+                       or overflows a double is refused as such). NAME is one of
+                         mu, sigma, KK   any number; the law is checked when the model is built
+                                         and refused as the lognormal window refuses it
+                                         (sigma <= 0, a density that vanishes, KK outside
+                                         1e-300 to 1e300)
+                         s               a whole number from 1 to 50, changed as the c/d design
+                                         window's "Change s" does: a wider band gives each new
+                                         c an equal share of half of what c(1..old s) leave
+                                         below 1, and each new d 0.1; a narrower band keeps
+                                         every coefficient
                          cI              coefficient c(I), I from 1 to 50; VALUE >= 0 and the sum
-                                         c(1) + ... + c(s) with c(I) replaced must stay below 1
-                         c               every c(1..s); needs VALUE > 0 and VALUE*s < 1
+                                         c(1) + ... + c(s) with c(I) replaced, added in index
+                                         order, must stay below 1
+                         c               every c(1..s); VALUE > 0 and VALUE added s times must
+                                         stay below 1
                          dI, d           coefficient d(I), or every d(1..s); 0 < VALUE < 1
                          alpha           alpha and every alphaN(i); 0 < VALUE < 1
                        The rules are applied with the values set so far, so the order counts:
                        "--set s=5 --set c=0.15" is accepted, "--set c=0.15" with s = 13 is not.
   --initial PRICE      the initial price of path, density, save, fit, plot path and plot
-                       density, from 0 to KK
-                       (default KK/2, taken with the final KK)
+                       density, and the start of nstep and mixing, from 0 to KK
+                       (default KK/2, taken with the final KK); a path starts at the point
+                       (PRICE + 0.0001)/KK, and when that lies above 1 (a start at KK, the
+                       default start when KK is below 0.0002, any start when KK is below 0.0001)
+                       no map moves it: the run goes on as given and a warning says so on
+                       standard error
   --seed N             restart the random sequence from seed N (0 to 18446744073709551615);
                        without it the sequence starts where the program's always starts
   --progress           show the progress line of path, density, save and fit on standard
@@ -55,6 +71,7 @@ Commands:
                        initial price, as the price modelling window's "Save" does; it prints
                        nothing on success. An earlier FILE is replaced only once the new one is
                        complete; a directory, pipe or device named FILE is refused.
+                       See "Saving over a file" below.
   check                name,value: the figures that show the built model holds what its
                        construction promises, each within its tolerance:
                          nbandRowSumError, upRowSumError, downRowSumError   at most 1e-12
@@ -82,11 +99,73 @@ Commands:
                        --size WxH gives the size in pixels (1 to 8000 each), else it is the
                        size of the window's picture. Like the others, these options may stand
                        before or after the command.
+                       A path's SVG or PDF holds vector lines through the first, last, lowest
+                       and highest point of each half pixel column: a few thousand, whatever N.
   fit N                steps,total_variation,kolmogorov,largest_cell_difference: how far the
                        counts of density N lie from the target law: half the sum over the 200
                        cells of |count/N - targetProb|, the largest gap of the two cumulative
-                       laws, and the largest gap of one cell
+                       laws, and the largest gap of one cell; N must be at least 1
   N is a whole number from 0 to 1e12.
+
+  estimate FILE        cell,1,...,200: the transition matrix that the price series FILE
+                       suggests (the maximum-likelihood estimate): row i holds the
+                       transitions from cell i over all transitions out of it; a row never
+                       left is all 0. FILE holds one price a line, or is a CSV file with a
+                       header line whose column "price" (or its only column, or the one named
+                       by --column NAME) holds the prices: the output of path reads as it is.
+                       Each price falls in its cell as the model's prices do, Int(price*200/KK)
+                       + 1 with the model's KK; the series is refused when a price lies
+                       outside [0, KK].
+                       --counts prints the counts of transitions in place of the
+                       probabilities. Standard error tells the transitions read, the prices
+                       outside [0, KK] and the rows never left. (fit, above, measures a
+                       simulated run against the target law; estimate reads a series.)
+  calibrate FILE       mu,sigma,KK,prices,settings: the lognormal law fitted to the prices of
+                       FILE (read as estimate reads it, --column NAME too) by maximum
+                       likelihood: mu and sigma are the mean and the standard deviation
+                       (divided by n) of their natural logarithms. KK is the larger of the
+                       largest price and the price above which the fitted law leaves a mass of
+                       0.001, rounded up to three significant digits; settings are the --set
+                       options that build that model. Every price must be above 0.
+  passage PRICE        cell,steps: for every cell the expected number of steps until the chain
+                       first stands in the cell of PRICE (0 in that cell); 0 <= PRICE <= KK
+  hitting LOW HIGH     cell,probability: for every cell the probability that the chain reaches
+                       the cell of HIGH or one above before the cell of LOW or one below (1 at
+                       or above, 0 at or below); 0 <= LOW < HIGH <= KK, in different cells
+  nstep N              cell,probability: the law of the cell after N steps from the cell of
+                       the initial price (as path starts), N from 1 to 1e12, by repeated
+                       squaring; the total variation distance to the target law is told on
+                       standard error
+  mixing [EPS]         cell,eps,steps,relaxation_time: the least number of steps after which
+                       the law from the cell of the initial price lies within a total
+                       variation distance EPS of the target law (0 < EPS < 1, default 0.25);
+                       with --from all the largest over the 200 starting cells, and that cell;
+                       beside it the relaxation time 1/(1 - |lambda2|) of check.
+                       From estimate to mixing, these answer exactly up to rounding on the
+                       n-band chain, the chain that check proves equal to the random map's
+                       cell law. Where the chain leaves a question without an answer (a cell
+                       that never reaches the cells asked for; for mixing a reducible or
+                       periodic chain, or a mixing time beyond 1e12 steps) they say why and
+                       end with status 4.
+
+Saving over a file (save and plot):
+  The new file is written whole under a temporary name beside FILE, then renamed over FILE,
+  when a new file can have FILE's owner, group and mode and FILE has no second (hard) name.
+  Otherwise (another user's file that you may write, a group that is not yours, a file with
+  hard links, a folder that you may not write) FILE is written in place, once the new content
+  is complete, and a copy of its earlier content is kept until the write has succeeded. Either
+  way a failed or interrupted save leaves the earlier FILE as it was. Through a symbolic link the
+  file it leads to is written and the link stays; a link in a sticky folder that everyone may
+  write (such as /tmp) is followed only when it is yours or the folder owner's. FILE is taken
+  as the bytes given, whatever their encoding; names up to the system's limit (255 bytes) work.
+
+Signals:
+  Ctrl-C (SIGINT), SIGTERM and SIGHUP stop a long command; what it was writing is removed and
+  an earlier file kept, then the tool ends by that same signal (a shell shows status 130, 143
+  or 129), so that a loop around it stops too. A signal ignored by the caller (as nohup ignores
+  SIGHUP) stays ignored. When standard output is a pipe whose reader has gone (as in
+  "pricemaps-batch path N | head -1") the tool ends at once and quietly by SIGPIPE (status
+  141), as other Unix filters do. A file-size limit (ulimit -f) is a write failure (status 1).
 
 Progress:
   While path, density, save or fit run for more than about a second, a single line on standard
@@ -96,11 +175,15 @@ Progress:
 
 Exit status:
   0  success
-  1  a file could not be read or written (--load, save, plot) or the output failed or was
-     interrupted
+  1  a file could not be read or written (--load, save, plot) or the output failed (other
+     than by a closed pipe: see Signals)
   2  a usage error: an unknown option, command or name, a value that is not a number or breaks
      its rule, or a target law that cannot be built; nothing is printed on standard output
   3  check: a figure is outside its tolerance (the report is printed all the same)
+  4  estimate, calibrate, passage, hitting, mixing: the chain (or for calibrate the fitted
+     law) leaves the question without an answer; the reason is told on standard error and
+     nothing is printed on standard output. A series that cannot be read is status 1; a
+     malformed or empty one, or a price it refuses, is status 2 and names its line.
 
 Examples:
   pricemaps-batch target
@@ -110,6 +193,10 @@ Examples:
   pricemaps-batch check --set s=50 --set c=0.01
   pricemaps-batch --seed 7 plot path 2000 path.svg --size 1200x400
   pricemaps-batch fit 300000
+  pricemaps-batch --seed 7 path 100000 > path.csv; pricemaps-batch estimate path.csv
+  pricemaps-batch calibrate prices.csv --column close
+  pricemaps-batch hitting 6 12
+  pricemaps-batch --initial 8.5 mixing 0.01 --from all
 )";
 }
 

@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "batch/command_line.h"
+#if PRICEMAPS_FIGURES
+#include "plots/figure_description.h"
+#endif
 #include "maps/step_count.h"
 #include "runfile/file_numbers.h"
 
@@ -12,19 +15,30 @@ namespace pricemaps::batch {
 namespace {
 
 struct KindName {
-  const char* name;
-  FigureKind kind;
+  std::string name;
   bool takesSteps;
 };
 
-constexpr KindName kKinds[] = {
-    {"target", FigureKind::Target, false},        {"maps", FigureKind::Maps, false},
-    {"path", FigureKind::Path, true},             {"density", FigureKind::Density, true},
-    {"upprob", FigureKind::UpProbability, false}, {"coefficients", FigureKind::Coefficients, false},
-};
+// The figures the tool draws: those of the program's table.
+std::vector<KindName> Kinds() {
+  std::vector<KindName> kinds;
+#if PRICEMAPS_FIGURES
+  for (const plots::FigureDescription& figure : plots::FigureDescriptions()) {
+    kinds.push_back({std::string(figure.name), figure.takesSteps});
+  }
+#endif
+  return kinds;
+}
 
-constexpr const char* kUsage =
-    "plot KIND FILE, KIND one of target, maps, path N, density N, upprob, coefficients";
+// "plot KIND FILE, KIND one of target, maps, path N, ..."
+std::string Usage() {
+  std::string usage = "plot KIND FILE, KIND one of ";
+  const std::vector<KindName> kinds = Kinds();
+  for (std::size_t k = 0; k < kinds.size(); ++k) {
+    usage += (k == 0 ? "" : ", ") + kinds[k].name + (kinds[k].takesSteps ? " N" : "");
+  }
+  return usage;
+}
 
 bool ParseSize(const std::string& text, int& width, int& height) {
   const std::size_t x = text.find('x');
@@ -118,22 +132,28 @@ std::optional<FigureRequest> ParsePlotArguments(const std::vector<std::string>& 
     }
   }
 
-  if (positional.empty()) {
-    error = std::string("plot: missing argument (usage: ") + kUsage + ")";
+  if (Kinds().empty()) {
+    error = "plot: this pricemaps-batch was built without the windows' plots";
     return std::nullopt;
   }
+  if (positional.empty()) {
+    error = "plot: missing argument (usage: " + Usage() + ")";
+    return std::nullopt;
+  }
+  const std::vector<KindName> kinds = Kinds();
   const KindName* kind = nullptr;
-  for (const KindName& k : kKinds) {
+  for (const KindName& k : kinds) {
     if (positional[0] == k.name) kind = &k;
   }
   if (kind == nullptr) {
-    error = "plot: unknown kind '" + positional[0] + "' (usage: " + kUsage + ")";
+    error = "plot: unknown kind '" + positional[0] + "' (usage: " + Usage() + ")";
     return std::nullopt;
   }
-  request.kind = kind->kind;
+  request.kind = kind->name;
+  request.walksFromStart = kind->takesSteps;
   const std::size_t wanted = kind->takesSteps ? 3 : 2;
   if (positional.size() != wanted) {
-    error = std::string("plot ") + kind->name + ": " +
+    error = "plot " + kind->name + ": " +
             (positional.size() < wanted ? "missing argument" : "too many arguments") +
             " (usage: plot " + kind->name + (kind->takesSteps ? " N" : "") + " FILE)";
     return std::nullopt;
@@ -141,8 +161,7 @@ std::optional<FigureRequest> ParsePlotArguments(const std::vector<std::string>& 
   if (kind->takesSteps) {
     const std::optional<double> steps = ParseDecimalNumber(positional[1]);
     if (!steps || *steps < 0 || *steps != std::floor(*steps) || *steps > kMostSteps) {
-      error = std::string("plot ") + kind->name +
-              ": the number of steps must be a whole number from 0 to 1e12, not '" + positional[1] + "'";
+      error = "plot " + kind->name + ": the number of steps must be a whole number from 0 to 1e12, not '" + positional[1] + "'";
       return std::nullopt;
     }
     request.steps = WholeSteps(*steps);
@@ -156,11 +175,11 @@ std::optional<FigureRequest> ParsePlotArguments(const std::vector<std::string>& 
     error = "plot: " + request.file + ": the name must end in .png, .svg or .pdf";
     return std::nullopt;
   }
-  if ((sawRange || sawMaps) && request.kind != FigureKind::Maps) {
+  if ((sawRange || sawMaps) && request.kind != "maps") {
     error = "plot: --min-x, --max-x and --maps belong to the maps plot";
     return std::nullopt;
   }
-  if (sawCoefficient && request.kind != FigureKind::Coefficients) {
+  if (sawCoefficient && request.kind != "coefficients") {
     error = "plot: --coefficients belongs to the coefficients plot";
     return std::nullopt;
   }

@@ -4,8 +4,10 @@
 //   plot KIND [N] FILE [--size WxH] [--min-x A] [--max-x B] [--maps both|up|down]
 //                      [--coefficients c|d]
 //
-// KIND is target, maps, path N, density N, upprob or coefficients; FILE's extension (.png, .svg
-// or .pdf, in any mix of capitals) names the format.
+// KIND is the name of one of the program's figures (target, maps, path N, density N, upprob,
+// coefficients: the table of plots/figure_description.h); FILE's extension (.png, .svg or .pdf,
+// in any mix of capitals) names the format. A pricemaps-batch built without the windows' plots
+// knows no figure.
 
 #include <cstdint>
 #include <optional>
@@ -15,11 +17,10 @@
 
 namespace pricemaps::batch {
 
-enum class FigureKind { Target, Maps, Path, Density, UpProbability, Coefficients };
-
 struct FigureRequest {
-  FigureKind kind = FigureKind::Target;
+  std::string kind = "target";  // the name of one of the figures (plots/figure_description.h)
   std::uint64_t steps = 0;  // path, density
+  bool walksFromStart = false;  // the figures that take steps walk them from the initial price
   std::string file;
   int width = 0, height = 0;  // 0: the size of the window's picture
   double minX = 0, maxX = 1;  // maps

@@ -89,6 +89,24 @@ BENCHMARK(BM_Form4Draw)
     ->ArgName("iterations")
     ->Arg(1000)
     ->Arg(1000000)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", LeastOf);
+
+// The yardstick of "Draw": the same random steps from the same start on the same model, not drawn.
+void BM_Form4DrawSteps(benchmark::State& state) {
+  Shown<Form4> w(13);
+  const auto steps = static_cast<std::uint64_t>(state.range(0)) - 1;
+  for (auto _ : state) {
+    double x = StartPoint(w.state, w.state.initialValue);
+    for (std::uint64_t step = 0; step < steps; ++step) x = RandomStep(w.state, x);
+    benchmark::DoNotOptimize(x);
+  }
+}
+BENCHMARK(BM_Form4DrawSteps)
+    ->ArgName("iterations")
+    ->Arg(1000000)
+    ->Arg(10000000)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", LeastOf);
 

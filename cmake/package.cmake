@@ -23,6 +23,16 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(PRICEMAPS_WINDOWS)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
 endif()
+# The Python module is built for one minor version of Python and hands out NumPy arrays.
+if(PRICEMAPS_PYTHON_DEPENDS)
+  if(CPACK_DEBIAN_PACKAGE_DEPENDS)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ")
+  endif()
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS "${PRICEMAPS_PYTHON_DEPENDS}")
+  # Its byte-compiled files are made on install and removed on removal, as Debian's Python does.
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+    ${PROJECT_SOURCE_DIR}/packaging/postinst ${PROJECT_SOURCE_DIR}/packaging/prerm)
+endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The synopsis is the summary above; CPack indents these lines and marks the empty one.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "pricemaps cuts a lognormal target law for a stock price into 200 cells, builds
@@ -33,5 +43,11 @@ iterates the random map to draw price paths and an empirical density.
 The package holds the desktop program pricemaps and the command-line tool
 pricemaps-batch, which runs the model without windows and checks the built
 chain and maps.")
+if(PRICEMAPS_PYTHON_DEPENDS)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DESCRIPTION "
+
+The Python 3 module pricemaps gives the same model in Python: its chains and
+maps as NumPy arrays, its paths, counts, checks and run data files.")
+endif()
 
 include(CPack)

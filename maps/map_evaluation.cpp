@@ -250,8 +250,6 @@ double WalkRandomStep(ModelState& m, double x) {
   return WalkDownMap(m, x);
 }
 
-double StartPoint(const ModelState& m, double v) { return (v + 0.0001) / m.KK; }
-
 double CentPrice(const ModelState& m, double x) { return std::floor(m.KK * (x * 100)) / 100; }
 
 double MaxOf(double a, double b) { return b > a ? b : a; }

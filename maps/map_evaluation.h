@@ -3,6 +3,7 @@
 // points of the unit interval.
 
 #include "model/model_state.h"
+#include "model/price_lookups.h"  // StartPoint, the point of a price
 
 namespace pricemaps {
 
@@ -28,8 +29,6 @@ double WalkUpMap(const ModelState& m, double x);
 double WalkDownMap(const ModelState& m, double x);
 double WalkRandomStep(ModelState& m, double x);
 
-// The point of a price v: (v + 0.0001)/KK.
-double StartPoint(const ModelState& m, double v);
 // The price of a point x, floored to whole cents: Int(KK·(x·100))/100.
 double CentPrice(const ModelState& m, double x);
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "model/input_rules.h"
 #include "model/model_state.h"
 
 namespace pricemaps {
@@ -11,6 +12,7 @@ namespace pricemaps {
 struct ChangeSResult {
   bool accepted = false;
   std::string warning;  // the message box when refused; the box is cleared before the check
+  std::string reason;   // why, when refused, for callers that name the setting
 };
 
 // Takes v when 1 <= v < 51 and stores its whole part as s; refuses anything else with
@@ -18,6 +20,10 @@ struct ChangeSResult {
 // coefficients c(old+1..s) share equally half of what c(1..old) leave below 1, so the sum of
 // c(1..s) becomes (1 + old sum)/2, and each new d is 0.1. A band that shrinks or stays keeps every
 // coefficient: the slots beyond s stay as they were, unused, until a later growth overwrites them.
-ChangeSResult ChangeS(ModelState& m, double v);
+// A band whose coefficients would then break their rule (CheckCoefficients: the new shares can
+// round the sum up to 1 when the old sum is within a rounding of 1, and a shrunk band keeps what
+// it keeps) is refused with the same warning, changing nothing. `fraction` says what becomes of a
+// v with a fraction (the window takes its whole part).
+ChangeSResult ChangeS(ModelState& m, double v, SFraction fraction = SFraction::WholePart);
 
 }  // namespace pricemaps

@@ -25,13 +25,16 @@ std::optional<CoefficientPress> PressCPlot(ModelState& m, double x, double y) {
   press.column = i;
   press.value = UnevenScaleInverse(y);
   const double old = m.c(i);
-  if (const Outcome checked = CheckC(m, i, press.value); !checked) {
+  // The rule judges the value that is stored, so that what the chain and a saved run get is what
+  // was checked.
+  const double stored = CutToFourDecimals(press.value);
+  if (const Outcome checked = CheckC(m, i, stored); !checked) {
     press.warning = checked.shortReason;
     return press;
   }
   press.accepted = true;
   press.erasedHeight = UnevenScale(old);
-  m.c(i) = CutToFourDecimals(press.value);
+  m.c(i) = stored;
   press.drawnHeight = UnevenScale(m.c(i));
   return press;
 }

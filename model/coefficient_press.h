@@ -34,9 +34,9 @@ struct CoefficientPress {
 };
 
 // A left press at user (x, y) in the upper plot: the height is read back through the uneven scale,
-// and the value is taken when the coefficients in use, with this slot replaced by it, still sum to
-// less than 1; c(column) then holds it cut to four decimals. Refused with "Problem with value of
-// c()  !!!". No result, and no change, for a press that addresses no slot.
+// and the value, cut to four decimals, is taken when the coefficients in use, with this slot
+// replaced by it, still sum to less than 1 (CheckC); c(column) then holds that cut value.
+// Refused with "Problem with value of c()  !!!". No result, and no change, for a press that addresses no slot.
 std::optional<CoefficientPress> PressCPlot(ModelState& m, double x, double y);
 
 // A left press at user (x, y) in the lower plot: the height is the value, taken when 0 < y < 1;

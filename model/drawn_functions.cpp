@@ -17,8 +17,9 @@ double KeptWithin(double v, double lo, double hi) {
 
 }  // namespace
 
-void CalculateProbUpFunction(ModelState& m) {
+int CalculateProbUpFunction(ModelState& m) {
   const Table<double, 1, NN> v = SampleNodeFunction(m, m.upNodeCount);
+  int held = 0;
   for (int i = 1; i <= NN; ++i) {
     const double admissible = KeptWithin(v(i), m.upMass(i), 1 - m.downMass(i));
     m.probUp(i) = KeptWithin(admissible, 0, 1);
@@ -26,13 +27,28 @@ void CalculateProbUpFunction(ModelState& m) {
     const double divisor = m.upMass(i) - 1 + m.downMass(i);
     const double alpha = divisor != 0 ? (m.probUp(i) - 1 + m.downMass(i)) / divisor : m.alphaN(i);
     m.alphaN(i) = KeptWithin(alpha, 0, 1);
+    // The quotient of a probability taken as drawn can round a hair past 0 or 1; only a sample
+    // that was itself moved counts as held.
+    if (m.probUp(i) != v(i)) ++held;
   }
+  return held;
 }
 
-void CalculateAlphaFunction(ModelState& m) {
+int CalculateAlphaFunction(ModelState& m) {
   m.alphaInputMode = 0;
   const Table<double, 1, NN> v = SampleNodeFunction(m, m.alphaNodeCount);
-  for (int i = 1; i <= NN; ++i) m.alphaN(i) = KeptWithin(v(i), 0, 1);
+  int held = 0;
+  for (int i = 1; i <= NN; ++i) {
+    m.alphaN(i) = KeptWithin(v(i), 0, 1);
+    if (m.alphaN(i) != v(i)) ++held;
+  }
+  return held;
+}
+
+std::string HeldCellsNote(int held) {
+  if (held == 0) return {};
+  if (held == 1) return "1 cell held at its bound";
+  return std::to_string(held) + " cells held at their bounds";
 }
 
 }  // namespace pricemaps

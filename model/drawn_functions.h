@@ -10,6 +10,8 @@
 // as drawn where it is admissible and the nearest admissible one elsewhere, and the up-probability
 // plot, drawn from probUp, shows afterwards exactly what the chain uses.
 
+#include <string>
+
 #include "model/model_state.h"
 
 namespace pricemaps {
@@ -23,12 +25,18 @@ namespace pricemaps {
 // stays where it is and admits a single up probability, which every alpha gives; the division has
 // no result there and alphaN(i) keeps its value, taken within [0, 1].
 // The caller then rebuilds the model from the up/down matrices on; upMass and downMass must come
-// from the last split of the current chain.
-void CalculateProbUpFunction(ModelState& m);
+// from the last split of the current chain. Returns the number of states whose up probability
+// or alphaN had to be held at a bound.
+int CalculateProbUpFunction(ModelState& m);
 
 // "Calculate "alpha" function": ends the alpha input mode, samples the nodes counted by
 // alphaNodeCount (closing them) and writes each sample, kept within [0, 1], into alphaN. The caller
-// then rebuilds the model from the split on.
-void CalculateAlphaFunction(ModelState& m);
+// then rebuilds the model from the split on. Returns the number of states whose alphaN had to be
+// held at a bound.
+int CalculateAlphaFunction(ModelState& m);
+
+// What the windows say after a calculation that held `held` cells at their bounds: "59 cells held
+// at their bounds", "1 cell held at its bound", and an empty text when none was held.
+std::string HeldCellsNote(int held);
 
 }  // namespace pricemaps

@@ -1,11 +1,14 @@
 #pragma once
-// The rules by which the parameter windows accept what is typed or clicked for s, c, d and alpha,
-// with the warnings they show when a value is refused. The windows and the batch tool's --set
-// take their decisions here; a refused value changes nothing.
+// The rules by which the program takes its inputs: s, c, d and alpha as the parameter windows,
+// the batch tool's --set and a run file's load take them, and the initial price of a path. Every
+// way in asks these functions, so what one accepts the others accept too, and a run the program
+// saves always loads back.
 //
-// Each check returns success, or a refusal whose reason and short reason are both the warning,
-// word for word as the message box shows it (two blanks before "!!!").
+// Each check returns success, or a refusal with two texts: the short reason is the window's
+// warning, word for word as its message box shows it (two blanks before "!!!"), and the reason
+// says what the rule asks for, for the batch tool and other callers that name the setting.
 
+#include <string>
 #include <string_view>
 
 #include "model/model_state.h"
@@ -19,6 +22,10 @@ inline constexpr std::string_view kProblemD = "Problem with value of d()  !!!";
 inline constexpr std::string_view kProblemAlpha = "Problem with value of alpha  !!!";
 inline constexpr std::string_view kProblemEveryC = "Problem with common value of c's  !!!";
 inline constexpr std::string_view kProblemEveryD = "Problem with common value of d's  !!!";
+inline constexpr std::string_view kProblemInitialValue = "Problem with initial value  !!!";
+
+using CoefficientTable = Table<double, 0, kMaxS>;
+using AlphaFunction = Table<double, 1, NN>;
 
 // The bound below which the typed parameters window takes s (its 13 boxes a row), and the one of
 // the graphical design, whose tables end at slot 50.
@@ -26,27 +33,31 @@ inline constexpr int kTypedSBelow = 14;
 inline constexpr int kDesignedSBelow = kMaxS + 1;
 
 // What becomes of a fraction in s: the windows keep its whole part (13.9 gives 13); a script
-// that asks for one has made a mistake, so the batch tool refuses it.
+// or a file that holds one has made a mistake, so the batch tool and the load refuse it.
 enum class SFraction { WholePart, Refused };
 
 // s: accepted when 1 <= v < below; see SFraction for a value with a fraction.
 Outcome CheckS(double v, int below, SFraction fraction = SFraction::WholePart);
-// s as a window that shows the coefficients takes it: the rule above, and the coefficients the new
-// s brings into use must sum to below 1, c(1) + ... + c(s) < 1 (summed from 0 in index order). A
-// coefficient stored beyond s is judged against the sum of those in use, so without this a larger
-// s could take a sum of 1 or more into the chain.
+// s as a window takes it that keeps the coefficients as they are: the rule above, and the
+// coefficients the new s brings into use must keep the coefficient rule (CheckCoefficients). A
+// coefficient stored beyond s is judged only when s takes it in, so without this a larger s could
+// take a sum of 1 or more into the chain.
 Outcome CheckS(const ModelState& m, double v, int below, SFraction fraction = SFraction::WholePart);
-// c(1) + ... + c(s), summed from 0 in index order; s is kept within the table.
-double CoefficientSum(const ModelState& m, int s);
 // The s that an accepted v stands for: its whole part.
 int SOf(double v);
 
+// c(1) + ... + c(s), summed from 0 in index order; s is kept within the table. The one sum that
+// every c rule compares with 1.
+double CoefficientSum(const CoefficientTable& c, int s);
+double CoefficientSum(const ModelState& m, int s);
+
 // A single c(j) (j in 0..50): v must not be negative (a negative c gives the chain negative
 // transition probabilities; 0 is allowed), and the coefficients in use, with c(j) replaced by v,
-// must sum to below 1: c(1) + ... + c(s) - c(j) + v < 1. The sum rule is the same for a j beyond
-// s, whose c(j) is not part of the sum.
+// must sum to below 1 (CoefficientSum of the table so changed). For a j beyond s, whose c(j) is
+// not part of the sum, the rule asks c(1) + ... + c(s) - c(j) + v < 1, as the windows always did;
+// such a slot reaches the chain only through a rule of s, which judges it again.
 Outcome CheckC(const ModelState& m, int j, double v);
-// One value for every c in use: v > 0 and v*s < 1.
+// One value for every c in use: v > 0, and v added s times must stay below 1.
 Outcome CheckEveryC(const ModelState& m, double v);
 // A single d: 0 < v < 1.
 Outcome CheckD(double v);
@@ -54,5 +65,44 @@ Outcome CheckD(double v);
 Outcome CheckEveryD(double v);
 // alpha: 0 < v < 1.
 Outcome CheckAlpha(double v);
+
+// The coefficients of an s-band chain as a whole: s a whole number from 1 to 50, every c(1..s) at
+// least 0 and their CoefficientSum below 1, every d(1..s) strictly between 0 and 1. The reason
+// names the first input that breaks the rule with its value ("d(21) = 0 is not between 0 and 1").
+Outcome CheckCoefficients(const CoefficientTable& c, const CoefficientTable& d, int s);
+
+// The inputs a run file restores, as the load judges them: the coefficients as above, alpha by
+// its rule, and the alpha function within [0, 1] (drawn, or copied from alpha). The reason names the
+// first input that breaks its rule, with its value.
+Outcome CheckRunInputs(int s, const CoefficientTable& c, const CoefficientTable& d, double alpha,
+                       const AlphaFunction& alphaN);
+Outcome CheckRunInputs(const ModelState& m);
+
+// Every number a run file records (KK, mu, sigma, the coefficients in use, alpha, the alpha
+// function and the start price) must be finite to be read back as a number. A refusal says so in
+// both texts; no window has a warning for it, as no box yields such a number.
+Outcome CheckFiniteInputs(const ModelState& m);
+
+// The initial price as scripts give it (the batch tool's --initial): from 0 to KK. Below 0 a path
+// leaves the maps' domain, and far above KK it never moves; the windows, which take any start
+// whose arithmetic stays finite, warn instead (StartAboveRangeWarning). A refusal says why in both
+// texts.
+Outcome CheckStartWithinRange(const ModelState& m, double v);
+
+// The initial price of a path. Any price may start one, inside the price range or far beyond it
+// (beyond it the path keeps its price), as long as the arithmetic of the path and of the saved
+// prices stays finite: its start point (v + 0.0001)/KK, the price KK * x drawn from it and the
+// cents KK * (x * 100) written to the run file. Refused with "Problem with initial value  !!!".
+Outcome CheckInitialValue(const ModelState& m, double v);
+
+// A start whose point (v + 0.0001)/KK lies above 1 is kept as it is, but no map moves it: the path
+// stays at its start price for ever. This happens for a start at KK or just below it, for the
+// default start KK/2 when KK is below 0.0002, and for every start when KK is below 0.0001. The warning for the start v, or an empty text when its
+// point lies within the maps' interval. The short reason is the window's; the reason says why.
+struct StartWarning {
+  std::string shortText;  // empty when there is nothing to warn about
+  std::string text;
+};
+StartWarning StartAboveRangeWarning(const ModelState& m, double v);
 
 }  // namespace pricemaps

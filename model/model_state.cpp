@@ -1,5 +1,7 @@
 #include "model/model_state.h"
 
+#include "model/uniform_alpha.h"
+
 namespace pricemaps {
 
 void SetStartValues(ModelState& m) {
@@ -9,7 +11,7 @@ void SetStartValues(ModelState& m) {
   m.KK = 20.0;
   m.s = 13;
   m.alpha = 0.2;
-  for (int i = 1; i <= NN; ++i) m.alphaN(i) = m.alpha;
+  CopyAlphaToAlphaFunction(m);
   for (int i = 1; i <= 20; ++i) {
     m.c(i) = 0.04;
     m.d(i) = 0.91;

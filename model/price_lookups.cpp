@@ -4,6 +4,8 @@
 
 namespace pricemaps {
 
+double StartPoint(const ModelState& m, double v) { return (v + 0.0001) / m.KK; }
+
 int PriceCell(const ModelState& m, double x) {
   const double scaled = x * 200 / m.KK;
   if (!(scaled >= 0)) return 1;  // below 0, or not a number

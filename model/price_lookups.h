@@ -1,10 +1,13 @@
 #pragma once
-// The up probability of a price and its two bounds, looked up in the price cell of that price.
+// The point of a price, and the up probability of a price and its two bounds, looked up in the price cell of that price.
 // The up-probability plot draws its three curves through these.
 
 #include "model/model_state.h"
 
 namespace pricemaps {
+
+// The point of a price v where a path starts: (v + 0.0001)/KK.
+double StartPoint(const ModelState& m, double v);
 
 // The cell of price x: Int(x·200/KK) + 1, kept within 1..200. A price of KK or above lies in the
 // last cell, as the plot's right margin does; a price below 0 (the plot's left margin), or one that

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "model/decimal_text.h"
+
 namespace pricemaps {
 
 namespace {
@@ -48,9 +50,10 @@ double CellProbability(const ModelState& m, double a, double b) {
 Outcome BuildTargetDistribution(ModelState& m) {
   if (!std::isfinite(m.mu) || !std::isfinite(m.sigma) || !std::isfinite(m.KK))
     return RefusedLaw(m, "mu, sigma and KK must be finite numbers");
-  if (m.KK <= 0) return RefusedLaw(m, "KK must be above 0");
+  if (m.KK <= 0) return RefusedLaw(m, "KK must be above 0, not " + ShortestNumberText(m.KK));
   if (m.KK < kSmallestKK || m.KK > kLargestKK) {
-    return Outcome::Failure("KK must lie from 1e-300 to 1e300", "Problem with value of KK  !!!");
+    return Outcome::Failure("KK must lie from 1e-300 to 1e300, not " + ShortestNumberText(m.KK),
+                            "Problem with value of KK  !!!");
   }
   if (m.sigma == 0) return RefusedLaw(m, "sigma must not be 0");
 
@@ -108,8 +111,14 @@ double DensityScale(const ModelState& m) {
 
 Outcome CheckDensityScale(const ModelState& m) {
   if (DensityScale(m) > 0) return Outcome::Success();
-  return Outcome::Failure("the density is above 0 at no cell end (sigma is below 0 or too small)",
+  return Outcome::Failure("sigma = " + ShortestNumberText(m.sigma) +
+                              " gives a density that is above 0 at no cell end (sigma is below 0 or too small)",
                           "Problem with value of sigma  !!!");
+}
+
+Outcome BuildUsableTargetDistribution(ModelState& m) {
+  if (Outcome built = BuildTargetDistribution(m); !built) return built;
+  return CheckDensityScale(m);
 }
 
 }  // namespace pricemaps

@@ -33,4 +33,9 @@ double DensityScale(const ModelState& m);
 // as the short reason.
 Outcome CheckDensityScale(const ModelState& m);
 
+// The law that the lognormal window's "Continue" moves on with: BuildTargetDistribution, then
+// CheckDensityScale. The first refusal is returned; a law refused only by its scale stays built,
+// as it does in the window. Every tool that builds a law from user input asks this one.
+Outcome BuildUsableTargetDistribution(ModelState& m);
+
 }  // namespace pricemaps

@@ -15,6 +15,9 @@ inline constexpr int kTargetDensityColour = 9;
 // computed it into the model).
 void SetDensityScale(const ModelState& m, Plot& plot);
 
+// empiricalMax made the largest of the counts, and the scale set to it.
+void SetDensityRange(ModelState& m, Plot& plot);
+
 // The counts of cells 1..200 as one polyline, then the target probabilities times
 // empiricalMax / probMax as another. Without a target law (probMax 0) there is no peak to scale
 // to; the blue curve then lies on the axis rather than at an infinite height. The plot is not

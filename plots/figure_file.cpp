@@ -1,24 +1,32 @@
 #include "plots/figure_file.h"
 
-#include <QFileInfo>
+#include <algorithm>
+#include <cctype>
 
 #include "plots/plot.h"
 
 namespace pricemaps::plots {
 
-std::optional<FigureFormat> FigureFormatOf(const QString& path) {
-  const QString extension = QFileInfo(path).suffix().toLower();
-  if (extension == QLatin1String("png")) return FigureFormat::kPng;
-  if (extension == QLatin1String("svg")) return FigureFormat::kSvg;
-  if (extension == QLatin1String("pdf")) return FigureFormat::kPdf;
+std::optional<FigureFormat> FigureFormatOf(const FileName& name) {
+  const std::string& path = name.bytes;
+  // The extension is what follows the last dot of the last part of the name (none for a name
+  // that ends in a dot or has none).
+  const std::size_t slash = path.rfind('/');
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::nullopt;
+  std::string extension = path.substr(dot + 1);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+  if (extension == "png") return FigureFormat::kPng;
+  if (extension == "svg") return FigureFormat::kSvg;
+  if (extension == "pdf") return FigureFormat::kPdf;
   return std::nullopt;
 }
 
-Outcome WriteFigure(const Plot& plot, const QString& path, int magnification) {
+Outcome WriteFigure(const Plot& plot, const FileName& path, int magnification) {
   const std::optional<FigureFormat> format = FigureFormatOf(path);
   if (!format) {
-    return Outcome::Failure("Cannot write " + path.toStdString() + ": the name must end in " +
-                                kFigureExtensions,
+    return Outcome::Failure("Cannot write " + path.bytes + ": the name must end in " + kFigureExtensions,
                             std::string("Not saved: the name must end in ") + kFigureExtensions);
   }
   const int times = magnification < 1 ? 1 : magnification;
@@ -30,7 +38,7 @@ Outcome WriteFigure(const Plot& plot, const QString& path, int magnification) {
     case FigureFormat::kPdf:
       return plot.WritePdf(path, plot.LogicalSize() * times);
   }
-  return Outcome::Failure("Cannot write " + path.toStdString());
+  return Outcome::Failure("Cannot write " + path.bytes);
 }
 
 }  // namespace pricemaps::plots

@@ -3,10 +3,10 @@
 // any mix of capitals. The windows' save and the batch tool's plot command both write through
 // here, so a figure saved from a window and one drawn by the batch tool are the same file.
 
-#include <QString>
 #include <optional>
 
 #include "model/outcome.h"
+#include "plots/file_name.h"
 
 namespace pricemaps::plots {
 
@@ -15,7 +15,7 @@ class Plot;
 enum class FigureFormat { kPng, kSvg, kPdf };
 
 // The format the file name's extension names; none for any other extension.
-std::optional<FigureFormat> FigureFormatOf(const QString& path);
+std::optional<FigureFormat> FigureFormatOf(const FileName& path);
 
 // The text that names the accepted extensions in messages.
 inline constexpr const char* kFigureExtensions = ".png, .svg or .pdf";
@@ -23,6 +23,6 @@ inline constexpr const char* kFigureExtensions = ".png, .svg or .pdf";
 // Writes the plot. `magnification` (at least 1) enlarges the file: a PNG then has that many
 // times the pixels of the picture, an SVG or a PDF that many times its size in units. A file name
 // with another extension writes nothing and says why.
-Outcome WriteFigure(const Plot& plot, const QString& path, int magnification = 1);
+Outcome WriteFigure(const Plot& plot, const FileName& path, int magnification = 1);
 
 }  // namespace pricemaps::plots

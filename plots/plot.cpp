@@ -11,9 +11,11 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string_view>
 
 #include "plots/palette.h"
+#include "plots/thin_path_line.h"
 #include "runfile/replacing_file.h"
 
 namespace pricemaps::plots {
@@ -62,9 +64,12 @@ QImage BlankImage(QSize logicalSize, qreal ratio, const QColor& back) {
   return image;
 }
 
-Outcome CannotWrite(const QString& path, const QString& why) {
-  return Outcome::Failure("Cannot write " + path.toStdString() + ": " + why.toStdString());
+Outcome CannotWrite(const FileName& path, const QString& why) {
+  return Outcome::Failure("Cannot write " + path.bytes + ": " + why.toStdString());
 }
+
+// The title a figure file carries: its name without the folder and the extension, as shown.
+QString TitleOf(const FileName& path) { return QFileInfo(path.Shown()).completeBaseName(); }
 
 // A figure file is written as a run file is: under a temporary name, renamed over the target
 // once whole. The file replaced is the one a link leads to, and it keeps its mode; a pipe, a
@@ -72,8 +77,8 @@ Outcome CannotWrite(const QString& path, const QString& why) {
 // The target is checked before the figure is encoded; `encode` writes the figure into memory (a
 // few megabytes at the largest size) and returns why it could not, or nothing.
 template <class Encode>
-Outcome WriteEncoded(const QString& path, Encode encode) {
-  ReplacingFile file(QFile::encodeName(path).toStdString());
+Outcome WriteEncoded(const FileName& path, Encode encode) {
+  ReplacingFile file(path.bytes);
   if (Outcome opened = file.Open(); !opened) return opened;
   QBuffer encoded;
   encoded.open(QIODevice::WriteOnly);
@@ -127,6 +132,7 @@ void Plot::Resize(QSize logicalSize, qreal devicePixelRatio) {
   image_ = fresh;
   size_ = size;
   lastEnd_.known = false;
+  ++geometryChanges_;
   ratio_ = ratio;
 }
 
@@ -155,12 +161,14 @@ void Plot::SetScale(double left, double top, double right, double bottom) {
   right_ = right;
   bottom_ = bottom;
   lastEnd_.known = false;
+  ++geometryChanges_;
 }
 
 void Plot::Clear() {
   pendingLines_.clear();  // wiped anyway
   Settle();
   image_.fill(back_);
+  ++clears_;
   lineCount_ = 0;
   primitives_.clear();
   primitives_.shrink_to_fit();
@@ -189,6 +197,35 @@ void Plot::Line(float x1, float y1, float x2, float y2, int colour) {
   Record(line);
   ++lineCount_;
 }
+
+void Plot::PathPiece(float x1, float y1, float x2, float y2, int colour) {
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
+    CountNonFiniteCall();
+    return;
+  }
+  const QPointF from = lastEnd_.Holds(x1, y1) ? lastEnd_.pixel : ToPixel(x1, y1);
+  const QPointF to = ToPixel(x2, y2);
+  lastEnd_ = {x2, y2, to, true};
+  if (!IsDrawable(from) || !IsDrawable(to)) return;
+  DrawPathPixels(from, to, colour);
+  ++lineCount_;
+}
+
+void Plot::DrawPathPixels(QPointF from, QPointF to, int colour) {
+  Primitive line;
+  line.kind = Primitive::Kind::kLine;
+  line.colour = PaletteIndex(colour);
+  line.penWidth = 1;
+  line.from = from;
+  line.to = to;
+  // The path's rasteriser writes the image's pixels itself: whatever waits for the painter goes
+  // first, and the painter lets go of the image.
+  Settle();
+  DrawThinPathLine(image_, from, to, PaletteColour(line.colour).rgb());
+  Record(line);
+}
+
+bool Plot::Drawable(const QPointF& pixel) { return IsDrawable(pixel); }
 
 void Plot::Point(float x, float y, int colour) { AddPoint(x, y, Primitive::Kind::kPoint, colour); }
 
@@ -247,7 +284,8 @@ void Plot::GiveUpList() {
 }
 
 void Plot::Paint(QPainter& painter, const Primitive& primitive) const {
-  painter.setRenderHint(QPainter::Antialiasing, false);
+  // The painter draws without smoothing (set once where it is opened: a vector file writes every
+  // change of the painter's state as a group of its own, and an unchanged pen is no change).
   const int width = primitive.penWidth;
   const Qt::PenCapStyle cap = width > 1 ? Qt::RoundCap : Qt::SquareCap;
   switch (primitive.kind) {
@@ -274,6 +312,7 @@ void Plot::Paint(QPainter& painter, const Primitive& primitive) const {
 void Plot::PaintOnImage(const Primitive& primitive) {
   if (batchDepth_ == 0) {
     QPainter painter(&image_);
+    painter.setRenderHint(QPainter::Antialiasing, false);
     Paint(painter, primitive);
     return;
   }
@@ -320,14 +359,41 @@ void Plot::Settle() const {
   painter_.reset();
 }
 
-void Plot::Replay(QPainter& painter, QSizeF target) const {
+void Plot::PaintImageAsLines(QPainter& painter) const {
+  // A device pixel's width in the logical pixels the painter is scaled to.
+  const double unit = 1.0 / ratio_;
+  const QRgb back = back_.rgb();
+  std::map<QRgb, std::vector<QLineF>> runs;
+  for (int x = 0; x < image_.width(); ++x) {
+    const double middle = (x + 0.5) * unit;
+    for (int y = 0; y < image_.height();) {
+      const QRgb colour = image_.pixel(x, y);
+      int end = y + 1;
+      while (end < image_.height() && image_.pixel(x, end) == colour) ++end;
+      if (colour != back) runs[colour].emplace_back(QPointF(middle, y * unit), QPointF(middle, end * unit));
+      y = end;
+    }
+  }
+  // A flat-ended line one device pixel wide down the middle of a column covers its pixels exactly.
+  for (const auto& [colour, lines] : runs) {
+    painter.setPen(QPen(QColor(colour), unit, Qt::SolidLine, Qt::FlatCap));
+    for (const QLineF& line : lines) painter.drawLine(line);
+  }
+}
+
+void Plot::Replay(QPainter& painter, QSizeF target, bool vector) const {
   Settle();
+  painter.setRenderHint(QPainter::Antialiasing, false);
   painter.scale(target.width() / size_.width(), target.height() / size_.height());
   const QRectF whole(QPointF(0, 0), QSizeF(size_));
   painter.fillRect(whole, back_);
   if (!listComplete_) {
-    // The list was given up: the image is all there is.
-    painter.drawImage(whole, image_);
+    // The list was given up: the image is all there is. A vector file holds its pixels as lines.
+    if (vector) {
+      PaintImageAsLines(painter);
+    } else {
+      painter.drawImage(whole, image_);
+    }
     return;
   }
   // What was drawn before a resize is cut to every size the plot had since, as in the image.
@@ -380,7 +446,7 @@ UserPoint Plot::PressAt(const QPointF& pixel) const {
   return {ToSingle(user.x()), ToSingle(user.y())};
 }
 
-Outcome Plot::WritePng(const QString& path, QSize pixels) const {
+Outcome Plot::WritePng(const FileName& path, QSize pixels) const {
   if (!pixels.isValid()) pixels = image_.size();
   if (!IsUsableSize(pixels)) return CannotWrite(path, QStringLiteral("the size is empty"));
   Settle();
@@ -390,14 +456,14 @@ Outcome Plot::WritePng(const QString& path, QSize pixels) const {
   } else {
     picture = QImage(pixels, QImage::Format_RGB32);
     QPainter painter(&picture);
-    Replay(painter, QSizeF(pixels));
+    Replay(painter, QSizeF(pixels), false);
   }
   return WriteEncoded(path, [&picture](QIODevice& out) {
     return picture.save(&out, "PNG") ? QString() : QStringLiteral("PNG encoding failed");
   });
 }
 
-Outcome Plot::WriteSvg(const QString& path, QSize size) const {
+Outcome Plot::WriteSvg(const FileName& path, QSize size) const {
   if (!size.isValid()) size = size_;
   if (!IsUsableSize(size)) return CannotWrite(path, QStringLiteral("the size is empty"));
   return WriteEncoded(path, [&](QIODevice& out) {
@@ -406,15 +472,15 @@ Outcome Plot::WriteSvg(const QString& path, QSize size) const {
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setResolution(96);
-    svg.setTitle(QFileInfo(path).completeBaseName());
+    svg.setTitle(TitleOf(path));
     QPainter painter;
     if (!painter.begin(&svg)) return QStringLiteral("the drawing could not start");
-    Replay(painter, QSizeF(size));
+    Replay(painter, QSizeF(size), true);
     return QString();
   });
 }
 
-Outcome Plot::WritePdf(const QString& path, QSize size) const {
+Outcome Plot::WritePdf(const FileName& path, QSize size) const {
   if (!size.isValid()) size = size_;
   if (!IsUsableSize(size)) return CannotWrite(path, QStringLiteral("the size is empty"));
   return WriteEncoded(path, [&](QIODevice& out) {
@@ -423,10 +489,10 @@ Outcome Plot::WritePdf(const QString& path, QSize size) const {
     pdf.setResolution(72);
     pdf.setPageSize(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    pdf.setTitle(QFileInfo(path).completeBaseName());
+    pdf.setTitle(TitleOf(path));
     QPainter painter;
     if (!painter.begin(&pdf)) return QStringLiteral("the drawing could not start");
-    Replay(painter, QSizeF(size));
+    Replay(painter, QSizeF(size), true);
     return QString();
   });
 }

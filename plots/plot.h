@@ -6,10 +6,11 @@
 // at any size. The image and the files are painted by one and the same painting code.
 //
 // The list is bounded (kMaxPrimitives entries, kMaxPictureBytes of fixed pictures). A drawing that
-// outgrows it, for example a price path of a million steps, stops listing at the bound and keeps
+// outgrows it, for example a million lines drawn one by one, stops listing at the bound and keeps
 // only its image: from then on until the next Clear, every file holds the image itself (a PNG at
-// another size is the image scaled pixel by pixel; an SVG or a PDF holds it as one embedded
-// picture instead of as lines).
+// another size is the image scaled pixel by pixel; an SVG or a PDF holds its pixels as vertical
+// lines, one for each run of one colour down a pixel column). A price path drawn through its
+// pixel columns (path_columns.h) lists a few thousand lines whatever its length.
 
 #include <QColor>
 #include <QImage>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "model/outcome.h"
+#include "plots/file_name.h"
 
 class QPainter;
 
@@ -103,6 +105,21 @@ class Plot {
   // A straight line between two user points in palette colour `colour`. Coordinates are single
   // precision; a line with a non-finite end (or one that maps to no usable pixel) is skipped.
   void Line(float x1, float y1, float x2, float y2, int colour);
+  // One piece of a price path, as Line but always one pixel wide and drawn by the path's own
+  // rasteriser (thin_path_line.h), so that a long path drawn from a few points a pixel column
+  // (path_columns.h) is the same picture as its pieces drawn one by one with this.
+  void PathPiece(float x1, float y1, float x2, float y2, int colour);
+  // For the drawing of a path through its columns: a piece between two logical pixels that
+  // Drawable accepts, drawn and listed as PathPiece draws and lists it, but not counted (the
+  // drawing counts the pieces it stands for with CountLines).
+  void DrawPathPixels(QPointF from, QPointF to, int colour);
+  void CountLines(long long pieces) { lineCount_ += pieces; }
+  // Whether a logical pixel is one the plot draws at: finite and within reach of the picture.
+  static bool Drawable(const QPointF& pixel);
+  // Count the scale and size changes, and the clears, since the plot was made: a drawing that
+  // keeps pixels of its own across calls learns from them when those pixels went stale.
+  std::uint64_t GeometryChanges() const { return geometryChanges_; }
+  std::uint64_t Clears() const { return clears_; }
   void Point(float x, float y, int colour);
   // A point in the background colour at the present pen width: it erases an earlier point, and
   // whatever else it covers.
@@ -147,9 +164,9 @@ class Plot {
   // left alone. A PNG is the image at its own pixel size unless `pixels` asks for another size. An SVG
   // and a PDF are `size` units across (SVG pixels, PDF points), the plot's logical size unless
   // given.
-  Outcome WritePng(const QString& path, QSize pixels = QSize()) const;
-  Outcome WriteSvg(const QString& path, QSize size = QSize()) const;
-  Outcome WritePdf(const QString& path, QSize size = QSize()) const;
+  Outcome WritePng(const FileName& path, QSize pixels = QSize()) const;
+  Outcome WriteSvg(const FileName& path, QSize size = QSize()) const;
+  Outcome WritePdf(const FileName& path, QSize size = QSize()) const;
 
  private:
   // Appends an entry to the list while the list is within its bound.
@@ -165,8 +182,12 @@ class Plot {
   void DrawPendingLines() const;
   // Finishes what the batch has pending and closes its painter, so the image is whole and free.
   void Settle() const;
-  // Paints the whole drawing on a painter scaled so that the plot fills `target` device units.
-  void Replay(QPainter& painter, QSizeF target) const;
+  // Paints the whole drawing on a painter scaled so that the plot fills `target` device units;
+  // for a `vector` file, a drawing past the list's bound as lines (PaintImageAsLines).
+  void Replay(QPainter& painter, QSizeF target, bool vector) const;
+  // The image as vertical lines: one for each run of one colour down a column of device pixels,
+  // the lines of one colour together.
+  void PaintImageAsLines(QPainter& painter) const;
 
   QSize size_;
   qreal ratio_ = 1;
@@ -176,6 +197,8 @@ class Plot {
   double left_ = 0, top_ = 0, right_ = 1, bottom_ = 1;
   int penWidth_ = 1;
   long long lineCount_ = 0;
+  std::uint64_t geometryChanges_ = 0;
+  std::uint64_t clears_ = 0;
   long long nonFiniteCalls_ = 0;
   std::vector<Primitive> primitives_;
   std::vector<QImage> pictures_;

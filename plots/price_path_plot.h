@@ -3,6 +3,7 @@
 // piece per random step.
 
 #include <cstdint>
+#include <functional>
 
 #include "model/model_state.h"
 
@@ -14,8 +15,27 @@ class Plot;
 // Pieces already drawn stay where they are.
 void SetPricePathScale(const ModelState& m, Plot& plot);
 
-// The piece of a path from (step - 1, previousPrice) to (step, price) in palette colour `colour`.
+// The piece of a path from (step - 1, previousPrice) to (step, price) in palette colour `colour`,
+// drawn alone. DrawPricePath draws the same pixels for a whole path at a fraction of the cost.
 void DrawPricePathPiece(Plot& plot, std::int64_t step, double previousPrice, double price,
                         int colour);
+
+// Told how many steps are done, answers whether to go on.
+using StepsProgress = std::function<bool(std::uint64_t stepsDone)>;
+
+// A drawing is told of its progress after this many steps.
+inline constexpr std::uint64_t kStepsPerReport = 256;
+
+struct PricePathEnd {
+  std::uint64_t steps = 0;  // the random steps taken and drawn
+  double price = 0;         // the price the path ended at
+};
+
+// A path of `steps` random steps from `startPrice` (a price of the range, checked by the caller),
+// its points at step numbers 1 .. steps + 1, in palette colour `colour`, drawn through its pixel
+// columns (path_columns.h). `goOn` (if any) hears of every kStepsPerReport steps; once it says
+// no, the path ends where it stands, everything drawn so far on the plot.
+PricePathEnd DrawPricePath(ModelState& m, Plot& plot, double startPrice, std::uint64_t steps,
+                           int colour, const StepsProgress& goOn = {});
 
 }  // namespace pricemaps::plots

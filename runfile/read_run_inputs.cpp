@@ -24,17 +24,25 @@ namespace {
 // memory and time bounded whatever the file holds.
 constexpr std::size_t kLongestToken = 1024;
 
+// The input block of a saved run takes about 8 KB (306 numbers of at most 24 characters, one to a
+// line). A block that has not ended within this many bytes is not a run file: reading stops there,
+// so that a huge file (a gigabyte of blank lines, a disk image chosen by mistake) is refused at
+// once instead of being read to its end.
+constexpr long long kLongestInputBlock = 4LL << 20;
+
 // The blank- or line-separated items of a file, with the line each one stands on. Lines may end
 // in LF, CR LF or a lone CR.
 class TokenReader {
  public:
   explicit TokenReader(std::FILE* file) : file_(file) { SkipByteOrderMark(); }
 
-  enum class Result { Token, End, ReadError };
+  // TooFar: the bytes read so far reached kLongestInputBlock.
+  enum class Result { Token, End, ReadError, TooFar };
 
   Result Next(std::string& token, int& lineOfToken) {
     token.clear();
     int ch = SkipSeparators();
+    if (tooFar_) return Result::TooFar;
     if (ch == EOF) return std::ferror(file_) ? Result::ReadError : Result::End;
     lineOfToken = line_;
     while (ch != EOF && !IsSeparator(ch)) {
@@ -44,6 +52,7 @@ class TokenReader {
       token.push_back(static_cast<char>(ch));
       ch = Get();
     }
+    if (tooFar_) return Result::TooFar;
     if (ch == EOF && std::ferror(file_)) return Result::ReadError;
     if (ch != EOF) CountLineEnd(ch);
     return Result::Token;
@@ -56,6 +65,7 @@ class TokenReader {
     for (unsigned char expected : kMark) {
       const int ch = std::getc(file_);
       if (ch == EOF) break;
+      ++consumed_;
       pending_.push_back(static_cast<char>(ch));
       if (static_cast<unsigned char>(ch) != expected) return;
     }
@@ -67,8 +77,14 @@ class TokenReader {
   // termination request must not start waiting again).
   int Get() {
     if (next_ < pending_.size()) return static_cast<unsigned char>(pending_[next_++]);
-    if (std::ferror(file_)) return EOF;
-    return std::getc(file_);
+    if (std::ferror(file_) || tooFar_) return EOF;
+    if (consumed_ == kLongestInputBlock) {
+      tooFar_ = true;
+      return EOF;
+    }
+    const int ch = std::getc(file_);
+    if (ch != EOF) ++consumed_;
+    return ch;
   }
 
   static bool IsSeparator(int ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; }
@@ -98,6 +114,7 @@ class TokenReader {
       pending_[--next_] = static_cast<char>(ch);
     } else {
       std::ungetc(ch, file_);
+      --consumed_;
     }
   }
 
@@ -105,6 +122,8 @@ class TokenReader {
   std::string pending_;
   std::size_t next_ = 0;
   int line_ = 1;
+  long long consumed_ = 0;  // bytes taken from the file
+  bool tooFar_ = false;
 };
 
 // A load that changed nothing: the whole reason names the file, the short one, for the window that
@@ -119,10 +138,10 @@ struct RunInputs {
   double mu = 0;
   double sigma = 0;
   int s = 0;
-  Table<double, 0, kMaxS> c;
-  Table<double, 0, kMaxS> d;
+  CoefficientTable c;
+  CoefficientTable d;
   double alpha = 0;
-  Table<double, 1, NN> alphaN;
+  AlphaFunction alphaN;
 };
 
 class InputReader {
@@ -144,6 +163,10 @@ class InputReader {
         failure_ = NotLoaded("Cannot read " + name_ + ": " + why, why);
         return std::nullopt;
       }
+      case TokenReader::Result::TooFar:
+        failure_ = NotLoaded(name_ + " holds no complete input data within its first 4 MiB",
+                             "the file holds no complete input data within its first 4 MiB");
+        return std::nullopt;
       case TokenReader::Result::Token:
         break;
     }
@@ -166,41 +189,6 @@ class InputReader {
   Outcome failure_;
 };
 
-std::string Named(const std::string& name, double value) {
-  return name + " = " + ShortestNumberText(value);
-}
-
-std::string Indexed(const char* name, int i) { return std::string(name) + "(" + std::to_string(i) + ")"; }
-
-// The first input of a complete block that breaks a rule of the parameter windows, said with its
-// name and value, or nothing when every input keeps them. A negative c would give the chain
-// negative transition probabilities and c's summing to 1 or more a negative chance of staying;
-// d and alpha lie strictly between 0 and 1; the alpha function, drawn or copied from alpha,
-// lies within [0, 1].
-std::string BrokenRule(const RunInputs& inputs) {
-  double sum = 0;
-  for (int i = 1; i <= inputs.s; ++i) {
-    if (!(inputs.c(i) >= 0)) return Named(Indexed("c", i), inputs.c(i)) + " is below 0";
-    sum = sum + inputs.c(i);
-  }
-  if (!(sum < 1)) {
-    return "c(1) + ... + c(" + std::to_string(inputs.s) + ") = " + ShortestNumberText(sum) +
-           " is not below 1";
-  }
-  for (int i = 1; i <= inputs.s; ++i) {
-    if (!CheckD(inputs.d(i))) {
-      return Named(Indexed("d", i), inputs.d(i)) + " is not between 0 and 1";
-    }
-  }
-  if (!CheckAlpha(inputs.alpha)) return Named("alpha", inputs.alpha) + " is not between 0 and 1";
-  for (int i = 1; i <= NN; ++i) {
-    if (!(inputs.alphaN(i) >= 0 && inputs.alphaN(i) <= 1)) {
-      return Named(Indexed("alphaN", i), inputs.alphaN(i)) + " is not within 0 to 1";
-    }
-  }
-  return {};
-}
-
 bool ReadBlock(InputReader& in, RunInputs& inputs) {
   // The number of cells comes first; it is not compared with 200.
   if (!in.Number()) return false;
@@ -212,8 +200,8 @@ bool ReadBlock(InputReader& in, RunInputs& inputs) {
   const std::optional<double> s = in.Number();
   if (!s) return false;
   // c and d hold 50 coefficients, and a chain needs at least one move.
-  if (!(*s >= 1 && *s <= kMaxS && *s == std::floor(*s))) {
-    in.Fail("s must be a whole number from 1 to 50");
+  if (const Outcome band = CheckS(*s, kDesignedSBelow, SFraction::Refused); !band) {
+    in.Fail(band.reason);
     return false;
   }
   inputs.s = static_cast<int>(*s);
@@ -232,10 +220,9 @@ bool ReadBlock(InputReader& in, RunInputs& inputs) {
     if (!value) return false;
     inputs.alphaN(i) = *value;
   }
-  // The values a window could never have accepted are refused as the windows refuse them.
-  const std::string why = BrokenRule(inputs);
-  if (!why.empty()) {
-    in.Fail(why);
+  // The values no way in could have accepted are refused by the rules that every way in keeps.
+  if (const Outcome kept = CheckRunInputs(inputs.s, inputs.c, inputs.d, inputs.alpha, inputs.alphaN); !kept) {
+    in.Fail(kept.reason);
     return false;
   }
   return true;

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string>
 
-#include "maps/initial_value_rule.h"
 #include "maps/map_evaluation.h"
 #include "maps/step_count.h"
+#include "model/input_rules.h"
 #include "runfile/file_numbers.h"
 #include "runfile/replacing_file.h"
 #include "runfile/run_file.h"
@@ -16,15 +16,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kDashLine = "--------------------------------";
 // The progress callback hears from the price series this often.
 constexpr std::uint64_t kProgressInterval = 65536;
-
-// The input values the file records must all read back as numbers.
-bool InputsAreFinite(const ModelState& m) {
-  bool finite = std::isfinite(m.KK) && std::isfinite(m.mu) && std::isfinite(m.sigma) &&
-                std::isfinite(m.alpha) && std::isfinite(m.initialValue);
-  for (int i = 1; i <= m.s; ++i) finite = finite && std::isfinite(m.c(i)) && std::isfinite(m.d(i));
-  for (int i = 1; i <= NN; ++i) finite = finite && std::isfinite(m.alphaN(i));
-  return finite;
-}
 
 // A save refused before anything was written.
 Outcome NotSaved(const std::string& name, const std::string& why) {
@@ -87,11 +78,13 @@ Outcome WriteRunFile(ModelState& m, const WriteProgress& progress) {
     return Outcome::Failure("Cannot write the run data file: no file name given",
                             "Not saved: no file name given");
   }
-  if (m.s < 1 || m.s > kMaxS) return NotSaved(name, "s must be a whole number from 1 to 50");
-  if (!InputsAreFinite(m)) return NotSaved(name, "an input is not a finite number");
-  if (!CheckInitialValue(m, m.initialValue)) {
-    return NotSaved(name, "the initial value lies too far beyond the price range");
+  if (const Outcome band = CheckS(m.s, kDesignedSBelow, SFraction::Refused); !band) {
+    return NotSaved(name, band.reason);
   }
+  if (const Outcome finite = CheckFiniteInputs(m); !finite) return NotSaved(name, finite.reason);
+  // A file its own load would refuse is no saved run: the rules the load keeps are asked first.
+  if (const Outcome kept = CheckRunInputs(m); !kept) return NotSaved(name, kept.reason);
+  if (const Outcome start = CheckInitialValue(m, m.initialValue); !start) return NotSaved(name, start.reason);
 
   ReplacingFile file(name);
   if (Outcome opened = file.Open(); !opened) return opened;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -45,8 +46,9 @@ TEST(BatchExecutable, ExitStatusesReachTheShell) {
   EXPECT_EQ(testing::ReadWholeFile(out).rfind("cell,targetProb,density\n1,", 0), 0u);
 }
 
-// A termination request during a long command ends the tool with exit status 1, instead of being
-// caught and ignored. Should the request be ignored, the tool is killed after 5 s.
+// A termination request during a long command ends the tool by that signal, instead of being
+// caught and ignored: the shell sees status 128 + 15, as for any program ended so, and a script
+// can stop. Should the request be ignored, the tool is killed after 5 s (status 128 + 9).
 TEST(BatchExecutable, TerminationStopsALongCommand) {
   testing::TempDir dir;
   const std::string err = dir.File("err.txt");
@@ -61,7 +63,7 @@ TEST(BatchExecutable, TerminationStopsALongCommand) {
   testing::WriteWholeFile(scriptFile, script);
   const int status = std::system(("sh '" + scriptFile + "'").c_str());
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
   EXPECT_EQ(testing::ReadWholeFile(err), "pricemaps-batch: path: interrupted\n");
 }
 

@@ -10,14 +10,17 @@
 #include <QString>
 #include <memory>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "batch/plot_arguments.h"
 #include "batch_run.h"
 #include "maps/rebuild_model.h"
 #include "model/density_fit.h"
 #include "model/model_state.h"
 #include "model/target_distribution.h"
+#include "plots/figure_description.h"
 #include "plots/palette.h"
 #include "plots/plot_files.h"
 #include "runfile/file_numbers.h"
@@ -112,6 +115,33 @@ TEST(BatchFigures, EveryKindInEveryFormatHoldsTheDrawing) {
     for (const QColor& line : svg.strokes.lines) {
       EXPECT_TRUE(colours.count(line.rgb())) << what << line.name().toStdString();
     }
+  }
+}
+
+// The plot command knows the figures of the program's table, each by its name, with its steps
+// where it takes them, and draws it at its window picture's size; the usage lists them all.
+TEST(BatchFigures, TheKindsAndSizesAreThoseOfTheFigureTable) {
+  TempDir dir;
+  std::string error;
+  const auto unknown = batch::ParsePlotArguments({"pie", "a.png"}, error);
+  EXPECT_FALSE(unknown);
+  ASSERT_FALSE(plots::FigureDescriptions().empty());
+  for (const plots::FigureDescription& figure : plots::FigureDescriptions()) {
+    const std::string name(figure.name);
+    EXPECT_NE(error.find(name + (figure.takesSteps ? " N" : "")), std::string::npos) << error;
+    std::vector<std::string> args{name};
+    if (figure.takesSteps) args.emplace_back("40");
+    const std::string file = dir.File(name + ".png");
+    args.push_back(file);
+    std::string why;
+    const std::optional<batch::FigureRequest> request = batch::ParsePlotArguments(args, why);
+    ASSERT_TRUE(request) << name << ": " << why;
+    EXPECT_EQ(request->kind, name);
+    EXPECT_EQ(request->steps, figure.takesSteps ? 40u : 0u);
+    args.insert(args.begin(), "plot");
+    const BatchRun run = RunBatchOn(args);
+    ASSERT_EQ(run.status, 0) << name << ": " << run.err;
+    EXPECT_EQ(QImage(QString::fromStdString(file)).size(), QSize(figure.width, figure.height)) << name;
   }
 }
 

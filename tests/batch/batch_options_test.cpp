@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "batch_run.h"
+#include "model/decimal_text.h"
+#include "model/input_rules.h"
 #include "model/model_state.h"
 #include "runfile/run_file.h"
 #include "runfile/temp_dir.h"
@@ -47,7 +52,12 @@ TEST(BatchUsage, EveryUsageErrorExits2NamesTheFaultAndPrintsNothing) {
       {{"--set", "s=13.5", "target"}, "--set s=13.5: s must be a whole number from 1 to 50"},
       {{"--set", "s=0", "target"}, "--set s=0: s must be a whole number"},
       {{"--set", "s=51", "target"}, "--set s=51: s must be a whole number"},
-      {{"--set", "c=0.15", "target"}, "--set c=0.15: the common c must be above 0 with c*s below 1 (s = 13)"},
+      {{"--set", "c=0.15", "target"}, "--set c=0.15: the common c must be above 0 with c(1) + ... + c(13) below 1 (s = 13)"},
+      // 0.0909090909090909 * 11 is below 1, but the chain adds it 11 times and gets 1.
+      {{"--set", "s=11", "--set", "c=0.0909090909090909", "target"},
+       "--set c=0.0909090909090909: the common c must be above 0 with c(1) + ... + c(11) below 1"},
+      {{"--set", "s=3", "--set", "c2=0.9199999999999999", "target"},
+       "--set c2=0.9199999999999999: c(1) + ... + c(3) would not stay below 1"},
       {{"--set", "c=0", "target"}, "--set c=0:"},
       {{"--set", "c3=0.6", "target"}, "--set c3=0.6: c(1) + ... + c(13) would not stay below 1"},
       // A negative c would give the chain negative transition probabilities.
@@ -61,9 +71,20 @@ TEST(BatchUsage, EveryUsageErrorExits2NamesTheFaultAndPrintsNothing) {
       // A subnormal KK made the start point (v + 0.0001)/KK overflow into infinite prices.
       {{"--set", "KK=1e-320", "--set", "sigma=1e308", "--set", "mu=0", "path", "2"},
        "the target law cannot be built: KK must lie from 1e-300 to 1e300"},
-      // A coefficient stored beyond s does not reach the chain with a larger s whose sum it breaks.
-      {{"--set", "s=5", "--set", "c9=0.83", "--set", "s=12", "chain"},
-       "--set s=12: c(1) + ... + c(12) would not stay below 1"},
+      // A wider band shares half of what is left below 1; with almost nothing left the shares
+      // round the sum up to 1, and the band is refused as the design window refuses it.
+      {{"--set", "s=1", "--set", "c1=0.9999999999999999", "--set", "s=2", "chain"},
+       "--set s=2: with s = 2, c(1) + ... + c(2) = 1 is not below 1"},
+      // The law that the lognormal window refuses, with the value named.
+      {{"--set", "sigma=-1", "target"}, "the target law cannot be built: sigma = -1 gives a density"},
+      {{"--set", "sigma=1e-5", "chain"}, "the target law cannot be built: sigma = 1e-05 gives a density"},
+      {{"--set", "KK=1e301", "target"}, "KK must lie from 1e-300 to 1e300, not 1e+301"},
+      {{"--set", "KK=0", "target"}, "KK must be above 0, not 0"},
+      // A number a double cannot hold is named for what it is.
+      {{"--set", "mu=1e-400", "target"}, "--set mu=1e-400: '1e-400' underflows"},
+      {{"--set", "c3=-2.5e-999", "target"}, "--set c3=-2.5e-999: '-2.5e-999' underflows"},
+      {{"--set", "KK=1e400", "target"}, "--set KK=1e400: '1e400' overflows"},
+      {{"--set", "sigma=0.00001e-320", "target"}, "underflows"},
       {{"--set", "c1=-1e308", "--set", "c2=-1e308", "--set", "c3=0.9", "chain"},
        "--set c1=-1e308: c(1) must not be negative"},
       {{"--set", "sigma=0", "target"}, "sigma must not be 0"},
@@ -119,6 +140,8 @@ TEST(BatchUsage, EveryUsageErrorExits2NamesTheFaultAndPrintsNothing) {
       {{"fit"}, "fit: missing argument"},
       {{"fit", "-2"}, "fit: the number of steps must be a whole number"},
       {{"fit", "1", "2"}, "fit: too many arguments"},
+      // Distances of no counts at all would measure nothing.
+      {{"fit", "0"}, "fit: the number of steps must be at least 1"},
   };
   for (const Case& c : cases) {
     std::string what;
@@ -156,18 +179,116 @@ TEST(BatchUsage, RulesUseTheValuesSetBeforeThem) {
   }
 }
 
-TEST(BatchUsage, SettingSAloneKeepsTheCoefficients) {
-  // s 20 uses c(14..20) and d(14..20) as they stand (the start values 0.04 and 0.91): the chain of
-  // an explicit s = 20 with those values set by hand is the same.
+// s alone changes the band as the c/d design window's "Change s" does: from the start values
+// (s 13, c 0.04) to 20, the seven new c's share half of the 0.48 left below 1 and each new d is
+// 0.1. The chain is the one of those values set by hand.
+TEST(BatchUsage, SettingSAloneGivesTheNewColumnsTheDesignWindowsShares) {
   const BatchRun alone = RunBatchOn({"--set", "s=20", "chain"});
-  std::vector<std::string> byHand = {"--set", "s=20"};
+  auto start = std::make_unique<ModelState>();
+  SetStartValues(*start);
+  const double share = (1 - CoefficientSum(*start, 13)) / 2 / 7;
+  // By hand on a band widened in two steps, whose columns 14..20 first get other values.
+  std::vector<std::string> byHand = {"--set", "s=14", "--set", "s=20"};
   for (int i = 14; i <= 20; ++i) {
-    byHand.insert(byHand.end(), {"--set", "c" + std::to_string(i) + "=0.04", "--set", "d" + std::to_string(i) + "=0.91"});
+    byHand.insert(byHand.end(), {"--set", "c" + std::to_string(i) + "=" + ShortestNumberText(share), "--set",
+                                 "d" + std::to_string(i) + "=0.1"});
   }
   byHand.push_back("chain");
   ASSERT_EQ(alone.status, 0) << alone.err;
-  EXPECT_EQ(alone.out, RunBatchOn(byHand).out);
-  EXPECT_NE(alone.out, RunBatchOn({"chain"}).out);
+  const BatchRun set = RunBatchOn(byHand);
+  ASSERT_EQ(set.status, 0) << set.err;
+  EXPECT_TRUE(alone.out == set.out);
+  EXPECT_FALSE(alone.out == RunBatchOn({"chain"}).out);
+}
+
+// The largest distance |i - j| of a non-zero move of a chain CSV, and the largest distance of a
+// row sum from 1.
+struct ChainShape {
+  int bandWidth = 0;
+  double worstRowSum = 0;
+  int rows = 0;
+};
+
+ChainShape ShapeOf(const std::string& csv) {
+  ChainShape shape;
+  const std::vector<std::string> rows = Lines(csv);
+  shape.rows = static_cast<int>(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::vector<std::string> fields = testing::Fields(rows[i]);
+    double sum = 0;
+    for (std::size_t j = 0; j < fields.size(); ++j) {
+      const double p = std::stod(fields[j]);
+      sum += p;
+      const int distance = static_cast<int>(i > j ? i - j : j - i);
+      if (p != 0 && i != j && distance > shape.bandWidth) shape.bandWidth = distance;
+    }
+    shape.worstRowSum = std::max(shape.worstRowSum, std::fabs(sum - 1));
+  }
+  return shape;
+}
+
+// A sweep over s means what it says: s = N alone, and s = N followed by a common c, give an
+// N-band chain (moves of up to N cells) whose rows are probabilities summing to 1.
+TEST(BatchUsage, SettingSGivesAChainOfThatBandWidth) {
+  for (int n : {1, 13, 14, 20, 21, 50}) {
+    const std::string s = "s=" + std::to_string(n);
+    const std::string c = "c=" + ShortestNumberText(0.5 / n);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--set", s, "chain"}, std::vector<std::string>{"--set", s, "--set", c, "chain"}}) {
+      const BatchRun run = RunBatchOn(args);
+      ASSERT_EQ(run.status, 0) << args[1] << " " << args[args.size() - 2] << ": " << run.err;
+      const ChainShape shape = ShapeOf(run.out);
+      EXPECT_EQ(shape.rows, NN) << args[args.size() - 2];
+      EXPECT_EQ(shape.bandWidth, n) << args[args.size() - 2];
+      EXPECT_LT(shape.worstRowSum, 1e-12) << args[args.size() - 2];
+    }
+  }
+}
+
+// The start values hold c(21..50) = 0 and d(21..50) = 0; s alone never takes them into the chain,
+// so a run saved after it loads back.
+TEST(BatchUsage, SettingSAloneSavesARunThatLoadsBack) {
+  TempDir dir;
+  const std::string file = dir.File("wide.txt");
+  for (const char* s : {"s=21", "s=50"}) {
+    const BatchRun saved = RunBatchOn({"--set", s, "save", file, "5"});
+    ASSERT_EQ(saved.status, 0) << s << ": " << saved.err;
+    const BatchRun loaded = RunBatchOn({"--load", file, "chain"});
+    EXPECT_EQ(loaded.status, 0) << s << ": " << loaded.err;
+    EXPECT_TRUE(loaded.out == RunBatchOn({"--set", s, "chain"}).out) << s;
+  }
+}
+
+// A start whose point (v + 0.0001)/KK lies above 1 runs as given, but the user is told that the
+// path stays at its start; a start inside the range, and a command that walks no path, say nothing.
+TEST(BatchUsage, AStartAboveTheRangeIsWarnedAbout) {
+  struct Case {
+    std::vector<std::string> args;
+    bool warned;
+  } cases[] = {
+      {{"--initial", "20", "path", "3"}, true},
+      {{"--initial", "19.99995", "path", "3"}, true},
+      {{"--initial", "19.9999", "path", "3"}, false},  // its point is 1 itself
+      {{"--initial", "19.99", "path", "3"}, false},
+      {{"--set", "KK=0.0001", "density", "3"}, true},
+      {{"--set", "KK=0.00005", "--initial", "0", "fit", "3"}, true},
+      {{"--set", "KK=0.0003", "path", "2"}, false},
+      {{"--initial", "20", "target"}, false},
+      {{"path", "3"}, false},
+  };
+  for (const Case& c : cases) {
+    const BatchRun run = RunBatchOn(c.args);
+    const std::string what = c.args[c.args.size() - 2];
+    ASSERT_EQ(run.status, 0) << what << ": " << run.err;
+    EXPECT_FALSE(run.out.empty()) << what;
+    EXPECT_EQ(run.err.find("warning: the start") != std::string::npos, c.warned) << what << ": " << run.err;
+    if (c.warned) {
+      EXPECT_NE(run.err.find("the path stays at its start"), std::string::npos) << run.err;
+    }
+  }
+  // The arithmetic is kept: the path from 20 stays at 20 (its cents price floors 20.0001).
+  const BatchRun path = RunBatchOn({"--initial", "20", "path", "2"});
+  EXPECT_EQ(path.out, "step,price\n0,20.0001\n1,20.0001\n2,20.0001\n");
 }
 
 class BatchFiles : public ::testing::Test {

@@ -83,6 +83,20 @@ TEST_F(Installed, ProgramsRunFromThePrefix) {
   }
 }
 
+#ifdef PRICEMAPS_PYTHON_INSTALL_DIR
+// With only the prefix's package folder on the module path, and nothing else of the environment.
+TEST_F(Installed, PythonModuleImportsFromThePrefixAlone) {
+  const std::string packages = Path(PRICEMAPS_PYTHON_INSTALL_DIR);
+  const std::string probe =
+      "import pricemaps; m = pricemaps.Model(s=5, seed=3); "
+      "print(pricemaps.__version__, pricemaps.__file__, m.chain.shape, len(m.path(10)))";
+  const ShellResult run = RunShell("cd / && env -i PATH=/usr/bin:/bin " PRICEMAPS_PYTHON_RUNTIME " PYTHONPATH=" + Quoted(packages) + " " +
+                                   Quoted(PRICEMAPS_PYTHON_EXECUTABLE) + " -c " + Quoted(probe));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, PRICEMAPS_VERSION " " + packages + "/pricemaps/__init__.py (200, 200) 11\n");
+}
+#endif
+
 TEST_F(Installed, DesktopEntryAndAppStreamDescriptionAreValid) {
   const std::string entry = Path("share/applications/org.pricemaps.pricemaps.desktop");
   const ShellResult desktop = RunShell("desktop-file-validate " + Quoted(entry));

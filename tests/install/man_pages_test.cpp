@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/check_report.h"
+#include "analysis/check_figures.h"
 #include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 #include "shell_command.h"
@@ -181,7 +181,7 @@ TEST(ManPages, DescribeEveryFigureOfCheck) {
   RebuildModel(m);
   const std::string page = std::regex_replace(ManPageSource("pricemaps-batch"), std::regex(R"(\\-)"), "-");
   const std::string help = RunShell(Quoted(PRICEMAPS_BATCH_EXE) + " --help").out;
-  for (const batch::CheckFigure& figure : batch::CheckConstruction(m)) {
+  for (const analysis::CheckFigure& figure : analysis::CheckConstruction(m)) {
     EXPECT_NE(page.find(figure.name), std::string::npos) << figure.name;
     EXPECT_NE(help.find(figure.name), std::string::npos) << figure.name;
   }

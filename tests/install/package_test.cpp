@@ -6,6 +6,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <utility>
 #include <string>
 
 #include "installed_files.h"
@@ -17,6 +18,8 @@ namespace {
 using testing::Quoted;
 using testing::RunShell;
 using testing::ShellResult;
+
+namespace fs = std::filesystem;
 
 // One package for all the tests of this file; each tool is given at most two minutes.
 class DebianPackage : public ::testing::Test {
@@ -67,6 +70,12 @@ TEST_F(DebianPackage, ControlFieldsNameThePackageAndTheLibrariesItNeeds) {
   EXPECT_EQ(depends.find("-dev"), std::string::npos) << depends;
   // The fonts the windows are laid out for come along.
   EXPECT_NE(depends.find("fonts-liberation2"), std::string::npos) << depends;
+#ifdef PRICEMAPS_PYTHON_INSTALL_DIR
+  // The Python module's interpreter, of the minor version it was built for, and NumPy.
+  EXPECT_TRUE(std::regex_search(depends, std::regex(R"(python3 \(>= 3\.\d+~\), python3 \(<< 3\.\d+\))")))
+      << depends;
+  EXPECT_NE(depends.find("python3-numpy"), std::string::npos) << depends;
+#endif
 }
 
 TEST_F(DebianPackage, HoldsTheInstalledFilesUnderUsrOwnedByRoot) {
@@ -95,7 +104,32 @@ TEST_F(DebianPackage, ProgramsAreStrippedAndRunFromThePackage) {
   const ShellResult sections = RunShell("LC_ALL=C readelf -S " + Quoted(root + "/usr/bin/pricemaps"));
   ASSERT_EQ(sections.status, 0) << sections.err;
   EXPECT_EQ(sections.out.find(".debug_info"), std::string::npos);
+#ifdef PRICEMAPS_PYTHON_INSTALL_DIR
+  // The Python module from the package's own folder, which Debian's Python looks in when installed.
+  const std::string packages = root + "/usr/" PRICEMAPS_PYTHON_INSTALL_DIR;
+  const ShellResult python = RunShell("cd / && env -i PATH=/usr/bin:/bin " PRICEMAPS_PYTHON_RUNTIME " PYTHONPATH=" + Quoted(packages) + " " +
+                                      Quoted(PRICEMAPS_PYTHON_EXECUTABLE) +
+                                      " -c 'import pricemaps; print(pricemaps.__version__, pricemaps.Model().check()[\"irreducible\"])'");
+  EXPECT_EQ(python.out, PRICEMAPS_VERSION " 1.0\n") << python.err;
+  const ShellResult sysPath = RunShell(Quoted(PRICEMAPS_PYTHON_EXECUTABLE) + " -c 'import sys; print(sys.path)'");
+  EXPECT_NE(sysPath.out.find("'/usr/" PRICEMAPS_PYTHON_INSTALL_DIR "'"), std::string::npos) << sysPath.out;
+#endif
 }
+
+#ifdef PRICEMAPS_PYTHON_INSTALL_DIR
+// Importing the module as root writes byte-compiled files beside it; the package makes them on
+// install and removes them before removal, so that no folder is left behind.
+TEST_F(DebianPackage, MaintainerScriptsCompileAndCleanThePythonPackage) {
+  const std::string control = dir_->File("control");
+  ASSERT_EQ(RunShell("dpkg-deb -e " + Quoted(*deb_) + " " + Quoted(control)).status, 0);
+  for (const auto& [script, tool] : {std::pair{"postinst", "py3compile -p pricemaps"}, std::pair{"prerm", "py3clean -p pricemaps"}}) {
+    const std::string path = control + "/" + script;
+    EXPECT_NE(fs::status(path).permissions() & fs::perms::owner_exec, fs::perms::none) << script;
+    EXPECT_EQ(RunShell("sh -n " + Quoted(path)).status, 0) << script;
+    EXPECT_NE(testing::ReadWholeFile(path).find(tool), std::string::npos) << script;
+  }
+}
+#endif
 
 TEST_F(DebianPackage, LintianFindsNoError) {
   const ShellResult lint = RunShell("timeout 120 lintian --tag-display-limit 0 " + Quoted(*deb_));

@@ -113,5 +113,23 @@ TEST_F(ChangeOfS, GrowthToTheLastSlot) {
   EXPECT_NEAR(SumOfC(*m), (1 + 0.04) / 2, 1e-15);
 }
 
+// With almost nothing left below 1 the new share rounds the sum up to exactly 1 (0.9999999999999999
+// plus half of 1.1e-16): refused with the warning for s, changing nothing.
+TEST_F(ChangeOfS, ABandWhoseSharesRoundTheSumUpTo1IsRefused) {
+  m->s = 1;
+  m->c(1) = 0.9999999999999999;
+  const auto before = std::make_unique<ModelState>(*m);
+  const ChangeSResult result = ChangeS(*m, 2);
+  EXPECT_FALSE(result.accepted);
+  EXPECT_EQ(result.warning, "Problem with value of s  !!!");
+  EXPECT_EQ(result.reason, "with s = 2, c(1) + ... + c(2) = 1 is not below 1");
+  EXPECT_EQ(m->s, 1);
+  EXPECT_TRUE(m->c == before->c);
+  EXPECT_TRUE(m->d == before->d);
+  // A fraction, taken as its whole part by the window, is refused when the caller asks so.
+  EXPECT_TRUE(ChangeS(*m, 1.5).accepted);
+  EXPECT_FALSE(ChangeS(*m, 1.5, SFraction::Refused).accepted);
+}
+
 }  // namespace
 }  // namespace pricemaps

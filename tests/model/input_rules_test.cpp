@@ -90,16 +90,22 @@ TEST(InputRules, AcceptOrRefuseWithTheWindowsWarning) {
       {"c(1) with s 5 over 1", Rule::C, 0.85, kProblemC, {5, {}}, 1},
       {"c in slot 0, not part of the sum", Rule::C, 0.75, {}, {5, {}}, 0},
       {"c in slot 0 over 1", Rule::C, 0.85, kProblemC, {5, {}}, 0},
-      // The order of the sum decides at the last bit: 1.2 - 0.3 + 0.1 falls just below 1, and
-      // 0.6 - 0.3 + 0.7 lands on 1, where the sum with v in place of c(1) would differ.
-      {"c sum just below 1", Rule::C, 0.1, {}, {3, {0.3, 0.3, 0.6}}, 1},
-      {"c sum on 1", Rule::C, 0.7, kProblemC, {3, {0.3, 0.2, 0.1}}, 1},
-      // Every c: v > 0 and v*s < 1.
+      // The order of the sum decides at the last bit, and the rule adds the table as the chain
+      // and a load see it: 0.1 + 0.3 + 0.6 lands on 1 (where 1.2 - 0.3 + 0.1 would fall just
+      // below it), and 0.7 + 0.2 + 0.1 falls just below 1 (where 0.6 - 0.3 + 0.7 would land on it).
+      {"c sum on 1 in index order", Rule::C, 0.1, kProblemC, {3, {0.3, 0.3, 0.6}}, 1},
+      {"c sum below 1 in index order", Rule::C, 0.7, {}, {3, {0.3, 0.2, 0.1}}, 1},
+      // A value that, entered by its difference, seemed to keep the sum below 1 while the sum
+      // in index order is 1: the load would refuse such a run.
+      {"c(2) whose sum in order is 1", Rule::C, 0.9199999999999999, kProblemC, {3, {}}, 2},
+      // Every c: v > 0 and v added s times below 1.
       {"every c 0.07", Rule::EveryC, 0.07, {}},
       {"every c 0.08", Rule::EveryC, 0.08, kProblemEveryC},
       {"every c 0", Rule::EveryC, 0, kProblemEveryC},
       {"every c 0.15 with s 5", Rule::EveryC, 0.15, {}, {5, {}}},
       {"every c 0.2 with s 5", Rule::EveryC, 0.2, kProblemEveryC, {5, {}}},
+      // 0.0909090909090909 times 11 is below 1, but added 11 times it makes 1.
+      {"every c whose sum in order is 1", Rule::EveryC, 0.0909090909090909, kProblemEveryC, {11, {}}},
       // d and every d: 0 < v < 1.
       {"d 0.99", Rule::D, 0.99, {}},
       {"d 0", Rule::D, 0, kProblemD},
@@ -121,8 +127,9 @@ TEST(InputRules, AcceptOrRefuseWithTheWindowsWarning) {
     for (std::size_t i = 0; i < c.start.c.size(); ++i) m.c(static_cast<int>(i) + 1) = c.start.c[i];
     const Outcome checked = Check(c, m);
     EXPECT_EQ(checked.ok, c.warning.empty()) << c.what;
-    EXPECT_EQ(checked.reason, c.warning) << c.what;
     EXPECT_EQ(checked.shortReason, c.warning) << c.what;
+    // A refusal also says what the rule asks for, for callers that name the setting.
+    EXPECT_EQ(checked.reason.empty(), c.warning.empty()) << c.what;
   }
 }
 
@@ -173,6 +180,83 @@ TEST(InputRules, LargerSIsRefusedWhenItsCoefficientsWouldNotSumBelowOne) {
   EXPECT_FALSE(CheckS(m, 14, kTypedSBelow));
   EXPECT_FALSE(CheckS(m, 8.5, kDesignedSBelow, SFraction::Refused));
   EXPECT_EQ(CoefficientSum(m, 9), 0.04 + 0.04 + 0.04 + 0.04 + 0.04 + 0.04 + 0.04 + 0.04 + 0.83);
+}
+
+}  // namespace
+}  // namespace pricemaps
+
+namespace pricemaps {
+namespace {
+
+// The load's rule names the first input that breaks it, with its value, and gives the window's
+// warning for that input as the short reason.
+TEST(InputRules, RunInputsNameTheFirstInputThatBreaksItsRule) {
+  const struct {
+    const char* what;
+    void (*spoil)(ModelState&);
+    const char* reason;  // empty: kept
+    std::string_view warning;
+  } cases[] = {
+      {"start values", [](ModelState&) {}, "", {}},
+      {"s 0", [](ModelState& m) { m.s = 0; }, "s must be a whole number from 1 to 50", kProblemS},
+      {"s 51", [](ModelState& m) { m.s = 51; }, "s must be a whole number from 1 to 50", kProblemS},
+      {"c below 0", [](ModelState& m) { m.c(4) = -0.5; }, "c(4) = -0.5 is below 0", kProblemC},
+      {"c NaN", [](ModelState& m) { m.c(2) = std::numeric_limits<double>::quiet_NaN(); }, "c(2) = nan is below 0",
+       kProblemC},
+      {"sum 1 in index order", [](ModelState& m) { m.s = 3; m.c(1) = 0.04; m.c(2) = 0.9199999999999999; m.c(3) = 0.04; },
+       "c(1) + ... + c(3) = 1 is not below 1", kProblemC},
+      {"d 0 brought in by s", [](ModelState& m) { m.s = 21; }, "d(21) = 0 is not between 0 and 1", kProblemD},
+      {"d 1", [](ModelState& m) { m.d(13) = 1; }, "d(13) = 1 is not between 0 and 1", kProblemD},
+      {"alpha 1", [](ModelState& m) { m.alpha = 1; }, "alpha = 1 is not between 0 and 1", kProblemAlpha},
+      {"alphaN -0.1", [](ModelState& m) { m.alphaN(200) = -0.1; }, "alphaN(200) = -0.1 is not within 0 to 1",
+       kProblemAlpha},
+      {"alphaN 1 kept", [](ModelState& m) { m.alphaN(1) = 1; }, "", {}},
+  };
+  for (const auto& c : cases) {
+    ModelState m;
+    SetStartValues(m);
+    c.spoil(m);
+    const Outcome kept = CheckRunInputs(m);
+    EXPECT_EQ(kept.ok, *c.reason == 0) << c.what;
+    EXPECT_EQ(kept.reason, c.reason) << c.what;
+    EXPECT_EQ(kept.shortReason, c.warning) << c.what;
+  }
+}
+
+// A typed s that takes slots into use judges them by the same rule: d(14) = 0 (never set) is
+// refused.
+TEST(InputRules, ALargerSJudgesTheCoefficientsItTakesIn) {
+  ModelState m;
+  SetStartValues(m);
+  m.s = 5;
+  m.d(9) = 0;
+  EXPECT_TRUE(CheckS(m, 8, kTypedSBelow));
+  const Outcome refused = CheckS(m, 9, kTypedSBelow);
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(refused.shortReason, kProblemS);
+  EXPECT_EQ(refused.reason, "with s = 9, d(9) = 0 is not between 0 and 1");
+}
+
+// A start whose point lies above 1 is taken but warned about; at 1 or below, nothing is said.
+TEST(InputRules, AStartAboveTheRangeIsWarnedAbout) {
+  ModelState m;
+  SetStartValues(m);  // KK 20
+  const struct {
+    double KK, v;
+    bool warned;
+  } cases[] = {{20, 20, true},     {20, 19.99995, true}, {20, 19.9999, false}, {20, 10, false},
+               {20, 1e300, true},  {1e-4, 0, false},     {5e-5, 0, true},       {1e-4, 5e-5, true}};
+  for (const auto& c : cases) {
+    m.KK = c.KK;
+    const StartWarning warning = StartAboveRangeWarning(m, c.v);
+    EXPECT_EQ(!warning.shortText.empty(), c.warned) << c.KK << " " << c.v;
+    EXPECT_EQ(!warning.text.empty(), c.warned) << c.KK << " " << c.v;
+    EXPECT_TRUE(CheckInitialValue(m, c.v)) << "warned, not refused";
+  }
+  m.KK = 20;
+  EXPECT_EQ(StartAboveRangeWarning(m, 20).shortText, "Start above KK: the price stays there  !!!");
+  EXPECT_EQ(StartAboveRangeWarning(m, 20).text,
+            "the start 20 + 0.0001 lies above KK = 20, where no map moves it: the path stays at its start");
 }
 
 }  // namespace

@@ -218,9 +218,9 @@ TEST_P(RefusedLawTest, LeavesEveryFieldAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, RefusedLawTest,
     ::testing::Values(
-        RefusedLaw{"KKZero", 2.3, 1, 0, "KK must be above 0",
+        RefusedLaw{"KKZero", 2.3, 1, 0, "KK must be above 0, not 0",
                    "Problem with value of KK  !!!"},
-        RefusedLaw{"KKNegative", 2.3, 1, -20, "KK must be above 0",
+        RefusedLaw{"KKNegative", 2.3, 1, -20, "KK must be above 0, not -20",
                    "Problem with value of KK  !!!"},
         RefusedLaw{"SigmaZero", 2.3, 0, 20, "sigma must not be 0",
                    "Problem with value of sigma  !!!"},
@@ -229,9 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedLaw{"SigmaInfinite", 2.3, kInf, 20, "mu, sigma and KK must be finite numbers",
                    "Problem with the law: mu, sigma and KK must be finite numbers  !!!"},
         // Below 1e-300 the start point 0.0001/KK of a path overflows; above 1e300 its cents do.
-        RefusedLaw{"KKSubnormal", 0, 1e308, 1e-320, "KK must lie from 1e-300 to 1e300",
+        RefusedLaw{"KKSubnormal", 0, 1e308, 1e-320, "KK must lie from 1e-300 to 1e300, not 1e-320",
                    "Problem with value of KK  !!!"},
-        RefusedLaw{"KKHuge", 2.3, 1, 1e301, "KK must lie from 1e-300 to 1e300",
+        RefusedLaw{"KKHuge", 2.3, 1, 1e301, "KK must lie from 1e-300 to 1e300, not 1e+301",
                    "Problem with value of KK  !!!"},
         RefusedLaw{"KKInfinite", 2.3, 1, kInf, "mu, sigma and KK must be finite numbers",
                    "Problem with the law: mu, sigma and KK must be finite numbers  !!!"},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -16,6 +17,7 @@
 #include "model/model_state.h"
 #include "plot_files.h"
 #include "plots/coefficient_plots.h"
+#include "plots/figure_description.h"
 #include "plots/density_plot.h"
 #include "plots/map_graphs_plot.h"
 #include "plots/palette.h"
@@ -296,11 +298,21 @@ TEST(FigureOrder, TheTargetLawStartsAtTheFirstCell) {
   EXPECT_EQ(plot.LineCount(), 199);
 }
 
-// A path of a million steps outgrows the list: the list is given up at its bound instead of
-// growing without end, every line still reaches the image, and the files hold the image itself
-// (the PNG its pixels, scaled when asked for another size; the SVG and the PDF one embedded
-// picture and no lines).
-TEST(FigureBound, AMillionStepPathKeepsTheListBoundedAndTheFilesHoldTheImage) {
+QImage RenderedSvg(const QString& file, QSize size) {
+  QImage rendered(size, QImage::Format_RGB32);
+  rendered.fill(Qt::white);
+  QSvgRenderer renderer(file);
+  EXPECT_TRUE(renderer.isValid());
+  QPainter painter(&rendered);
+  renderer.render(&painter);
+  return rendered;
+}
+
+// A million lines drawn one by one outgrow the list: the list is given up at its bound instead of
+// growing without end, every line still reaches the image, and the files hold the image itself:
+// the PNG its pixels, scaled when asked for another size; the SVG and the PDF its pixels as
+// vertical lines, one for each run of a colour down a column, which render as the PNG.
+TEST(FigureBound, AMillionLinesKeepTheListBoundedAndTheFilesHoldTheImage) {
   const std::unique_ptr<ModelState> model = BuiltStartModel();
   ModelState& m = *model;
   Plot plot(kPricePicture);
@@ -324,12 +336,14 @@ TEST(FigureBound, AMillionStepPathKeepsTheListBoundedAndTheFilesHoldTheImage) {
       ASSERT_EQ(twice.pixel(2 * x + 1, 2 * y + 1), image.pixel(x, y)) << x << "," << y;
   const testing::SvgFigure svg = ReadSvg(dir.filePath("path.svg"));
   ASSERT_TRUE(svg.valid);
-  EXPECT_EQ(svg.strokes.images, 1);
-  EXPECT_TRUE(svg.strokes.lines.empty());
+  EXPECT_EQ(svg.strokes.images, 0);
+  EXPECT_GE(svg.strokes.lines.size(), static_cast<std::size_t>(image.width())) << "a line a column at least";
+  for (const QColor& line : svg.strokes.lines) EXPECT_EQ(line, PaletteColour(13));
+  EXPECT_EQ(RenderedSvg(dir.filePath("path.svg"), image.size()), image);
   const testing::PdfFigure pdf = ReadPdf(dir.filePath("path.pdf"));
   EXPECT_EQ(pdf.pages, 1);
-  EXPECT_EQ(pdf.strokes.images, 1);
-  EXPECT_TRUE(pdf.strokes.lines.empty());
+  EXPECT_EQ(pdf.strokes.images, 0);
+  EXPECT_EQ(pdf.strokes.lines, svg.strokes.lines);
 
   // A Clear starts a complete list again.
   plot.Clear();
@@ -348,6 +362,63 @@ TEST(FigureBound, APathUpToTheBoundIsListedWhole) {
   EXPECT_EQ(plot.Primitives().size(), Plot::kMaxPrimitives);
   plot.Line(0, 0, 1, 1, 15);
   EXPECT_FALSE(plot.ListComplete());
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::uint64_t kLongPathSteps = 1000000;  // the sanitizers run many times slower
+#else
+constexpr std::uint64_t kLongPathSteps = 10000000;
+#endif
+
+
+// A path of ten million steps, drawn as the window draws it, is a few thousand lines in its
+// list; its SVG and its PDF hold those lines and nothing else, stay small, and the SVG rendered
+// again is the PNG but for the smoothing along the lines' edges, at the picture's size and at
+// twice that.
+TEST(FigureBound, ATenMillionStepPathIsLinesInItsVectorFiles) {
+  const std::unique_ptr<ModelState> model = BuiltStartModel();
+  ModelState& m = *model;
+  m.iterations = static_cast<double>(kLongPathSteps) + 1;
+  Plot plot(kPricePicture);
+  plot.SetBackColour(kPlotBackground);
+  const FigureOutcome drawn =
+      DrawFigure(kPricePathFigure, m, plot, {.steps = kLongPathSteps, .startPrice = m.KK / 2, .colour = 13});
+  ASSERT_EQ(drawn.end, FigureOutcome::End::kDrawn);
+  EXPECT_EQ(plot.LineCount(), static_cast<long long>(kLongPathSteps));
+  ASSERT_TRUE(plot.ListComplete());
+  const testing::Strokes listed = ListedStrokes(plot);
+  EXPECT_GT(listed.lines.size(), 1000u);
+
+  QTemporaryDir dir;
+  for (int times : {1, 2}) {
+    const QSize size = kPricePicture * times;
+    const QString png = dir.filePath(QStringLiteral("path%1.png").arg(times));
+    const QString svg = dir.filePath(QStringLiteral("path%1.svg").arg(times));
+    const QString pdf = dir.filePath(QStringLiteral("path%1.pdf").arg(times));
+    ASSERT_TRUE(plot.WritePng(png, size));
+    ASSERT_TRUE(plot.WriteSvg(svg, size));
+    ASSERT_TRUE(plot.WritePdf(pdf, size));
+    EXPECT_LT(QFileInfo(svg).size(), 1000000) << times;
+    EXPECT_LT(QFileInfo(pdf).size(), 1000000) << times;
+
+    const testing::SvgFigure svgFigure = ReadSvg(svg);
+    ASSERT_TRUE(svgFigure.valid);
+    EXPECT_EQ(svgFigure.strokes.images, 0);
+    EXPECT_EQ(svgFigure.strokes.lines, listed.lines);
+    const testing::PdfFigure pdfFigure = ReadPdf(pdf);
+    EXPECT_EQ(pdfFigure.strokes.images, 0);
+    EXPECT_EQ(pdfFigure.strokes.lines, listed.lines);
+
+    const QImage picture = QImage(png).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(picture.size(), size);
+    if (times == 1) {
+      EXPECT_EQ(picture, plot.Image().convertToFormat(QImage::Format_RGB32));
+    }
+    const QImage rendered = RenderedSvg(svg, size);
+    // Every drawn pixel of either lies at most one pixel from a drawn pixel of the other.
+    EXPECT_EQ(DrawnPixelsApart(picture, rendered), 0) << times;
+    EXPECT_EQ(DrawnPixelsApart(rendered, picture), 0) << times;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -247,6 +248,49 @@ TEST_F(ReadRunInputsTest, OverlongItemIsRefused) {
   EXPECT_EQ(outcome.reason, m.fileName + ": line 1 holds no number");
   EXPECT_EQ(outcome.shortReason, "Not loaded: line 1 holds no number");
   ExpectSameInputs(m, before, "long item");
+}
+
+// The input block must be complete within the first 4 MiB. A saved block padded with blank lines
+// up to that bound loads; one more blank line and it is refused; and a file of 64 MiB of blank
+// lines is refused for the bound (read to its end, it would be refused for ending early).
+TEST_F(ReadRunInputsTest, AnInputBlockNotCompleteWithinItsBoundIsRefusedAtOnce) {
+  constexpr std::size_t kBound = 4u << 20;
+  m.saveCount = 0;
+  ASSERT_TRUE(WriteRunFile(m));
+  const std::string saved = ReadWholeFile(m.fileName);
+  const std::size_t block = saved.find("-----");
+  ASSERT_NE(block, std::string::npos);
+  // What the reader must take of the block: its last number and the byte that ends it.
+  const std::size_t blockBytes = saved.find_last_not_of(" \r\n", block - 1) + 2;
+  SetAwkwardInputs(m);
+  const ModelState before = m;
+  const std::string padded = dir.File("padded.txt");
+  for (const std::size_t blank : {kBound - blockBytes, kBound - blockBytes + 1}) {
+    WriteWholeFile(padded, std::string(blank, '\n') + saved);
+    ModelState loaded = before;
+    loaded.fileName = padded;
+    const Outcome outcome = ReadRunInputs(loaded);
+    if (blank + blockBytes <= kBound) {
+      EXPECT_TRUE(outcome) << blank << ": " << outcome.reason;
+      EXPECT_EQ(loaded.s, 13);
+    } else {
+      EXPECT_FALSE(outcome) << blank;
+      EXPECT_EQ(outcome.reason, padded + " holds no complete input data within its first 4 MiB");
+      EXPECT_EQ(outcome.shortReason, "Not loaded: the file holds no complete input data within its first 4 MiB");
+      ExpectSameInputs(loaded, before, "padded beyond the bound");
+    }
+  }
+
+  const std::string huge = dir.File("huge.txt");
+  WriteWholeFile(huge, std::string(16 * kBound, '\n'));
+  m.fileName = huge;
+  const auto start = std::chrono::steady_clock::now();
+  const Outcome outcome = ReadRunInputs(m);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_FALSE(outcome);
+  EXPECT_EQ(outcome.shortReason, "Not loaded: the file holds no complete input data within its first 4 MiB");
+  EXPECT_LT(seconds, 1.0);
+  ExpectSameInputs(m, before, "64 MiB of blank lines");
 }
 
 // With no name at all the warning still says why.

@@ -124,14 +124,14 @@ TEST_F(WriteRunFileTest, StartPriceKeepsTwoDecimalsAndFloorsTheRest) {
 
 TEST_F(WriteRunFileTest, NegativeNumbersAreWrittenWithAMinusInsteadOfTheBlank) {
   m.mu = -0.5;
-  m.c(2) = -0.1;
+  m.sigma = -0.1;
   m.saveCount = 0;
   ASSERT_TRUE(WriteRunFile(m));
   const std::vector<std::string> lines = FileLines();
   EXPECT_EQ(lines.at(2), "-0.5 ");
-  EXPECT_EQ(lines.at(6), "-0.1 ");
+  EXPECT_EQ(lines.at(3), "-0.1 ");
   EXPECT_EQ(lines.at(235), "-0.5     =mu");
-  EXPECT_EQ(lines.at(242), "-0.1     =c( 2 )");
+  EXPECT_EQ(lines.at(236), "-0.1     =sigma");
 }
 
 TEST_F(WriteRunFileTest, SavingTwiceAgreesUpToTheSecondDashLineOnly) {
@@ -207,6 +207,12 @@ TEST_F(WriteRunFileTest, RefusesInputsThatWouldNotReadBack) {
       {"initial inf", [](ModelState& s) { s.initialValue = -std::numeric_limits<double>::infinity(); },
        "Not saved: an input is not a finite number"},
       {"no name", [](ModelState& s) { s.fileName.clear(); }, "Not saved: no file name given"},
+      // Inputs that the load would refuse: such a file would lose the run it claims to hold.
+      {"c below 0", [](ModelState& s) { s.c(2) = -0.1; }, "Not saved: c(2) = -0.1 is below 0"},
+      {"d 0 in use", [](ModelState& s) { s.d(4) = 0; }, "Not saved: d(4) = 0 is not between 0 and 1"},
+      {"alpha 1", [](ModelState& s) { s.alpha = 1; }, "Not saved: alpha = 1 is not between 0 and 1"},
+      {"alphaN above 1", [](ModelState& s) { s.alphaN(9) = 1.5; },
+       "Not saved: alphaN(9) = 1.5 is not within 0 to 1"},
       // Its cents, KK * (x * 100), would be infinite.
       {"initial 1e307", [](ModelState& s) { s.initialValue = 1e307; },
        "Not saved: the initial value lies too far beyond the price range"},

@@ -7,6 +7,7 @@
 #include "windows/common/controls.h"
 #include "windows/common/geometry.h"
 #include "windows/common/number_text.h"
+#include "plots/figure_description.h"
 #include "plots/map_graphs_plot.h"
 #include "plots/palette.h"
 #include "plots/read_outs.h"
@@ -68,12 +69,7 @@ void Form3::FormLoad() {
 
 void Form3::Command1Click() {
   Picture1->Clear();
-  m_.minY = MaxOf(0, m_.minX - m_.s / 200.0);
-  m_.maxY = MinOf(1, m_.maxX + m_.s / 200.0);
-  // Some fourteen thousand lines: one painter for all of them.
-  plots::Plot& plot = Picture1->plot();
-  plots::Plot::Batch batch(plot);
-  plots::DrawMapGraphs(m_, plot);
+  plots::DrawFigure(plots::kMapGraphsFigure, m_, Picture1->plot());
 }
 
 void Form3::Command2Click() {

@@ -2,13 +2,14 @@
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFrame>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <cmath>
 
-#include "maps/initial_value_rule.h"
 #include "maps/map_evaluation.h"
+#include "model/input_rules.h"
 #include "maps/step_count.h"
 #include "maps/visit_count.h"
 #include "runfile/run_file.h"
@@ -16,6 +17,7 @@
 #include "windows/common/geometry.h"
 #include "windows/common/long_task.h"
 #include "windows/common/number_text.h"
+#include "plots/figure_description.h"
 #include "plots/palette.h"
 #include "plots/price_path_plot.h"
 #include "plots/read_outs.h"
@@ -32,9 +34,7 @@ const QColor kBrightGreen = PaletteColour(10);
 // The path colour of "Continue drawing" and of the one-colour mode: light red.
 constexpr int kContinueColour = 12;
 const QString kSaved = QStringLiteral("Saved");
-// A long path reports its progress after this many pieces, and its picture repaints ten times a
-// second (a repaint of the whole picture costs as much as some thousands of pieces).
-constexpr std::uint64_t kPiecesPerReport = 256;
+// A long path's picture repaints ten times a second while it is drawn.
 constexpr qint64 kRepaintEveryMs = 100;
 
 }  // namespace
@@ -97,7 +97,7 @@ void Form4::FormLoad() {
   Text1->setText(NumberText(m_.KK / 2));
   Text2->setText(NumberText(m_.iterations));
   Text3->setText(NumberText(m_.saveCount));
-  Text4->setText(QString::fromStdString(m_.fileName));
+  Text4->setText(QFile::decodeName(QByteArray::fromStdString(m_.fileName)));
 }
 
 void Form4::SetPlotScale() {
@@ -111,43 +111,34 @@ void Form4::ClearSaved() {
 }
 
 void Form4::DrawPath(double startPrice, int colour) {
+  // A path of `iterations` points ends at the step number of its whole part.
+  const std::uint64_t last = WholeSteps(m_.iterations);
+  const std::uint64_t steps = last > 0 ? last - 1 : 0;
+  LongTask task(this, QStringLiteral("Drawing the price path"), static_cast<double>(steps));
+  // The picture is asked to repaint now and then, so a long drawing shows its progress whenever
+  // the task lets events through. A cancelled drawing keeps what it drew and ends where it
+  // stands, so "Continue drawing" carries on from the last price on the screen.
+  QElapsedTimer sinceRepaint;
+  sinceRepaint.start();
+  const plots::FigureOutcome drawn = plots::DrawFigure(
+      plots::kPricePathFigure, m_, Picture1->plot(), {.steps = steps, .startPrice = startPrice, .colour = colour},
+      [&](std::uint64_t stepsDone) {
+        if (sinceRepaint.elapsed() >= kRepaintEveryMs) {
+          Picture1->update();
+          sinceRepaint.restart();
+        }
+        return task.Step(static_cast<double>(stepsDone));
+      });
   // A start taken under one price range can overflow under another: the lognormal window may
   // have changed KK since it was typed, or since the last path ended there. Such a path is not
   // drawn, and the window's message place says why.
-  if (const Outcome checked = CheckInitialValue(m_, startPrice); !checked) {
-    SaveProblem->setText(QString::fromStdString(checked.shortReason));
+  if (drawn.end == plots::FigureOutcome::End::kRefused) {
+    SaveProblem->setText(QString::fromStdString(drawn.shortNote));
     return;
   }
-  double x = StartPoint(m_, startPrice);
-  double previous = m_.KK * x;
-  double price = 0;
-  // A path of `iterations` points ends at the step number of its whole part.
-  const std::uint64_t last = WholeSteps(m_.iterations);
-  LongTask task(this, QStringLiteral("Drawing the price path"), static_cast<double>(last) - 1);
-  // The whole path goes to one painter; the picture is asked to repaint now and then, so a long
-  // drawing shows its progress whenever the task lets events through.
-  plots::Plot& plot = Picture1->plot();
-  plots::Plot::Batch batch(plot);
-  QElapsedTimer sinceRepaint;
-  sinceRepaint.start();
-  for (std::uint64_t i = 2; i <= last; ++i) {
-    x = RandomStep(m_, x);
-    price = m_.KK * x;
-    plots::DrawPricePathPiece(plot, i, previous, price, colour);
-    previous = price;
-    // A cancelled drawing keeps what it drew and ends where it stands, so "Continue drawing"
-    // carries on from the last price on the screen. The task hears of every so many pieces (a
-    // piece takes a small fraction of the time the task takes to read its clock).
-    if (i % kPiecesPerReport != 0) continue;
-    if (sinceRepaint.elapsed() >= kRepaintEveryMs) {
-      Picture1->update();
-      sinceRepaint.restart();
-    }
-    if (!task.Step(static_cast<double>(i - 1))) break;
-  }
+  ShowStartWarning(startPrice);
   // The pieces after the last repaint show too.
   Picture1->update();
-  m_.currentValue = price;
 }
 
 void Form4::Command1Click() {
@@ -188,6 +179,15 @@ void Form4::ShowSaveProblem(const Outcome& refused) {
   SaveProblem->setToolTip(QString::fromStdString(refused.reason));
 }
 
+// A start the maps never move (its point lies above 1) is drawn as given; the message place says
+// why the path is a flat line at its start.
+void Form4::ShowStartWarning(double startPrice) {
+  const StartWarning warning = StartAboveRangeWarning(m_, startPrice);
+  if (warning.shortText.empty()) return;
+  SaveProblem->setText(QString::fromStdString(warning.shortText));
+  SaveProblem->setToolTip(QString::fromStdString(warning.text));
+}
+
 void Form4::Command5Click() { Picture1->Clear(); }
 
 void Form4::Command6Click() {
@@ -213,6 +213,7 @@ void Form4::Text1Change() {
   const double v = ReadNumber(Text1->text());
   if (const Outcome checked = CheckInitialValue(m_, v); checked) {
     m_.initialValue = v;
+    ShowStartWarning(v);
   } else {
     SaveProblem->setText(QString::fromStdString(checked.shortReason));
   }
@@ -231,7 +232,7 @@ void Form4::Text3Change() {
 
 void Form4::Text4Change() {
   ClearSaved();
-  m_.fileName = Text4->text().toStdString();
+  m_.fileName = QFile::encodeName(Text4->text()).toStdString();
 }
 
 void Form4::closeEvent(QCloseEvent* event) {

@@ -75,6 +75,7 @@ class Form4 : public Form {
   void DrawPath(double startPrice, int colour);
   // Shows why a save wrote nothing.
   void ShowSaveProblem(const Outcome& refused);
+  void ShowStartWarning(double startPrice);
 };
 
 }  // namespace pricemaps::ui

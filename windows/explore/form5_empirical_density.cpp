@@ -32,14 +32,11 @@ Form5::Form5(WindowRegistry& registry, ModelState& state) : Form(registry, state
 }
 
 void Form5::FormLoad() {
-  m_.empiricalMax = 0;
-  for (int i = 1; i <= NN; ++i) {
-    if (m_.empiricalDensity(i) > m_.empiricalMax) m_.empiricalMax = m_.empiricalDensity(i);
-  }
-  plots::SetDensityScale(m_, Picture1->plot());
+  plots::SetDensityRange(m_, Picture1->plot());
 }
 
 void Form5::Command1Click() {
+  // On the range set when the window opened (see SetDensityRange).
   plots::DrawDensityPlot(m_, Picture1->plot());
   ShowFit();
 }

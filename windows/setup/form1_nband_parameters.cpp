@@ -4,6 +4,7 @@
 
 #include "maps/rebuild_model.h"
 #include "model/input_rules.h"
+#include "model/uniform_alpha.h"
 #include "windows/common/controls.h"
 #include "windows/common/geometry.h"
 #include "windows/common/number_text.h"
@@ -161,6 +162,7 @@ void Form1::Text6Change() {
       m_.d(i) = v;
       if (i <= 13) SetBoxText(Text2[i + 12], NumberText(v));  // a wider band has no more boxes
     }
+    KeepCommonValue(m_.d, v);
   } else {
     ShowWarning(checked);
   }
@@ -173,9 +175,21 @@ void Form1::Text7Change() {
       m_.c(i) = v;
       if (i <= 13) SetBoxText(Text2[i - 1], NumberText(v));  // a wider band has no more boxes
     }
+    KeepCommonValue(m_.c, v);
   } else {
     ShowWarning(checked);
   }
+}
+
+// Each box written above runs its own handler, which stores the value as the box shows it (15
+// digits) when its rule takes it against the coefficients of that moment, while the later slots
+// still hold their old values. A value of more digits could so leave a mixture of the common
+// value and its rounding whose sum reaches 1. The common value is the one its rule judged, so
+// every coefficient in use ends with it, and the message place, where a box may have refused its
+// rounding, is cleared as for any accepted input.
+void Form1::KeepCommonValue(Table<double, 0, kMaxS>& coefficients, double v) {
+  for (int i = 1; i <= m_.s; ++i) coefficients(i) = v;
+  Text5->setText(QString());
 }
 
 void Form1::Command1Click() {
@@ -187,7 +201,7 @@ void Form1::Command1Click() {
 void Form1::Command2Click() { GoTo<Form8>(); }
 
 void Form1::Command3Click() {
-  for (int i = 1; i <= NN; ++i) m_.alphaN(i) = m_.alpha;
+  CopyAlphaToAlphaFunction(m_);
 }
 
 void Form1::Command4Click() { registry_.Show<Form11>(); }

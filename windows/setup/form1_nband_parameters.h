@@ -61,6 +61,7 @@ class Form1 : public Form {
   CaptionButton* Command4;
 
  private:
+  void KeepCommonValue(Table<double, 0, kMaxS>& coefficients, double v);
   void ColourBoxes();
   // The warning of a refused value in the message box.
   void ShowWarning(const Outcome& refused);

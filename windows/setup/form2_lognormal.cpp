@@ -1,5 +1,6 @@
 #include "windows/setup/form2_lognormal.h"
 
+#include <QFile>
 #include <cmath>
 
 #include "maps/rebuild_model.h"
@@ -8,6 +9,7 @@
 #include "windows/common/controls.h"
 #include "windows/common/geometry.h"
 #include "windows/common/number_text.h"
+#include "plots/figure_description.h"
 #include "plots/palette.h"
 #include "plots/read_outs.h"
 #include "plots/target_plot.h"
@@ -48,7 +50,7 @@ void Form2::FormLoad() {
   SetBoxText(Text1, NumberText(m_.mu));
   SetBoxText(Text2, NumberText(m_.sigma));
   SetBoxText(Text3, NumberText(m_.KK));
-  SetBoxText(Text4, QString::fromStdString(m_.fileName));
+  SetBoxText(Text4, QFile::decodeName(QByteArray::fromStdString(m_.fileName)));
   if (BuildLaw()) DrawTargetPlot();
 }
 
@@ -59,7 +61,7 @@ void Form2::Text2Change() { m_.sigma = ReadNumber(Text2->text()); }
 void Form2::Text3Change() { m_.KK = ReadNumber(Text3->text()); }
 
 // The file name box names the file that the load reads, so what the user types there is used.
-void Form2::Text4Change() { m_.fileName = Text4->text().toStdString(); }
+void Form2::Text4Change() { m_.fileName = QFile::encodeName(Text4->text()).toStdString(); }
 
 void Form2::Command1Click() {
   const bool usable = BuildLaw();
@@ -102,10 +104,9 @@ void Form2::Command3Click() {
 }
 
 void Form2::DrawTargetPlot() {
-  m_.priceStep = m_.KK / 200;
-  const plots::TargetDensity density = plots::DrawTargetPlot(m_, Picture1->plot());
+  const plots::FigureOutcome drawn = plots::DrawFigure(plots::kTargetFigure, m_, Picture1->plot());
   // The same refusal that "Continue" gives for such a law, so the two never disagree.
-  if (density == plots::TargetDensity::kNotScalable) ShowWarning(CheckDensityScale(m_));
+  if (!drawn.note.empty()) ShowWarning(CheckDensityScale(m_));
 }
 
 bool Form2::BuildLaw() {

@@ -3,6 +3,7 @@
 #include "maps/rebuild_model.h"
 #include "model/band_half_width_change.h"
 #include "model/input_rules.h"
+#include "model/uniform_alpha.h"
 #include "plots/coefficient_plots.h"
 #include "plots/palette.h"
 #include "plots/read_outs.h"
@@ -132,7 +133,7 @@ void Form8::Command2Click() {
 }
 
 void Form8::Command3Click() {
-  for (int i = 1; i <= NN; ++i) m_.alphaN(i) = m_.alpha;
+  CopyAlphaToAlphaFunction(m_);
 }
 
 void Form8::Command4Click() { registry_.Show<Form12>(); }

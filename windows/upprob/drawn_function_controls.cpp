@@ -19,11 +19,12 @@ void LoadDrawingControls(const ModelState& m, PictureBox* picture, QLineEdit* al
   SetBoxText(alphaBox, NumberText(m.alpha));
 }
 
-void ChangeAlphaFromBox(ModelState& m, QLineEdit* alphaBox) {
+void ChangeAlphaFromBox(ModelState& m, QLineEdit* alphaBox, CaptionLabel* warning) {
   const double typed = ReadNumber(alphaBox->text());
-  ChangeAlphaTo(m, typed);
+  const std::string held = ChangeAlphaTo(m, typed);
   RebuildModel(m);
   if (m.alpha != typed) SetBoxText(alphaBox, NumberText(m.alpha));
+  ShowNodeWarning(warning, held);
 }
 
 CaptionLabel* NewNodeWarning(QWidget* parent, Twips place) {
@@ -40,13 +41,21 @@ void ClearNodeWarning(CaptionLabel* warning) {
   warning->hide();
 }
 
+void ShowNodeWarning(CaptionLabel* warning, const std::string& text) {
+  if (text.empty()) {
+    ClearNodeWarning(warning);
+    return;
+  }
+  warning->setText(QString::fromStdString(text));
+  warning->show();
+  warning->raise();
+}
+
 void PressNode(ModelState& m, int& count, PictureBox* picture, CaptionLabel* warning, float x,
                float y) {
   const NodePress press = AddClickedNode(m, count, x, y);
   if (!press.accepted) {
-    warning->setText(QString::fromStdString(press.warning));
-    warning->show();
-    warning->raise();
+    ShowNodeWarning(warning, press.warning);
     return;
   }
   plots::DrawNodePiece(m, picture->plot(), press.index);

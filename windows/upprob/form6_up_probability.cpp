@@ -4,6 +4,7 @@
 
 #include "maps/rebuild_model.h"
 #include "model/drawn_functions.h"
+#include "plots/figure_description.h"
 #include "plots/palette.h"
 #include "plots/read_outs.h"
 #include "plots/up_probability_plot.h"
@@ -61,14 +62,14 @@ void Form6::FormUnload() { registry_.Close<Form7>(); }
 void Form6::DrawUpProbabilityPlot() {
   m_.upNodeCount = 0;
   ClearNodeWarning(NodeWarning);
-  plots::DrawUpProbabilityPlot(m_, Picture1->plot());
+  plots::DrawFigure(plots::kUpProbabilityFigure, m_, Picture1->plot());
 }
 
 void Form6::Command1Click() { DrawUpProbabilityPlot(); }
 
 void Form6::Command2Click() { close(); }
 
-void Form6::Command3Click() { ChangeAlphaFromBox(m_, Text1); }
+void Form6::Command3Click() { ChangeAlphaFromBox(m_, Text1, NodeWarning); }
 
 void Form6::Command4Click() {
   m_.upInputMode = 1;
@@ -78,8 +79,9 @@ void Form6::Command4Click() {
 }
 
 void Form6::Command5Click() {
-  CalculateProbUpFunction(m_);
+  const int held = CalculateProbUpFunction(m_);
   RebuildModel(m_, RebuildFrom::UpDownMatrices);
+  ShowNodeWarning(NodeWarning, HeldCellsNote(held));
 }
 
 void Form6::Command6Click() { registry_.Show<Form9>(); }

@@ -60,7 +60,7 @@ void Form9::Command2Click() {
   registry_.Close<Form10>();
 }
 
-void Form9::Command3Click() { ChangeAlphaFromBox(m_, Text1); }
+void Form9::Command3Click() { ChangeAlphaFromBox(m_, Text1, NodeWarning); }
 
 void Form9::Command4Click() {
   m_.alphaInputMode = 1;
@@ -72,8 +72,9 @@ void Form9::Command4Click() {
 }
 
 void Form9::Command5Click() {
-  CalculateAlphaFunction(m_);
+  const int held = CalculateAlphaFunction(m_);
   RebuildModel(m_, RebuildFrom::SplitUpDown);
+  ShowNodeWarning(NodeWarning, HeldCellsNote(held));
 }
 
 void Form9::Picture1MouseDown(Qt::MouseButton button, float x, float y) {

@@ -2,6 +2,8 @@
 // end, "Save" and its "Saved", the empirical density counts, long work that is cancelled, and
 // what a new visit of the window resets.
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <csignal>
 #include <initializer_list>
 #include <set>
 
@@ -234,9 +237,32 @@ TEST_F(Form4Test, InitialValueWhosePricesWouldOverflowIsRefused) {
   // its price.
   PasteInto(form.Text1, "1e300");
   EXPECT_EQ(state.initialValue, 1e300);
-  EXPECT_EQ(form.SaveProblem->text(), "");
+  EXPECT_EQ(form.SaveProblem->text(), "Start above KK: the price stays there  !!!");
   Click(form.Command1);
   EXPECT_TRUE(std::isfinite(state.currentValue));
+}
+
+// A start whose point (v + 0.0001)/KK lies above 1 is taken as typed and drawn with the given
+// arithmetic, but no map moves it: the message place says so, as soon as it is typed and again
+// when it is drawn, and the tooltip says why. A start inside the range says nothing.
+TEST_F(Form4Test, AStartAboveTheRangeIsWarnedAbout) {
+  Form4& form = Open<Form4>();
+  const struct {
+    const char* typed;
+    bool warned;
+  } cases[] = {{"20", true}, {"19.99995", true}, {"19.9999", false}, {"0", false}, {"25", true}};
+  for (const auto& c : cases) {
+    TypeInto(form.Text1, c.typed);
+    EXPECT_EQ(state.initialValue, ReadNumber(QString::fromUtf8(c.typed))) << c.typed;
+    EXPECT_EQ(form.SaveProblem->text(), c.warned ? "Start above KK: the price stays there  !!!" : "") << c.typed;
+    Click(form.Command1);
+    EXPECT_EQ(form.SaveProblem->text(), c.warned ? "Start above KK: the price stays there  !!!" : "") << c.typed;
+    if (c.warned) {
+      EXPECT_TRUE(form.SaveProblem->toolTip().contains("the path stays at its start")) << c.typed;
+      // The path keeps its start point: KK * x with x = (v + 0.0001)/KK.
+      EXPECT_EQ(state.currentValue, state.KK * ((state.initialValue + 0.0001) / state.KK)) << c.typed;
+    }
+  }
 }
 
 // A start accepted under one KK is drawn under another: the lognormal window may have narrowed
@@ -429,8 +455,10 @@ TEST_P(Form4LongDrawingTest, ACancelledDrawingKeepsWhatItDrewAndEndsAtItsLastPri
   EXPECT_EQ(form.Picture1->LineCount(), 29);
 }
 
+// Drawings that outlast the half second before the progress shows: ten million steps take about
+// that long now, a hundred million surely longer.
 INSTANTIATE_TEST_SUITE_P(Huge, Form4LongDrawingTest,
-                         ::testing::Values("1e7", "4294967296.5", "1e300"));
+                         ::testing::Values("1e8", "4294967296.5", "1e300"));
 
 TEST_F(Form4Test, ClosingTheWindowDuringLongWorkStopsTheWorkThenCloses) {
   const QString path = dir.filePath("run.txt");
@@ -482,6 +510,40 @@ TEST_P(Form4LongSaveTest, ACancelledSaveLeavesTheEarlierFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Huge, Form4LongSaveTest, ::testing::Values("1e7", "1e9", "1e300"));
+
+// Past a file-size limit (the program ignores SIGXFSZ, as here) the save fails with the window's
+// warning, the earlier file and the window's work stay, and the next save within the limit works.
+TEST_F(Form4Test, ASaveBeyondTheFileSizeLimitSaysSoAndTheWorkGoesOn) {
+  Form4& form = Open<Form4>();
+  const QString path = dir.filePath("run.txt");
+  TypeInto(form.Text4, path);
+  TypeInto(form.Text3, "0");
+  Click(form.Command4);
+  const QByteArray earlier = FileContents(path);
+  Click(form.Command1);
+  const long long lines = form.Picture1->LineCount();
+
+  TypeInto(form.Text3, "100000");
+  rlimit before {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = before;
+  limited.rlim_cur = 65536;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  Click(form.Command4);
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previous);
+
+  EXPECT_EQ(form.Label6->text(), "");
+  EXPECT_EQ(form.SaveProblem->text(), "Not saved: File too large");
+  EXPECT_EQ(FileContents(path), earlier);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"run.txt"});
+  EXPECT_EQ(form.Picture1->LineCount(), lines);
+  TypeInto(form.Text3, "10");
+  Click(form.Command4);
+  EXPECT_EQ(form.Label6->text(), "Saved");
+  EXPECT_EQ(CountLines(path), 418 + 4 * 13 + 10);
+}
 
 TEST_F(Form4Test, ANewVisitResetsTheStartButKeepsTheFileSettings) {
   Form4& form = Open<Form4>();

@@ -9,6 +9,7 @@
 
 #include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
+#include "model/input_rules.h"
 #include "support/window_test.h"
 #include "plots/palette.h"
 #include "windows/common/text_box.h"
@@ -240,6 +241,48 @@ TEST_F(Form1Test, TheCBoxesKeepTheSumBelow1) {
   TypeInto(f.Text2[1], "0.6");
   EXPECT_EQ(state.c(2), 0);
   EXPECT_EQ(Message(), kProblemC);
+}
+
+// The sum the boxes keep below 1 is the chain's, added from c(1) up: a value that only seems to
+// fit (11 times 0.0909090909090909 is below 1, added 11 times it is 1) is refused, typed or pasted,
+// so that a run saved from these values loads back.
+TEST_F(Form1Test, TheSumRuleAddsTheCoefficientsInIndexOrder) {
+  Form1& f = Open();
+  PasteInto(f.Text1, "11");
+  ASSERT_EQ(state.s, 11);
+  const ModelState before = state;
+  PasteInto(f.Text7, "0.0909090909090909");
+  EXPECT_EQ(Message(), kProblemAllC);
+  EXPECT_EQ(state.c, before.c);
+  PasteInto(f.Text7, "0.09090909090909");
+  EXPECT_EQ(state.c(11), 0.09090909090909);
+  // One box: with s = 3, c(1) = c(3) = 0.04, the value 0.9199999999999999 for c(2) adds to 1.
+  PasteInto(f.Text1, "3");
+  PasteInto(f.Text7, "0.04");
+  PasteInto(f.Text2[1], "0.9199999999999999");
+  EXPECT_EQ(Message(), kProblemC);
+  EXPECT_EQ(state.c(2), 0.04);
+  TypeInto(f.Text2[1], "0.9199999999999999");
+  EXPECT_EQ(Message(), kProblemC);
+  EXPECT_EQ(state.c(2), 0.919999999999999);  // the last prefix that kept the rule
+}
+
+// "Change all c's to" writes each box, whose own handler stores the value as the box shows it.
+// With more digits than a box shows (0.19999999999999998 shows as 0.2), the boxes' roundings and
+// the common value used to mix into a sum of exactly 1, which a saved run could not load; every c
+// in use now ends with the common value its rule judged.
+TEST_F(Form1Test, ChangeAllCsEndsWithTheValueItsRuleJudged) {
+  Form1& f = Open();
+  PasteInto(f.Text1, "5");
+  PasteInto(f.Text7, "0.19999999999999998");
+  EXPECT_EQ(Message(), kNoMessage);  // the last box refused its rounding 0.2, but the value is taken
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(state.c(i), 0.19999999999999998) << i;
+  EXPECT_EQ(f.Text2[4]->text(), "0.2");
+  EXPECT_TRUE(CheckRunInputs(state)) << CheckRunInputs(state).reason;
+  PasteInto(f.Text6, "0.99999999999999989");  // each box shows 1, which a d box refuses
+  EXPECT_EQ(Message(), kNoMessage);
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(state.d(i), 0.99999999999999989) << i;
+  EXPECT_TRUE(CheckRunInputs(state)) << CheckRunInputs(state).reason;
 }
 
 TEST_F(Form1Test, TheRuleAppliesToBoxesBeyondSToo) {

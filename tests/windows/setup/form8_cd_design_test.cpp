@@ -396,6 +396,25 @@ TEST_F(Form8Test, ChangeSGivesTheNewColumnsHalfOfWhatIsLeft) {
   ExpectColumns(20);
 }
 
+// With almost nothing left below 1, the new column's share rounds the sum up to exactly 1: such a
+// band is refused with the window's warning for s, as any refused s is, and nothing changes, so
+// that a run saved afterwards still loads.
+TEST_F(Form8Test, ChangeSRefusesABandWhoseSharesRoundTheSumUpTo1) {
+  state.s = 1;
+  state.c(1) = 0.9999999999999999;
+  Form8& f = Open();
+  const ModelState before = state;
+  ChangeS("2");
+  EXPECT_EQ(Message(), kProblemS);
+  EXPECT_EQ(state.s, 1);
+  EXPECT_EQ(state.c, before.c);
+  EXPECT_EQ(state.d, before.d);
+  EXPECT_EQ(f.Label3->text(), "1");
+  // A band of 1 keeps it: the sum of c(1) alone is below 1.
+  ChangeS("1");
+  EXPECT_EQ(Message(), kNoMessage);
+}
+
 TEST_F(Form8Test, ChangeSTakesTheWholePartOfOneToBelow51) {
   Form8& f = Open();
   ChangeS("50.7");

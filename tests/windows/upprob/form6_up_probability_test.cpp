@@ -92,14 +92,24 @@ TEST_F(Form6Test, DrawShowsTheFrameAndTheThreeCurvesInTheirColours) {
 
 struct AlphaCase {
   const char* typed;
-  double alpha;     // what alpha and every alphaN take
-  const char* box;  // what the box shows afterwards
+  double alpha;      // what alpha and every alphaN take
+  const char* box;   // what the box shows afterwards
+  const char* note;  // the window's message place afterwards
 };
 
-// Any number is taken; one beyond [0, 1] at the nearer bound, which the box then shows.
+// Any number is taken; one not strictly between 0 and 1 is held just inside, where a saved run
+// loads back, and the box and the message place say so.
+constexpr double kHigh = 0.999999999999999;
+constexpr double kLow = 1e-15;
 const AlphaCase kAlphaCases[] = {
-    {"0.7", 0.7, "0.7"}, {"1", 1, "1"},      {"0", 0, "0"},          {"5", 1, "1"},
-    {"-3", 0, "0"},      {"abc", 0, "abc"},  {"1e999", 1, "1"},      {"0.25xyz", 0.25, "0.25xyz"},
+    {"0.7", 0.7, "0.7", ""},
+    {"1", kHigh, "0.999999999999999", "alpha held at 0.999999999999999"},
+    {"0", kLow, "1E-15", "alpha held at 1E-15"},
+    {"5", kHigh, "0.999999999999999", "alpha held at 0.999999999999999"},
+    {"-3", kLow, "1E-15", "alpha held at 1E-15"},
+    {"abc", kLow, "1E-15", "alpha held at 1E-15"},
+    {"1e999", kHigh, "0.999999999999999", "alpha held at 0.999999999999999"},
+    {"0.25xyz", 0.25, "0.25xyz", ""},
 };
 
 class Form6AlphaTest : public Form6Test, public ::testing::WithParamInterface<AlphaCase> {};
@@ -113,6 +123,8 @@ TEST_P(Form6AlphaTest, ChangeAlphaRebuildsTheChainWithinTheBounds) {
   Click(f.Command3);
   EXPECT_EQ(state.alpha, c.alpha);
   EXPECT_EQ(f.Text1->text(), QString::fromUtf8(c.box));
+  EXPECT_EQ(f.NodeWarning->text(), QString::fromUtf8(c.note));
+  EXPECT_EQ(f.NodeWarning->isVisible(), *c.note != 0);
   EXPECT_EQ(f.Picture1->LineCount(), lines) << "nothing is redrawn";
   for (int i = 1; i <= NN; ++i) {
     ASSERT_EQ(state.alphaN(i), c.alpha) << i;
@@ -125,7 +137,7 @@ TEST_P(Form6AlphaTest, ChangeAlphaRebuildsTheChainWithinTheBounds) {
   Click(f.Command1);
   const double x = Midpoint(state, 100);
   EXPECT_TRUE(ColourNear(f.Picture1->Image(), f.Picture1->ToPixel(x, state.probUp(100)),
-                         c.alpha == 0 || c.alpha == 1 ? kRed : kYellow));
+                         c.alpha == kLow || c.alpha == kHigh ? kRed : kYellow));
 }
 
 INSTANTIATE_TEST_SUITE_P(Typed, Form6AlphaTest, ::testing::ValuesIn(kAlphaCases));
@@ -176,6 +188,15 @@ TEST_F(Form6Test, ThreeNodesGiveTheSampledFunctionAndInputModeStaysOn) {
   // taken at that bound, alpha 1.
   EXPECT_EQ(state.probUp(10), state.upMass(10));
   EXPECT_EQ(state.alphaN(10), 1);
+  // The message place says how many cells were held so.
+  int held = 0;
+  for (int i = 1; i <= NN; ++i) {
+    const double p = state.probUp(i);
+    held += p == state.upMass(i) || p == 1 - state.downMass(i) || p == 0 || p == 1;
+  }
+  EXPECT_GE(held, 25);  // the cells left of price 5 whose bound lies above 0.3
+  EXPECT_EQ(f.NodeWarning->text(), QString::number(held) + " cells held at their bounds");
+  EXPECT_TRUE(f.NodeWarning->isVisible());
   for (int i = 1; i <= NN; ++i) {
     ASSERT_DOUBLE_EQ(state.probDown(i), 1 - state.probUp(i)) << i;
     ASSERT_GE(state.alphaN(i), 0) << i;

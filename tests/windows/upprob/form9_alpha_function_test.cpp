@@ -109,6 +109,27 @@ TEST_P(Form9DrawingTest, CalculateWritesAlphaEndsInputModeAndSplitsTheChain) {
 INSTANTIATE_TEST_SUITE_P(Drawings, Form9DrawingTest, ::testing::ValuesIn(kDrawings),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A drawing a hair past 0 and 1 (the plot reaches 0.005 beyond them) is taken at the bounds, and
+// the message place says how many cells were held; a drawing within them says nothing.
+TEST_F(Form9Test, CalculateSaysHowManyCellsItHeldAtTheirBounds) {
+  Form9& f = Open<Form9>();
+  Click(f.Command4);
+  PressExactly(f, 5, 1.004f);
+  PressExactly(f, 15, -0.004f);
+  Click(f.Command5);
+  int held = 0;
+  for (int i = 1; i <= NN; ++i) held += state.alphaN(i) == 0 || state.alphaN(i) == 1;
+  EXPECT_GE(held, 100);  // left of price 5 and right of price 15
+  EXPECT_EQ(f.NodeWarning->text(), QString::number(held) + " cells held at their bounds");
+  EXPECT_TRUE(f.NodeWarning->isVisible());
+
+  Click(f.Command4);
+  PressExactly(f, 10, 0.5f);
+  Click(f.Command5);
+  for (int i = 1; i <= NN; ++i) ASSERT_EQ(state.alphaN(i), 0.5f) << i;
+  EXPECT_FALSE(f.NodeWarning->isVisible());
+}
+
 TEST_F(Form9Test, NoNodeGivesTheStoredHeightOfNodeOne) {
   state.nodeY(1) = 0.35;  // left by an earlier input in either window
   Form9& f = Open<Form9>();
@@ -174,12 +195,16 @@ TEST_F(Form9Test, ChangeAlphaTakesAnyNumberWithinTheBounds) {
   Form9& f = Open<Form9>();
   TypeInto(f.Text1, "2.5");
   Click(f.Command3);
-  EXPECT_EQ(state.alpha, 1);
-  EXPECT_EQ(f.Text1->text(), "1");
-  for (int i = 1; i <= NN; ++i) ASSERT_EQ(state.probUp(i), state.upMass(i)) << i;
+  // Held just below 1, where every way in takes alpha and a saved run loads back.
+  EXPECT_EQ(state.alpha, 0.999999999999999);
+  EXPECT_EQ(f.Text1->text(), "0.999999999999999");
+  EXPECT_EQ(f.NodeWarning->text(), "alpha held at 0.999999999999999");
+  EXPECT_TRUE(f.NodeWarning->isVisible());
+  for (int i = 1; i <= NN; ++i) ASSERT_NEAR(state.probUp(i), state.upMass(i), 1e-14) << i;
   TypeInto(f.Text1, "0.3");
   Click(f.Command3);
   EXPECT_EQ(state.alpha, 0.3);
+  EXPECT_FALSE(f.NodeWarning->isVisible()) << "an alpha taken as typed clears the note";
   for (int i = 1; i <= NN; ++i) ASSERT_EQ(state.alphaN(i), 0.3) << i;
 }
 

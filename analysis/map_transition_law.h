@@ -4,7 +4,7 @@
 
 #include "model/model_state.h"
 
-namespace pricemaps::batch {
+namespace pricemaps::analysis {
 
 // law(j, k) = u·(share of cell j that the up map lays onto cell k) + (1 - u)·(the same for the
 // down map), with u = probUp(j) held to [0, 1]: the chance that the random step takes the up map.
@@ -13,4 +13,4 @@ namespace pricemaps::batch {
 // covers stays in its cell, as the maps leave such points in place.
 Grid<double, NN, NN> RandomMapCellLaw(const ModelState& m);
 
-}  // namespace pricemaps::batch
+}  // namespace pricemaps::analysis

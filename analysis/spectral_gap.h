@@ -4,7 +4,7 @@
 
 #include "model/model_state.h"
 
-namespace pricemaps::batch {
+namespace pricemaps::analysis {
 
 struct SpectralGap {
   double secondEigenvalueModulus = 0;  // |lambda2|, the largest modulus after the eigenvalue 1
@@ -17,4 +17,4 @@ struct SpectralGap {
 // Every pi(i) must be above 0.
 SpectralGap ReversibleSpectralGap(const Grid<double, NN, NN>& P, const Table<double, 1, NN>& pi);
 
-}  // namespace pricemaps::batch
+}  // namespace pricemaps::analysis

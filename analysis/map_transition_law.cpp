@@ -1,10 +1,10 @@
-#include "batch/map_transition_law.h"
+#include "analysis/map_transition_law.h"
 
 #include <algorithm>
 
 #include "maps/map_evaluation.h"
 
-namespace pricemaps::batch {
+namespace pricemaps::analysis {
 namespace {
 
 // The tables of one map and the map itself.
@@ -52,4 +52,4 @@ Grid<double, NN, NN> RandomMapCellLaw(const ModelState& m) {
   return law;
 }
 
-}  // namespace pricemaps::batch
+}  // namespace pricemaps::analysis

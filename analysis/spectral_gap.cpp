@@ -1,10 +1,10 @@
-#include "batch/spectral_gap.h"
+#include "analysis/spectral_gap.h"
 
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
 
-namespace pricemaps::batch {
+namespace pricemaps::analysis {
 
 SpectralGap ReversibleSpectralGap(const Grid<double, NN, NN>& P, const Table<double, 1, NN>& pi) {
   Eigen::MatrixXd S(NN, NN);
@@ -27,4 +27,4 @@ SpectralGap ReversibleSpectralGap(const Grid<double, NN, NN>& P, const Table<dou
   return gap;
 }
 
-}  // namespace pricemaps::batch
+}  // namespace pricemaps::analysis

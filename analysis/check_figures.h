@@ -1,0 +1,35 @@
+#pragma once
+// The figures that show a built model holds what its construction promises (probability rows,
+// detailed balance with the target law, a chain that forgets its start, maps of [0, 1] into itself
+// whose random step is the chain), each with its tolerance.
+
+#include <string>
+#include <vector>
+
+#include "model/model_state.h"
+
+namespace pricemaps::analysis {
+
+struct CheckFigure {
+  enum class Rule {
+    AtMost,   // passes when value <= bound
+    AtLeast,  // passes when value >= bound
+    Finite,   // passes when the value is a finite number (the relaxation time)
+  };
+  std::string name;
+  double value = 0;
+  Rule rule = Rule::AtMost;
+  double bound = 0;
+
+  bool Passes() const;
+};
+
+// The figures in the order of the report: for each of the n-band, up and down chains the largest
+// row-sum error and the smallest entry; the largest detailed balance and stationarity residuals
+// of the n-band chain with targetProb; whether it is irreducible and aperiodic (1 or 0); the
+// largest distance of UpMap and DownMap values from [0, 1] on a grid of 200·64 + 1 points; the
+// largest difference between the chain and the cell-to-cell law of the random map; the second
+// largest eigenvalue modulus and the relaxation time 1/(1 - |lambda2|).
+std::vector<CheckFigure> CheckConstruction(const ModelState& m);
+
+}  // namespace pricemaps::analysis

@@ -1,0 +1,63 @@
+#include "analysis/law_after_steps.h"
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "analysis/chain_arguments.h"
+
+namespace pricemaps::analysis {
+namespace {
+
+void RowsToSumOne(Eigen::MatrixXd& M) {
+  for (Eigen::Index i = 0; i < M.rows(); ++i) {
+    const double sum = M.row(i).sum();
+    if (sum > 0) M.row(i) /= sum;
+  }
+}
+
+}  // namespace
+
+ChainPowers::ChainPowers(Eigen::MatrixXd P) {
+  RequireSquareChain(P);
+  powers_.push_back(std::move(P));
+}
+
+const Eigen::MatrixXd& ChainPowers::PowerOfTwo(int k) {
+  while (static_cast<int>(powers_.size()) <= k) {
+    Eigen::MatrixXd square = powers_.back() * powers_.back();
+    RowsToSumOne(square);
+    powers_.push_back(std::move(square));
+  }
+  return powers_[static_cast<std::size_t>(k)];
+}
+
+Eigen::RowVectorXd LawAfterSteps(ChainPowers& powers, const Eigen::RowVectorXd& law, std::uint64_t n) {
+  if (law.size() != powers.States()) {
+    throw std::invalid_argument("the law has " + std::to_string(law.size()) + " entries, the chain " +
+                                std::to_string(powers.States()) + " states");
+  }
+  Eigen::RowVectorXd result = law;
+  for (int k = 0; n != 0; ++k, n >>= 1) {
+    if ((n & 1) != 0) {
+      result = result * powers.PowerOfTwo(k);
+      const double sum = result.sum();
+      if (sum > 0) result /= sum;
+    }
+  }
+  return result;
+}
+
+Eigen::RowVectorXd LawAfterSteps(const Eigen::MatrixXd& P, int start, std::uint64_t n) {
+  ChainPowers powers(P);
+  RequireState(P, start, "the start");
+  Eigen::RowVectorXd law = Eigen::RowVectorXd::Zero(P.rows());
+  law(start) = 1;
+  return LawAfterSteps(powers, law, n);
+}
+
+double TotalVariationDistance(const Eigen::RowVectorXd& a, const Eigen::VectorXd& b) {
+  return 0.5 * (a.transpose() - b).cwiseAbs().sum();
+}
+
+}  // namespace pricemaps::analysis

@@ -1,0 +1,72 @@
+#include "analysis/lognormal_calibration.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace pricemaps::analysis {
+namespace {
+
+// The z with P(Z > z) = mass for a standard normal Z, by halving: P(Z > z) = erfc(z/√2)/2 falls
+// from 1 to 0 as z runs over the line, and [-40, 40] holds every mass a double can tell from 0 and 1.
+double StandardNormalQuantileAbove(double mass) {
+  double below = -40;
+  double above = 40;
+  for (int k = 0; k < 200 && above - below > 1e-15 * std::max(1.0, std::fabs(above)); ++k) {
+    const double middle = (below + above) / 2;
+    if (std::erfc(middle / std::sqrt(2.0)) / 2 > mass) {
+      below = middle;
+    } else {
+      above = middle;
+    }
+  }
+  return (below + above) / 2;
+}
+
+// The least number of at most three significant digits that is not below x (x > 0).
+double RoundUpToThreeDigits(double x) {
+  const int exponent = static_cast<int>(std::floor(std::log10(x))) - 2;
+  // Scale by a power of ten that is exact as a double, dividing where the power is negative.
+  const double unit = std::pow(10.0, std::abs(exponent));
+  double digits = exponent >= 0 ? x / unit : x * unit;
+  digits = std::ceil(digits * (1 - 1e-15));  // a number already of three digits stays as it is
+  double rounded = exponent >= 0 ? digits * unit : digits / unit;
+  if (rounded < x) rounded = exponent >= 0 ? (digits + 1) * unit : (digits + 1) / unit;
+  return rounded;
+}
+
+}  // namespace
+
+LognormalFit FitLognormal(const std::vector<double>& prices) {
+  if (prices.empty()) throw std::invalid_argument("a lognormal law cannot be fitted to no price");
+  for (std::size_t k = 0; k < prices.size(); ++k) {
+    if (!(prices[k] > 0 && std::isfinite(prices[k]))) {
+      throw std::invalid_argument("price " + std::to_string(k) + " is not a finite number above 0");
+    }
+  }
+  LognormalFit fit;
+  fit.prices = prices.size();
+  const double n = static_cast<double>(prices.size());
+  double sum = 0;
+  for (double price : prices) sum += std::log(price);
+  fit.mu = sum / n;
+  // Two passes: the squares are taken about the mean, not as a difference of large sums.
+  double squares = 0;
+  for (double price : prices) {
+    const double deviation = std::log(price) - fit.mu;
+    squares += deviation * deviation;
+  }
+  fit.sigma = std::sqrt(squares / n);
+  return fit;
+}
+
+double LognormalQuantileAbove(const LognormalFit& fit, double tailMass) {
+  return std::exp(fit.mu + StandardNormalQuantileAbove(tailMass) * fit.sigma);
+}
+
+double CalibratedRangeEnd(const LognormalFit& fit, double largestPrice) {
+  return RoundUpToThreeDigits(std::max(largestPrice, LognormalQuantileAbove(fit, kCalibrationTailMass)));
+}
+
+}  // namespace pricemaps::analysis

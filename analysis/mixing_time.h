@@ -1,0 +1,39 @@
+#pragma once
+// The mixing time of the chain from a start: the least n for which the law after n steps lies
+// within a total variation distance eps of the target law.
+
+#include <Eigen/Core>
+#include <cstdint>
+
+#include "analysis/law_after_steps.h"
+
+namespace pricemaps::analysis {
+
+// The usual convention for "close to the target law".
+inline constexpr double kDefaultMixingDistance = 0.25;
+
+struct MixingTime {
+  enum class Status {
+    Reached,      // `steps` is the mixing time
+    Reducible,    // some state cannot reach some other: the law from a start need not approach pi
+    Periodic,     // the law keeps a rhythm of `period` steps and never settles
+    BeyondLimit,  // the distance after `limit` steps is still above eps (`distance`)
+  };
+  Status status = Status::Reached;
+  std::uint64_t steps = 0;
+  int start = 0;        // the start state (the slowest one for WorstMixingTime)
+  double distance = 0;  // the distance after `steps` steps, or after `limit` for BeyondLimit
+  int period = 0;       // for Periodic
+};
+
+// From state `start` of P, against the target law pi; 0 < eps < 1. A start outside the chain or a
+// law of another size is refused with std::invalid_argument. The distance to pi never grows
+// from one step to the next, so the least n is found by halving the range [0, limit] on the
+// powers P^(2^k): about 40 products of a law with a matrix.
+MixingTime MixingTimeFrom(const Eigen::MatrixXd& P, const Eigen::VectorXd& pi, int start, double eps,
+                          std::uint64_t limit = kMostAnalysedSteps);
+// The largest mixing time over every start state, with that state in `start` (the lowest of equals).
+MixingTime WorstMixingTime(const Eigen::MatrixXd& P, const Eigen::VectorXd& pi, double eps,
+                           std::uint64_t limit = kMostAnalysedSteps);
+
+}  // namespace pricemaps::analysis

@@ -1,0 +1,23 @@
+#pragma once
+// pricemaps-batch estimate, calibrate, passage, hitting, nstep and mixing: a price series brought
+// to the model, and the questions answered exactly on the model's n-band chain, as CSV tables.
+
+#include <iosfwd>
+
+#include "batch/analysis_arguments.h"
+#include "maps/visit_count.h"
+#include "model/model_state.h"
+
+namespace pricemaps::batch {
+
+// The exit status of a question that the model's chain leaves without an answer: a cell that
+// can never reach the cells asked for, a chain whose law never settles, or a mixing time beyond
+// 1e12 steps. Nothing is printed on standard output then.
+inline constexpr int kExitNoAnswer = 4;
+
+// Runs one of these commands on the built model; `initial` is the initial price (nstep, mixing).
+// Returns the exit status; on any status but 0 nothing has been written to `out`.
+int RunAnalysisCommand(const ModelState& m, const AnalysisRequest& request, double initial,
+                       std::ostream& out, std::ostream& err, const StopCheck& stop);
+
+}  // namespace pricemaps::batch

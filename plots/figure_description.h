@@ -1,0 +1,69 @@
+#pragma once
+// One description for each figure of the program: the name the batch tool's plot command knows
+// it by, the size of the window's picture that shows it, and the routine that prepares the model
+// and the plot for it and draws it. The windows' handlers and `pricemaps-batch plot` both call
+// the routine, so a figure on the screen and the same figure in a file are one drawing. A new
+// figure is one entry of the table (figure_description.cpp).
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "model/model_state.h"
+
+namespace pricemaps::plots {
+
+class Plot;
+
+// What a figure is drawn from besides the model.
+struct FigureOptions {
+  // path: the random steps of the path; density: the steps to count afresh before drawing (0
+  // draws the counts the model holds).
+  std::uint64_t steps = 0;
+  double startPrice = 0;   // path, density: the price the steps start from
+  int colour = 13;         // path: its palette colour
+  char coefficient = 'c';  // coefficients: the upper (c) or the lower (d) plot
+};
+
+// Told how many steps of a long figure are done, answers whether to go on.
+using FigureProgress = std::function<bool(std::uint64_t stepsDone)>;
+
+struct FigureOutcome {
+  enum class End { kDrawn, kStopped, kRefused };
+  End end = End::kDrawn;
+  // Drawn with something left out, or refused: why, in a sentence and in the few words a
+  // window's message place has room for. Empty otherwise.
+  std::string note;
+  std::string shortNote;
+};
+
+struct FigureDescription {
+  std::string_view name;
+  int width, height;  // the window's picture, in logical pixels
+  bool takesSteps;    // the plot command then takes the steps before the file name
+  // Prepares the model and the plot (the scale and the ranges the figure is drawn over) and
+  // draws the figure, without clearing the plot first.
+  FigureOutcome (*prepareAndDraw)(ModelState& m, Plot& plot, const FigureOptions& options,
+                                  const FigureProgress& progress);
+};
+
+// The figures' names.
+inline constexpr std::string_view kTargetFigure = "target";
+inline constexpr std::string_view kMapGraphsFigure = "maps";
+inline constexpr std::string_view kPricePathFigure = "path";
+inline constexpr std::string_view kDensityFigure = "density";
+inline constexpr std::string_view kUpProbabilityFigure = "upprob";
+inline constexpr std::string_view kCoefficientsFigure = "coefficients";
+
+// Every figure, in the order the batch tool's help lists them.
+std::span<const FigureDescription> FigureDescriptions();
+// The figure of that name; none for another name.
+const FigureDescription* FigureNamed(std::string_view name);
+
+// Draws the figure of that name (a name of the table; any other is refused and draws nothing).
+FigureOutcome DrawFigure(std::string_view name, ModelState& m, Plot& plot,
+                         const FigureOptions& options = {}, const FigureProgress& progress = {});
+
+}  // namespace pricemaps::plots

@@ -1,0 +1,50 @@
+#pragma once
+// The arguments of the module's calls, read by the rules and with the messages of the batch tool's
+// command line, so that a value refused there is refused here with the same words.
+
+#include <pybind11/pybind11.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "model/model_state.h"
+
+namespace pricemaps::python {
+
+// A file name as the system sees it: a str or an os.PathLike (encoded as os.fsencode does) or
+// bytes. An empty name is refused with ValueError naming `command`.
+std::string FileName(const char* command, pybind11::handle path);
+
+// A number of steps: a whole number from `least` to 1e12 (an int, or a float such as 1e10 that is
+// whole). Otherwise ValueError "<command>: the number of steps must be ...".
+std::uint64_t Steps(const char* command, pybind11::handle steps, int least = 0);
+
+// The value of a Python number (not a bool nor a str) when it is finite.
+std::optional<double> FiniteNumber(pybind11::handle value);
+// A value as a message names it: a float in its shortest exact form, anything else as str() has it.
+std::string ValueText(pybind11::handle value);
+
+// The price a run starts from: KK/2 for None, otherwise a number from 0 to KK.
+double InitialPrice(const ModelState& m, pybind11::handle initial);
+
+// A seed of the random sequence: an int from 0 to 2^64 - 1.
+std::uint64_t Seed(pybind11::handle seed);
+
+// The text of a setting's value, as it would be typed after --set NAME=: a str as it stands, a
+// finite number in its shortest exact form (so that it reads back to the same double), anything
+// else as str() gives it (and is then refused as no finite decimal number).
+std::string SettingText(pybind11::handle value);
+
+// Applies the keyword setting name=value by the rule of --set NAME=VALUE; a refusal raises
+// ValueError with the batch tool's message ("--set s=0: s must be a whole number from 1 to 50").
+void ApplyKeywordSetting(ModelState& m, const std::string& name, pybind11::handle value);
+
+// Builds the target law as the batch tool does before any command; a law it refuses raises
+// ValueError "the target law cannot be built: ...".
+void BuildUsableLaw(ModelState& m);
+
+// A point of [0, 1] at which the maps are evaluated.
+double MapPoint(double x);
+
+}  // namespace pricemaps::python

@@ -1,0 +1,26 @@
+#pragma once
+// The questions asked of a built model's n-band chain, answered exactly up to rounding by the
+// analysis library, with the batch tool's rules and messages: passage times to a price, the
+// chance of a high price before a low one, the law after n steps and the mixing time. A question
+// the chain leaves without an answer (a cell that never reaches the target, a reducible or
+// periodic chain, a mixing time beyond 1e12 steps) raises ValueError saying why.
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include "model/model_state.h"
+
+namespace pricemaps::python {
+
+// The expected steps from each cell until the chain first stands in the cell of `price`.
+pybind11::array_t<double> PassageTimesTo(const ModelState& m, pybind11::handle price);
+// The probability from each cell that the chain reaches the cell of `high` or above before the
+// cell of `low` or below.
+pybind11::array_t<double> HighBeforeLowFrom(const ModelState& m, pybind11::handle low, pybind11::handle high);
+// The law of the cell after n steps from the cell of the initial price.
+pybind11::array_t<double> LawAfter(const ModelState& m, pybind11::handle steps, double initial);
+// The least n whose law lies within eps of the target law, from the cell of the initial price or
+// the slowest of all cells: a dict with cell, eps, steps and relaxation_time.
+pybind11::dict MixingTimeOf(const ModelState& m, pybind11::handle eps, double initial, bool fromAll);
+
+}  // namespace pricemaps::python

@@ -1,0 +1,221 @@
+// The pricemaps module for Python: the model, its chains, paths and figures as NumPy arrays and
+// plain Python values, at the speed of the model's own code.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include "python/call_arguments.h"
+#include "python/chain_questions.h"
+#include "python/price_series.h"
+#include "python/python_model.h"
+#include "python/table_views.h"
+
+namespace py = pybind11;
+namespace python = pricemaps::python;
+using python::PythonModel;
+
+namespace {
+
+constexpr const char* kModuleDoc = R"(Price maps: a stock price as a random dynamical system.
+
+A lognormal target law on [0, KK] is cut into 200 cells; an n-band Markov chain
+in detailed balance with it is built from the coefficients c and d, split into
+an up chain and a down chain drawn as piecewise-linear maps of [0, 1], and a
+random map picks the up map with a state-dependent probability.
+
+Model(**settings) builds a model; its tables are read-only NumPy arrays, and
+path, density, fit, save and the analysis methods run the random map.)";
+
+constexpr const char* kModelDoc = R"(A built model: the target law, the n-band chain, its up/down split and the maps.
+
+Model(**settings) starts from the program's start values (mu=2.3, sigma=1,
+KK=20, s=13, c=0.04, d=0.91, alpha=0.2) and applies the settings in the order
+given, by the names and rules of pricemaps-batch --set:
+
+    mu, sigma, KK    the lognormal target law on [0, KK]
+    s                the band half-width, a whole number from 1 to 50
+    c, d             every c(1..s) or d(1..s) at once
+    c1..c50, d1..d50 one coefficient
+    alpha            alpha and every alphaN(i)
+    seed             starts the random sequence afresh from this seed
+
+Values are numbers or decimal text. A refused value raises ValueError with the
+batch tool's message, for example "--set s=0.5: s must be a whole number from
+1 to 50". The tables of a model never change; the random runs (path, density,
+fit, save) draw from the model's one random sequence and go on where the last
+run stopped, so the same model, seed and calls give the same numbers as
+pricemaps-batch. A run stopped by Ctrl+C raises KeyboardInterrupt and leaves
+the sequence where it was.
+
+Long calls let other Python threads run meanwhile; several models may run in
+threads at once, and calls on one model from several threads take turns.)";
+
+}  // namespace
+
+PYBIND11_MODULE(_pricemaps, module) {
+  // Each docstring starts with the call as a user writes it; pybind11's own signatures would name
+  // the C++ types of the arguments.
+  py::options options;
+  options.disable_function_signatures();
+  module.doc() = kModuleDoc;
+  module.attr("__version__") = PRICEMAPS_VERSION;
+  module.attr("NN") = pricemaps::NN;
+
+  py::class_<PythonModel> model(module, "Model", kModelDoc);
+  model.def(py::init([](const py::kwargs& settings) { return std::make_unique<PythonModel>(settings); }),
+            "Model(**settings)\n\nBuilds a model from the start values and the settings, applied in the order given.");
+  model.def_static(
+      "load",
+      [](py::handle path, const py::kwargs& settings) { return PythonModel::Load(path, settings); },
+      py::arg("path"),
+      R"(load(path, **settings) -> Model
+
+Builds a model from the inputs of a run data file, as pricemaps-batch --load does.
+
+The settings, if any, are applied after the file's inputs, in the order given;
+seed= starts the random sequence afresh. A file that cannot be read or whose
+input block is not sound raises OSError with the reason.)");
+
+  model.def_property_readonly(
+      "target", [](py::object self) { return pricemaps::python::TableView(self.cast<PythonModel&>().State().targetProb, self); },
+      "The target law: the probabilities targetProb of the 200 price cells (read-only, shape (200,)).");
+  model.def_property_readonly(
+      "chain", [](py::object self) { return pricemaps::python::GridView(self.cast<PythonModel&>().State().transMatrix, self); },
+      "The n-band transition matrix: row k holds the law of the next state from state k + 1 "
+      "(read-only, shape (200, 200)).");
+  model.def_property_readonly(
+      "up_chain", [](py::object self) { return pricemaps::python::GridView(self.cast<PythonModel&>().State().upMatrix, self); },
+      "The up chain of the split, drawn as the up map (read-only, shape (200, 200)).");
+  model.def_property_readonly(
+      "down_chain", [](py::object self) { return pricemaps::python::GridView(self.cast<PythonModel&>().State().downMatrix, self); },
+      "The down chain of the split, drawn as the down map (read-only, shape (200, 200)).");
+  model.def_property_readonly(
+      "split", [](const PythonModel& self) { return pricemaps::python::SplitRecords(self.State()); },
+      "The up/down split of each state as a read-only record array of 200 rows with the fields "
+      "upMass, downMass, probUp and probDown (split.probUp or split['probUp']).");
+  model.def_property_readonly(
+      "settings", &PythonModel::Settings,
+      "The model's inputs as a dict: mu, sigma, KK, s, c and d (lists of c(1..s) and d(1..s)), alpha.");
+
+  model.def("maps", &PythonModel::Maps, py::arg("points"),
+            R"(maps(points) -> (numpy.ndarray, numpy.ndarray)
+
+The up and down maps at the points: a tuple (up, down) of float64 arrays shaped as the points.
+
+points is any array-like of numbers from 0 to 1; another value raises ValueError.)");
+  model.def("path", &PythonModel::Path, py::arg("n"), py::arg("initial") = py::none(),
+            R"(path(n, initial=None) -> numpy.ndarray[float64]
+
+A price path of n random steps: n + 1 prices KK*x from the price initial (KK/2 by default).
+
+The prices are bit for bit those that pricemaps-batch path n writes for the
+same model, seed and initial price. n is a whole number from 0 to 1e12;
+initial a price from 0 to KK.)");
+  model.def("density", &PythonModel::Density, py::arg("n"), py::arg("initial") = py::none(),
+            R"(density(n, initial=None) -> numpy.ndarray[int64]
+
+The visits of each of the 200 price cells in n random steps from initial (KK/2 by default).
+
+An int64 array of 200 counts, cell 1 at position 0: the start point is
+counted and the point after the last step is not, as pricemaps-batch density n
+counts them.)");
+  model.def("fit", &PythonModel::Fit, py::arg("n"), py::arg("initial") = py::none(),
+            R"(fit(n, initial=None) -> dict
+
+How well the visits of n random steps fit the target law, as pricemaps-batch fit n.
+
+A dict with steps, total_variation, kolmogorov and largest_cell_difference.)");
+  model.def("check", &PythonModel::Check,
+            R"(check() -> dict
+
+The figures of pricemaps-batch check, as a dict from each figure's name to its value.
+
+Row-sum errors and smallest entries of the three chains, detailed balance and
+stationarity residuals, irreducibility and aperiodicity (1 or 0), the maps'
+distance from [0, 1], the random map against the chain, the second eigenvalue
+modulus and the relaxation time.)");
+  model.def("save", &PythonModel::Save, py::arg("path"), py::arg("steps") = 10000,
+            py::arg("initial") = py::none(),
+            R"(save(path, steps=10000, initial=None) -> None
+
+Writes a run data file as pricemaps-batch save does: the inputs, then steps + 1 prices from initial.
+
+The file is written beside its target under a temporary name and renamed over
+it only when complete, so a failure or a Ctrl+C never leaves a partial file
+nor destroys an earlier one. A file that cannot be written raises OSError.)");
+  model.def("reseed", &PythonModel::Reseed, py::arg("seed"),
+            "reseed(seed) -> None\n\nStarts the model's random sequence afresh from seed, as if the model had been "
+            "built with seed=.");
+  model.def(
+      "passage", [](const PythonModel& self, py::handle price) { return python::PassageTimesTo(self.State(), price); },
+      py::arg("price"),
+      R"(passage(price) -> numpy.ndarray[float64]
+
+The mean first-passage times into the cell of price, as pricemaps-batch passage PRICE.
+
+A float64 array of 200: at position k the expected number of steps from cell
+k + 1 until the chain first stands in the cell of price (0 in that cell).
+price lies from 0 to KK. When some cells never reach it, ValueError names them.)");
+  model.def(
+      "hitting",
+      [](const PythonModel& self, py::handle low, py::handle high) {
+        return python::HighBeforeLowFrom(self.State(), low, high);
+      },
+      py::arg("low"), py::arg("high"),
+      R"(hitting(low, high) -> numpy.ndarray[float64]
+
+The probabilities of reaching the cell of high or above before the cell of low or below.
+
+As pricemaps-batch hitting LOW HIGH: a float64 array of 200, 1 at or above the
+cell of high, 0 at or below the cell of low. low < high, both from 0 to KK and
+in different cells.)");
+  model.def(
+      "nstep",
+      [](const PythonModel& self, py::handle n, py::handle initial) {
+        return python::LawAfter(self.State(), n, python::InitialPrice(self.State(), initial));
+      },
+      py::arg("n"), py::arg("initial") = py::none(),
+      R"(nstep(n, initial=None) -> numpy.ndarray[float64]
+
+The law of the cell after n steps from the cell of initial (KK/2 by default), as pricemaps-batch nstep N.
+
+A float64 array of 200 probabilities, exact up to rounding for n from 1 to
+1e12 (by repeated squaring of the chain). Its total variation distance to the
+target law is 0.5 * abs(law - model.target).sum().)");
+  model.def(
+      "mixing",
+      [](const PythonModel& self, py::handle eps, py::handle initial, bool fromAll) {
+        return python::MixingTimeOf(self.State(), eps, python::InitialPrice(self.State(), initial), fromAll);
+      },
+      py::arg("eps") = 0.25, py::arg("initial") = py::none(), py::arg("from_all") = false,
+      R"(mixing(eps=0.25, initial=None, from_all=False) -> dict
+
+The mixing time, as pricemaps-batch mixing [EPS] [--from all].
+
+The least n for which the law after n steps from the cell of initial (KK/2 by
+default), or with from_all=True from the slowest of all 200 cells, lies within
+total variation distance eps (0 < eps < 1) of the target law. A dict with
+cell (the start), eps, steps and relaxation_time. A reducible or periodic
+chain, or a mixing time beyond 1e12 steps, raises ValueError saying which.)");
+  model.def("__repr__", &PythonModel::Repr, "The model's inputs as Python text.");
+
+  module.def("estimate", &python::EstimateChainOf, py::arg("prices"), py::arg("KK") = 20.0,
+             R"(estimate(prices, KK=20) -> dict
+
+The chain that a price series suggests, as pricemaps-batch estimate.
+
+prices is any 1-D array-like of prices from 0 to KK (the range of the model's
+200 cells, 20 by default); each falls in its cell as the model's own prices
+do. A dict with chain (the maximum-likelihood 200 x 200 transition matrix:
+row i the transitions out of cell i + 1 over all transitions out of it, a row
+never left all 0), counts (the transitions, int64), transitions and
+rows_never_left. A price outside [0, KK] refuses the series with ValueError.)");
+  module.def("calibrate", &python::CalibrateTo, py::arg("prices"),
+             R"(calibrate(prices) -> dict
+
+The lognormal law that a price series suggests, as pricemaps-batch calibrate.
+
+prices is any 1-D array-like of prices above 0. A dict with mu and sigma (the
+mean and the standard deviation, divided by n, of the natural logarithms), KK
+(a range that holds the series and all but one thousandth of the fitted law),
+prices (how many), and settings: Model(**result["settings"]) builds that model.)");
+}

@@ -1,0 +1,22 @@
+#pragma once
+// A price series brought to the model: the chain it suggests on the model's 200 cells, and the
+// lognormal law it suggests with the settings that build that model. The rules and messages are
+// the batch tool's estimate and calibrate, with the position of a price in the array where the
+// tool names the line of a file.
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+namespace pricemaps::python {
+
+// The maximum-likelihood chain on the cells of [0, KK]: a dict with chain (200 x 200, each row
+// the transitions out of its cell over all transitions out of it; a row never left is all 0),
+// counts (200 x 200 int64), transitions and rows_never_left. KK is checked by the rule of the
+// setting KK.
+pybind11::dict EstimateChainOf(pybind11::handle prices, pybind11::handle KK);
+
+// The maximum-likelihood lognormal law: a dict with mu, sigma, KK, prices, and settings (the
+// keyword settings of Model that build that model).
+pybind11::dict CalibrateTo(pybind11::handle prices);
+
+}  // namespace pricemaps::python

@@ -1,0 +1,67 @@
+"""What the module's tests share: the batch tool of the same build, run on the same model."""
+
+import os
+import subprocess
+
+import numpy as np
+import pytest
+
+
+def batch_executable():
+    return os.environ.get("PRICEMAPS_BATCH_EXE", "pricemaps-batch")
+
+
+class BatchResult:
+    def __init__(self, status, out, err):
+        self.status = status
+        self.out = out
+        self.err = err
+
+    @property
+    def message(self):
+        """The tool's message without its program name prefix and without its hint line."""
+        first = self.err.splitlines()[0]
+        prefix = "pricemaps-batch: "
+        assert first.startswith(prefix), self.err
+        return first[len(prefix):]
+
+    def rows(self, header=True):
+        """The CSV lines as lists of fields, the header line left out."""
+        lines = self.out.splitlines()
+        if header:
+            lines = lines[1:]
+        return [line.split(",") for line in lines]
+
+    def matrix(self, header=True):
+        """The numbers of the CSV as a float64 array (each text read back to its exact double)."""
+        return np.array([[float(field) for field in row] for row in self.rows(header)], dtype=np.float64)
+
+
+def run_batch(*args, check=True):
+    done = subprocess.run([batch_executable(), *args], capture_output=True, text=True, timeout=300)
+    if check:
+        assert done.returncode == 0, done.stderr
+    return BatchResult(done.returncode, done.stdout, done.stderr)
+
+
+def set_options(settings):
+    """The batch tool's options for the keyword settings of a Model, in their order."""
+    options = []
+    for name, value in settings.items():
+        if name == "seed":
+            options += ["--seed", str(value)]
+        else:
+            options += ["--set", f"{name}={value}"]
+    return options
+
+
+def same_bits(a, b):
+    """True when two float64 arrays hold the same numbers to the last bit (and the same shape)."""
+    a = np.ascontiguousarray(a, dtype=np.float64)
+    b = np.ascontiguousarray(b, dtype=np.float64)
+    return a.shape == b.shape and a.tobytes() == b.tobytes()
+
+
+@pytest.fixture
+def batch():
+    return run_batch

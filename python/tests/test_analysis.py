@@ -1,0 +1,157 @@
+"""Passage, hitting, the law after n steps, mixing, estimate and calibrate against the batch tool's
+commands on the same model and series, bit for bit, and refused as it refuses them."""
+
+import numpy as np
+import pytest
+
+import pricemaps
+from conftest import run_batch, same_bits, set_options
+
+MODELS = [{"s": 1, "c": 0.3, "d": 0.6}, {}, {"s": 50, "c": 0.015, "d": 0.85, "mu": 2.0}]
+
+
+@pytest.mark.parametrize("settings", MODELS, ids=lambda s: f"s={s.get('s', 13)}")
+def test_chain_questions_equal_the_batch_tools(settings):
+    model = pricemaps.Model(**settings)
+    options = set_options(settings)
+    assert same_bits(model.passage(7.5), run_batch(*options, "passage", "7.5").matrix()[:, 1])
+    assert same_bits(model.hitting(4, 12.25), run_batch(*options, "hitting", "4", "12.25").matrix()[:, 1])
+    for n, initial in [(1, None), (37, 3.5), (5000, 19)]:
+        extra = [] if initial is None else ["--initial", str(initial)]
+        law = run_batch(*options, *extra, "nstep", str(n)).matrix()[:, 1]
+        assert same_bits(model.nstep(n, initial), law), (n, initial)
+
+
+@pytest.mark.parametrize("kwargs, extra", [
+    ({}, ["mixing"]),
+    ({"eps": 0.01, "initial": 2}, ["--initial", "2", "mixing", "0.01"]),
+    ({"from_all": True}, ["mixing", "--from", "all"]),
+], ids=["start", "eps", "from_all"])
+def test_mixing_times_equal_the_batch_tools(kwargs, extra):
+    settings = {"s": 30, "c": 0.02}
+    model = pricemaps.Model(**settings)
+    options = set_options(settings)
+    mixing = model.mixing(**kwargs)
+    header, row = run_batch(*options, *extra).out.splitlines()
+    assert list(mixing) == header.split(",")
+    cell, eps, steps, relaxation = row.split(",")
+    assert (mixing["cell"], mixing["eps"], mixing["steps"], mixing["relaxation_time"]) == (
+        int(cell), float(eps), int(steps), float(relaxation))
+
+
+def test_the_law_after_the_most_steps_is_the_target_law():
+    # A Python int of 10**12 reaches the repeated squaring whole, and one more step is refused.
+    model = pricemaps.Model(s=50, c=0.015)
+    assert np.abs(model.nstep(10**12, initial=1) - model.target).max() < 1e-12
+    with pytest.raises(ValueError, match=r"^nstep: the number of steps must be a whole number from 1 to 1e12, "
+                                         r"not '1000000000001'$"):
+        model.nstep(10**12 + 1)
+
+
+def test_answers_agree_with_numpy_on_the_models_own_chain():
+    model = pricemaps.Model(s=6, c=0.08, seed=3)
+    P = model.chain
+    # The stationary law is the target law.
+    values, vectors = np.linalg.eig(P.T)
+    stationary = np.real(vectors[:, np.argmax(np.real(values))])
+    assert np.allclose(stationary / stationary.sum(), model.target, atol=1e-12)
+    # Passage into cell 60: steps = 1 + P restricted to the other cells times steps.
+    target = 59
+    others = [k for k in range(200) if k != target]
+    steps = np.linalg.solve(np.eye(199) - P[np.ix_(others, others)], np.ones(199))
+    passage = model.passage(60 * 0.1 - 0.05)
+    assert passage[target] == 0
+    assert np.allclose(passage[others], steps, rtol=1e-9)
+    # The law after 50 steps from the start cell of the initial price 10.
+    start = np.zeros(200)
+    start[int(200 * ((10 + 0.0001) / 20))] = 1
+    assert np.allclose(model.nstep(50, initial=10), start @ np.linalg.matrix_power(P, 50), atol=1e-14)
+
+
+def test_estimate_and_calibrate_equal_the_batch_tools(tmp_path):
+    model = pricemaps.Model(seed=5)
+    prices = model.path(200000)
+    series = tmp_path / "series.csv"
+    series.write_text("price\n" + "\n".join(repr(float(p)) for p in prices) + "\n")
+
+    estimate = pricemaps.estimate(prices)
+    assert estimate["chain"].shape == (200, 200) and estimate["counts"].dtype == np.int64
+    assert same_bits(estimate["chain"], run_batch("estimate", str(series)).matrix()[:, 1:])
+    assert np.array_equal(estimate["counts"], run_batch("estimate", "--counts", str(series)).matrix()[:, 1:])
+    assert estimate["transitions"] == 200000 and estimate["counts"].sum() == 200000
+    # Any 1-D array-like: a list reads as the array does.
+    assert same_bits(pricemaps.estimate(list(prices[:1000]), KK=20)["chain"], pricemaps.estimate(prices[:1000])["chain"])
+    # Well-visited rows recover the model's chain, to the sampling error of some 1500 visits a row
+    # (a few hundredths for the largest entries).
+    visited = estimate["counts"].sum(axis=1) > 1500
+    assert visited.sum() > 20
+    assert np.abs(estimate["chain"][visited] - model.chain[visited]).max() < 0.05
+
+    wide = prices * 3
+    calibrated = pricemaps.calibrate(wide)
+    header, row = run_batch("calibrate", str(write(tmp_path / "wide.txt", wide))).out.splitlines()
+    fields = dict(zip(header.split(","), row.split(",")))
+    assert (calibrated["mu"], calibrated["sigma"], calibrated["KK"], calibrated["prices"]) == (
+        float(fields["mu"]), float(fields["sigma"]), float(fields["KK"]), int(fields["prices"]))
+    built = pricemaps.Model(**calibrated["settings"])
+    assert built.settings["KK"] == calibrated["KK"] and built.settings["mu"] == calibrated["mu"]
+
+
+def test_calibrate_recovers_a_known_lognormal_law():
+    rng = np.random.default_rng(2024)
+    fit = pricemaps.calibrate(np.exp(rng.normal(2.1, 0.4, 200_000)))
+    assert abs(fit["mu"] - 2.1) < 0.005 and abs(fit["sigma"] - 0.4) < 0.005
+
+
+def write(path, prices):
+    path.write_text("".join(f"{float(p)!r}\n" for p in prices))
+    return path
+
+
+@pytest.mark.parametrize("call, args", [
+    (lambda m: m.passage(25), ["passage", "25"]),
+    (lambda m: m.passage(-1), ["passage", "-1"]),
+    (lambda m: m.hitting(12, 4), ["hitting", "12", "4"]),
+    (lambda m: m.hitting(4, 4), ["hitting", "4", "4"]),
+    (lambda m: m.hitting(4, 4.05), ["hitting", "4", "4.05"]),
+    (lambda m: m.hitting(-2, 4), ["hitting", "-2", "4"]),
+    (lambda m: m.hitting(2, 40), ["hitting", "2", "40"]),
+    (lambda m: m.nstep(0), ["nstep", "0"]),
+    (lambda m: m.nstep(2.5), ["nstep", "2.5"]),
+    (lambda m: m.mixing(0), ["mixing", "0"]),
+    (lambda m: m.mixing(1), ["mixing", "1"]),
+    (lambda m: m.mixing(1.5), ["mixing", "1.5"]),
+], ids=lambda v: " ".join(v) if isinstance(v, list) else "")
+def test_questions_without_sense_are_refused_with_the_batch_tools_message(call, args):
+    expected = run_batch(*args, check=False)
+    assert expected.status == 2
+    with pytest.raises(ValueError) as raised:
+        call(pricemaps.Model())
+    assert str(raised.value) == expected.message
+
+
+def test_series_without_sense_are_refused(tmp_path):
+    cases = [
+        (lambda: pricemaps.estimate([]), "estimate: the series holds no price"),
+        (lambda: pricemaps.estimate([3.0]), "estimate: the series holds one price: no transition to count"),
+        (lambda: pricemaps.estimate([3, 25, 4, 30]),
+         "estimate: index 1: the price 25 lies outside [0, KK] (KK = 20); 2 of the 4 prices do, and the series "
+         "is refused: set a KK that holds it (see calibrate)"),
+        (lambda: pricemaps.estimate([3, float("nan")]), "estimate: the price at index 1 (nan) is not a finite number"),
+        (lambda: pricemaps.estimate([[1, 2], [3, 4]]), "estimate: the prices must form a 1-D array, not one of shape (2, 2)"),
+        (lambda: pricemaps.estimate([1, 2], KK=-1), None),
+        (lambda: pricemaps.calibrate([2, 0, 3]), "calibrate: index 1: the price 0 is not above 0: a lognormal law has "
+                                                 "only positive prices"),
+        (lambda: pricemaps.calibrate([5, 5, 5]), "calibrate: every price of the series is the same: the fitted sigma would be 0"),
+        (lambda: pricemaps.calibrate(["x"]), None),
+    ]
+    for call, message in cases:
+        with pytest.raises(ValueError) as raised:
+            call()
+        if message is not None:
+            assert str(raised.value) == message
+    # KK by the rule of the setting, with the batch tool's message.
+    with pytest.raises(ValueError) as raised:
+        pricemaps.estimate([1, 2], KK=-1)
+    series = write(tmp_path / "s.txt", [1, 2])
+    assert str(raised.value) == run_batch("--set", "KK=-1", "estimate", str(series), check=False).message
