@@ -257,7 +257,8 @@ TEST(CsvWriter, NegativeZeroIsPrintedAsZeroInEveryTable) {
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{"maps", "-0", "0", "1"}, {"target"}, {"chain"}, {"upchain"},
                                              {"downchain"}, {"split"}, {"check"}, {"fit", "1000"},
-                                             {"--set", "s=1", "split"}}) {
+                                             {"--set", "s=1", "split"}, {"passage", "10"},
+                                             {"hitting", "6", "12"}, {"nstep", "5"}, {"mixing"}}) {
     const testing::BatchRun run = testing::RunBatchOn(args);
     EXPECT_EQ(run.status, 0) << args.back() << ": " << run.err;
     EXPECT_EQ(("," + run.out).find(",-0,"), std::string::npos) << args.back();
