@@ -14,6 +14,7 @@
 #include "analysis/passage_times.h"
 #include "analysis/spectral_gap.h"
 #include "batch/batch_command.h"
+#include "batch/csv_writer.h"
 #include "batch/price_series_file.h"
 #include "maps/map_evaluation.h"
 #include "model/price_lookups.h"
@@ -35,7 +36,8 @@ int NoAnswer(std::ostream& err, const std::string& message) {
   return kExitNoAnswer;
 }
 
-std::string Number(double value) { return ShortestNumberText(value); }
+// Numbers of the tables and of the messages alike: a zero as 0, never -0 (batch/csv_writer.h).
+std::string Number(double value) { return CsvNumberText(value); }
 
 // Cells 1..200 of states 0..199, with runs of neighbours written as "a-b": "1-40, 57, 120-200".
 std::string CellList(const std::vector<int>& states) {

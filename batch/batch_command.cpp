@@ -13,6 +13,7 @@
 #include "batch/figure_command.h"
 #endif
 #include "batch/help_text.h"
+#include "batch/progress_line.h"
 #include "batch/split_chains_csv.h"
 #include "model/input_rules.h"
 #include "model/model_state.h"
@@ -65,6 +66,17 @@ OptionResult ApplyOptions(ModelState& m, const std::vector<Option>& options, std
   return result;
 }
 
+// Where the progress line of a long command goes, and whether it is wanted.
+struct ProgressPlace {
+  std::ostream& err;
+  bool errIsTerminal;
+  ProgressMode mode;
+
+  std::unique_ptr<ProgressLine> Line(const char* what, std::uint64_t steps) const {
+    return std::make_unique<ProgressLine>(err, errIsTerminal, mode, what, steps);
+  }
+};
+
 // Whether the command walks a path from the initial price.
 bool UsesTheStart(const Command& command) {
   switch (command.kind) {
@@ -81,7 +93,8 @@ bool UsesTheStart(const Command& command) {
 }
 
 int RunCommand(ModelState& m, const Command& command, double initial, std::ostream& out,
-               std::ostream& err, const std::function<bool()>& interrupted) {
+               std::ostream& err, const std::function<bool()>& interrupted,
+               const ProgressPlace& progressPlace) {
   switch (command.kind) {
     case CommandKind::Target:
       WriteTargetCsv(m, out);
@@ -101,16 +114,22 @@ int RunCommand(ModelState& m, const Command& command, double initial, std::ostre
     case CommandKind::Maps:
       WriteMapsCsv(m, command.points, out);
       break;
-    case CommandKind::Path:
-      if (!WritePathCsv(m, initial, command.steps, out, interrupted) && out) {
-        return FileError(err, "path: interrupted");
-      }
+    case CommandKind::Path: {
+      const auto progress = progressPlace.Line("path", command.steps);
+      const bool finished = WritePathCsv(m, initial, command.steps, out,
+                                         progress->CountingChecks(interrupted, kStopCheckSteps));
+      progress->Erase();
+      if (!finished && out) return FileError(err, "path: interrupted");
       break;
-    case CommandKind::Density:
-      if (!WriteDensityCsv(m, initial, command.steps, out, interrupted) && out) {
-        return FileError(err, "density: interrupted");
-      }
+    }
+    case CommandKind::Density: {
+      const auto progress = progressPlace.Line("density", command.steps);
+      const bool finished = WriteDensityCsv(m, initial, command.steps, out,
+                                            progress->CountingChecks(interrupted, kStopCheckSteps));
+      progress->Erase();
+      if (!finished && out) return FileError(err, "density: interrupted");
       break;
+    }
     case CommandKind::Check:
       if (const int status = WriteCheckReport(m, out, err); status != kExitOk) {
         out.flush();
@@ -121,7 +140,12 @@ int RunCommand(ModelState& m, const Command& command, double initial, std::ostre
       m.initialValue = initial;
       m.saveCount = static_cast<double>(command.steps);
       m.fileName = command.file;
-      const Outcome saved = WriteRunFile(m, [&](double) { return !(interrupted && interrupted()); });
+      const auto progress = progressPlace.Line("save", command.steps);
+      const Outcome saved = WriteRunFile(m, [&](double written) {
+        progress->Update(static_cast<std::uint64_t>(written));
+        return !(interrupted && interrupted());
+      });
+      progress->Erase();
       if (!saved) return FileError(err, saved.reason);
       break;
     }
@@ -133,11 +157,14 @@ int RunCommand(ModelState& m, const Command& command, double initial, std::ostre
 #endif
     case CommandKind::Analysis:
       return RunAnalysisCommand(m, command.analysis, initial, out, err, interrupted);
-    case CommandKind::Fit:
-      if (!WriteFitCsv(m, initial, command.steps, out, interrupted) && out) {
-        return FileError(err, "fit: interrupted");
-      }
+    case CommandKind::Fit: {
+      const auto progress = progressPlace.Line("fit", command.steps);
+      const bool finished = WriteFitCsv(m, initial, command.steps, out,
+                                        progress->CountingChecks(interrupted, kStopCheckSteps));
+      progress->Erase();
+      if (!finished && out) return FileError(err, "fit: interrupted");
       break;
+    }
   }
   out.flush();
   if (!out) return FileError(err, "cannot write the output");
@@ -147,7 +174,7 @@ int RunCommand(ModelState& m, const Command& command, double initial, std::ostre
 }  // namespace
 
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-             const std::function<bool()>& interrupted) {
+             const std::function<bool()>& interrupted, bool errIsTerminal) {
   const ParsedCommandLine parsed = ParseCommandLine(args);
   if (!parsed.line) return UsageError(err, parsed.error);
   const CommandLine& line = *parsed.line;
@@ -181,7 +208,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (!warning.text.empty() && UsesTheStart(line.command)) {
     err << kProgram << "warning: " << warning.text << '\n';
   }
-  return RunCommand(*m, line.command, initial, out, err, interrupted);
+  return RunCommand(*m, line.command, initial, out, err, interrupted,
+                    ProgressPlace{err, errIsTerminal, line.progress});
 }
 
 }  // namespace pricemaps::batch

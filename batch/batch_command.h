@@ -19,8 +19,9 @@ inline constexpr int kExitUsageError = 2;
 // Runs the tool on its arguments (without the program name). Output goes to `out`, messages to
 // `err`; returns the exit status. `interrupted` is asked now and then during long commands; when it
 // returns true the command stops (a save then leaves no file behind) and the status is
-// kExitFileError.
+// kExitFileError. `errIsTerminal` says whether `err` is a terminal, where long commands show their
+// progress line (batch/progress_line.h) unless told otherwise.
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-             const std::function<bool()>& interrupted = {});
+             const std::function<bool()>& interrupted = {}, bool errIsTerminal = false);
 
 }  // namespace pricemaps::batch

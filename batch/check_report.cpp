@@ -4,6 +4,7 @@
 
 #include "analysis/check_figures.h"
 #include "batch/batch_command.h"
+#include "batch/csv_writer.h"
 #include "runfile/file_numbers.h"
 
 namespace pricemaps::batch {
@@ -15,7 +16,7 @@ int WriteCheckReport(const ModelState& m, std::ostream& out, std::ostream& err) 
   out << "name,value\n";
   bool passes = true;
   for (const CheckFigure& figure : figures) {
-    out << figure.name << ',' << ShortestNumberText(figure.value) << '\n';
+    out << figure.name << ',' << CsvNumberText(figure.value) << '\n';
     if (!figure.Passes()) {
       passes = false;
       err << "pricemaps-batch: check: " << figure.name << " = " << ShortestNumberText(figure.value)

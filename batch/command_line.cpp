@@ -151,6 +151,11 @@ CommandLine Parse(const std::vector<std::string>& args) {
       line.version = true;
       return line;
     }
+    if (option == "--progress" || option == "--quiet") {
+      if (equals != std::string::npos) throw UsageError{option + " takes no value"};
+      line.progress = option == "--progress" ? ProgressMode::Forced : ProgressMode::Quiet;
+      continue;
+    }
     if (IsPlotOption(option)) {
       // The plot command reads its own options; they too may stand anywhere before "--".
       plotOptions.push_back(arg);

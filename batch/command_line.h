@@ -10,6 +10,7 @@
 
 #include "batch/analysis_arguments.h"
 #include "batch/plot_arguments.h"
+#include "batch/progress_line.h"
 #include "model/named_setting.h"
 
 namespace pricemaps::batch {
@@ -50,6 +51,7 @@ struct CommandLine {
   bool version = false;  // --version: likewise
   std::vector<Option> options;
   Command command;
+  ProgressMode progress = ProgressMode::Auto;  // --progress, --quiet (the last one counts)
 };
 
 struct ParsedCommandLine {

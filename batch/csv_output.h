@@ -1,6 +1,6 @@
 #pragma once
 // The tables that the commands of pricemaps-batch print, as comma-separated values with the
-// numbers in their shortest exact form.
+// numbers in their shortest exact form and a zero always as 0 (batch/csv_writer.h).
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +17,8 @@ using StopCheck = pricemaps::StopCheck;
 
 // cell,targetProb,density: the density at the cell's right end.
 void WriteTargetCsv(const ModelState& m, std::ostream& out);
+// A 200 x 200 matrix, row k on line k, no header.
+void WriteMatrixCsv(const Grid<double, NN, NN>& matrix, std::ostream& out);
 // The transition matrix, row k on line k, no header.
 void WriteChainCsv(const ModelState& m, std::ostream& out);
 // state,upMass,downMass,probUp,probDown.
@@ -25,11 +27,13 @@ void WriteSplitCsv(const ModelState& m, std::ostream& out);
 void WriteMapsCsv(const ModelState& m, const std::vector<double>& points, std::ostream& out);
 
 // step,price: the unrounded prices KK*x of a path of `steps` random steps from `initial`.
-// Returns false when stopped or when the output fails, without finishing the table.
+// Asks `stop` every kStopCheckSteps steps. Returns false when stopped or when the output fails,
+// without finishing the table.
 bool WritePathCsv(ModelState& m, double initial, std::uint64_t steps, std::ostream& out,
                   const StopCheck& stop);
 // cell,count: the visits of each cell in `steps` steps from `initial`, the start point counted and
-// the point after the last step not. Returns false when stopped (nothing is printed then).
+// the point after the last step not. Asks `stop` every kStopCheckSteps steps; returns false when
+// stopped (nothing is printed then).
 bool WriteDensityCsv(ModelState& m, double initial, std::uint64_t steps, std::ostream& out,
                      const StopCheck& stop);
 

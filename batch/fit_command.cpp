@@ -2,8 +2,8 @@
 
 #include <ostream>
 
+#include "batch/csv_writer.h"
 #include "model/density_fit.h"
-#include "runfile/file_numbers.h"
 
 namespace pricemaps::batch {
 
@@ -13,8 +13,8 @@ bool WriteFitCsv(ModelState& m, double initial, std::uint64_t steps, std::ostrea
   if (!CountVisits(m, initial, steps, counts, stop)) return false;
   const DensityFit fit = MeasureDensityFit(m, counts);
   out << "steps,total_variation,kolmogorov,largest_cell_difference\n";
-  out << static_cast<std::uint64_t>(fit.steps) << ',' << ShortestNumberText(fit.totalVariation) << ','
-      << ShortestNumberText(fit.kolmogorov) << ',' << ShortestNumberText(fit.largestCellDifference)
+  out << static_cast<std::uint64_t>(fit.steps) << ',' << CsvNumberText(fit.totalVariation) << ','
+      << CsvNumberText(fit.kolmogorov) << ',' << CsvNumberText(fit.largestCellDifference)
       << '\n';
   return static_cast<bool>(out);
 }

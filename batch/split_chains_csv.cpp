@@ -1,20 +1,8 @@
 #include "batch/split_chains_csv.h"
 
-#include <ostream>
-
-#include "runfile/file_numbers.h"
+#include "batch/csv_output.h"
 
 namespace pricemaps::batch {
-namespace {
-
-void WriteMatrixCsv(const Grid<double, NN, NN>& matrix, std::ostream& out) {
-  for (int k = 1; k <= NN; ++k) {
-    for (int j = 1; j <= NN; ++j) out << (j > 1 ? "," : "") << ShortestNumberText(matrix(k, j));
-    out << '\n';
-  }
-}
-
-}  // namespace
 
 void WriteUpChainCsv(const ModelState& m, std::ostream& out) { WriteMatrixCsv(m.upMatrix, out); }
 

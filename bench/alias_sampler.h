@@ -27,7 +27,6 @@ class AliasSampler {
     return (t - k) < column.keep ? row.firstState + k : column.alias;
   }
 
- private:
   struct Row {
     int first = 0;       // index of the row's first column in columns_
     int size = 0;        // number of columns in the support
@@ -37,6 +36,11 @@ class AliasSampler {
     double keep = 1;  // probability of keeping this column's own state
     int alias = 0;    // the state taken otherwise
   };
+  // The tables, row j - 1 for state j.
+  const std::vector<Row>& rows() const { return rows_; }
+  const std::vector<Column>& columns() const { return columns_; }
+
+ private:
   std::vector<Row> rows_;
   std::vector<Column> columns_;
 };

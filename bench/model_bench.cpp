@@ -10,6 +10,7 @@
 
 #include "bench/alias_sampler.h"
 #include "bench/bench_model.h"
+#include "bench/lean_alias_sampler.h"
 #include "maps/map_evaluation.h"
 #include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
@@ -96,6 +97,52 @@ BENCHMARK(BM_AliasSteps300000)
     ->Arg(50)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", LeastOf);
+
+// The physical limit: as many steps of the same chain by the lean alias sampler (a fast
+// generator, no branch).
+void BM_LeanAliasSteps300000(benchmark::State& state) {
+  auto m = BuiltModel(static_cast<int>(state.range(0)));
+  LeanAliasSampler sampler(m->transMatrix, 7);
+  for (auto _ : state) {
+    int j = UnitCell(StartPoint(*m, m->KK / 2));
+    for (int step = 0; step < kDensitySteps; ++step) j = sampler.Step(j);
+    benchmark::DoNotOptimize(j);
+  }
+  state.SetItemsProcessed(state.iterations() * kDensitySteps);
+}
+BENCHMARK(BM_LeanAliasSteps300000)
+    ->ArgName("s")
+    ->Arg(13)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", LeastOf);
+
+// The draws alone that 300000 random steps take from the program's generator (mt19937_64, which
+// the steps must keep to stay the same paths): the part of a step the lean sampler's faster
+// generator does not pay.
+void BM_ProgramDraws300000(benchmark::State& state) {
+  RandomSource random;
+  for (auto _ : state) {
+    double sum = 0;
+    for (int step = 0; step < kDensitySteps; ++step) sum += random.Next();
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kDensitySteps);
+}
+BENCHMARK(BM_ProgramDraws300000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", LeastOf);
+
+// The steps alone of the price window's million-step "Draw": 1000000 random steps of the start
+// model from the middle price.
+void BM_RandomSteps1000000(benchmark::State& state) {
+  auto m = BuiltModel(13);
+  for (auto _ : state) {
+    double x = StartPoint(*m, m->KK / 2);
+    for (int step = 0; step < 1000000; ++step) x = RandomStep(*m, x);
+    benchmark::DoNotOptimize(x);
+  }
+  state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(BM_RandomSteps1000000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", LeastOf);
 
 // One map alone over a fixed set of points spread over the whole interval, by the lookup and by
 // the plain walk.

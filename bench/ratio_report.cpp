@@ -63,6 +63,7 @@ struct Pair {
   const char* numerator;
   const char* denominator;
   const char* goal;  // empty when the ratio is only shown
+  const char* less = "";  // a timing taken off the numerator first, if any
 };
 
 const Pair kPairs[] = {
@@ -70,6 +71,22 @@ const Pair kPairs[] = {
      "at most 3.5"},
     {"RandomStep / alias sampler, s = 50", "BM_RandomSteps300000/s:50", "BM_AliasSteps300000/s:50",
      "at most 4"},
+    {"RandomStep / lean alias sampler, s = 13", "BM_RandomSteps300000/s:13",
+     "BM_LeanAliasSteps300000/s:13", "at most 3.5"},
+    {"RandomStep / lean alias sampler, s = 50", "BM_RandomSteps300000/s:50",
+     "BM_LeanAliasSteps300000/s:50", "at most 4"},
+    {"Form4 Draw of 1000000 / its 1000000 RandomSteps", "BM_Form4Draw/iterations:1000000",
+     "BM_Form4DrawSteps/iterations:1000000", "at most 2"},
+    {"Form4 Draw of 10000000 / its 10000000 RandomSteps", "BM_Form4Draw/iterations:10000000",
+     "BM_Form4DrawSteps/iterations:10000000", "at most 2"},
+    {"path 10000000 > file / density 10000000", "BM_BatchPath/steps:10000000/real_time",
+     "BM_BatchDensity/steps:10000000/real_time", "at most 2.5"},
+    {"plot path 1000000 f.png / density 1000000", "BM_BatchPlotPath/steps:1000000/real_time",
+     "BM_BatchDensity/steps:1000000/real_time", "at most 2.5"},
+    {"RandomStep less the program's draws / lean alias sampler, s = 13",
+     "BM_RandomSteps300000/s:13", "BM_LeanAliasSteps300000/s:13", "", "BM_ProgramDraws300000"},
+    {"RandomStep less the program's draws / lean alias sampler, s = 50",
+     "BM_RandomSteps300000/s:50", "BM_LeanAliasSteps300000/s:50", "", "BM_ProgramDraws300000"},
     {"Form4 Draw of 1000000 / bare rasterising", "BM_Form4Draw/iterations:1000000",
      "BM_BareRasterising/segments:1000000", "at most 1.3"},
     {"walk / lookup, 300000 random steps, s = 13", "BM_WalkSteps300000/s:13",
@@ -114,14 +131,39 @@ void RatioReport::Finalize() {
     return place == figures.end() ? -1.0 : place->second;
   };
   char line[512];
+  // With an earlier run, each ratio of that run too (its own figures paired the same way).
+  const std::map<std::string, double> before =
+      beforePath_.empty() ? std::map<std::string, double>{} : ReadLeast(beforePath_);
   out << "\nRatios of this run (least wall time of the repetitions, ms):\n\n";
-  out << "| ratio | numerator | denominator | ratio | goal |\n|---|---:|---:|---:|---|\n";
+  if (beforePath_.empty()) {
+    out << "| ratio | numerator | denominator | ratio | goal |\n|---|---:|---:|---:|---|\n";
+  } else {
+    out << "| ratio | numerator | denominator | ratio | ratio before | goal |\n"
+           "|---|---:|---:|---:|---:|---|\n";
+  }
   for (const Pair& pair : kPairs) {
-    const double top = find(least_, pair.numerator);
+    // The numerator, less the timing it is to be taken off, in the figures of one run.
+    auto numerator = [&](const std::map<std::string, double>& figures) {
+      const double whole = find(figures, pair.numerator);
+      if (*pair.less == '\0' || whole < 0) return whole;
+      const double part = find(figures, pair.less);
+      return part < 0 ? -1.0 : whole - part;
+    };
+    const double top = numerator(least_);
     const double bottom = find(least_, pair.denominator);
     if (top < 0 || bottom <= 0) continue;
-    std::snprintf(line, sizeof line, "| %s | %.3f | %.3f | %.2fx | %s |\n", pair.what, top, bottom,
-                  top / bottom, *pair.goal != '\0' ? pair.goal : "-");
+    const char* goal = *pair.goal != '\0' ? pair.goal : "-";
+    if (beforePath_.empty()) {
+      std::snprintf(line, sizeof line, "| %s | %.3f | %.3f | %.2fx | %s |\n", pair.what, top, bottom,
+                    top / bottom, goal);
+    } else {
+      const double thenTop = numerator(before);
+      const double thenBottom = find(before, pair.denominator);
+      char then[32] = "-";
+      if (thenTop >= 0 && thenBottom > 0) std::snprintf(then, sizeof then, "%.2fx", thenTop / thenBottom);
+      std::snprintf(line, sizeof line, "| %s | %.3f | %.3f | %.2fx | %s | %s |\n", pair.what, top,
+                    bottom, top / bottom, then, goal);
+    }
     out << line;
   }
   out << "\nHandlers against one frame (" << kFrameMs << " ms):\n\n";
@@ -134,7 +176,6 @@ void RatioReport::Finalize() {
     out << line;
   }
   if (!beforePath_.empty()) {
-    const std::map<std::string, double> before = ReadLeast(beforePath_);
     out << "\nBefore (" << beforePath_ << ") and now, ms:\n\n";
     out << "| timing | before | now | before / now | goal |\n|---|---:|---:|---:|---|\n";
     for (const auto& [name, now] : least_) {

@@ -1,6 +1,7 @@
 #include "maps/map_evaluation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -109,11 +110,50 @@ inline int BucketOf(const MapIndex& index, int j, double x) {
   return std::clamp(bucket, (j - 1) * perCell, j * perCell - 1);
 }
 
+// `first` when `pick` is true, else `second`, by a mask instead of a jump. The picks below
+// depend on the random step's coin toss and on where in its bucket a point falls, both of which
+// a jump would mispredict about every other time, and the compiler turns a plain conditional
+// choice of these values into a jump.
+inline int MaskPick(bool pick, int first, int second) {
+  const int mask = -static_cast<int>(pick);
+  return (first & mask) | (second & ~mask);
+}
+
+inline MapIndex::Slot MaskPick(bool pick, MapIndex::Slot first, MapIndex::Slot second) {
+  const auto bits = [](MapIndex::Slot slot) { return std::bit_cast<std::uint32_t>(slot); };
+  const std::uint32_t mask = -static_cast<std::uint32_t>(pick);
+  return std::bit_cast<MapIndex::Slot>((bits(first) & mask) | (bits(second) & ~mask));
+}
+
+inline double MaskPick(bool pick, double first, double second) {
+  const std::uint64_t mask = -static_cast<std::uint64_t>(pick);
+  return std::bit_cast<double>((std::bit_cast<std::uint64_t>(first) & mask) |
+                               (std::bit_cast<std::uint64_t>(second) & ~mask));
+}
+
+template <class T>
+inline T* MaskPick(bool pick, T* first, T* second) {
+  const std::uintptr_t mask = -static_cast<std::uintptr_t>(pick);
+  return reinterpret_cast<T*>((reinterpret_cast<std::uintptr_t>(first) & mask) |
+                              (reinterpret_cast<std::uintptr_t>(second) & ~mask));
+}
+
+// How a lookup finds the slot of a point once its bucket has said where to start.
+enum class SlotSearch {
+  // Compare with the next end, then read the slot found: fewest reads, for one map evaluation
+  // after another whose points do not wait for each other.
+  kCompareThenRead,
+  // Read both slots the bucket may hold before the comparison says which, and pick by masks: the
+  // reads need not wait for the comparison, which shortens a random step, whose next point waits
+  // for this one.
+  kReadBothThenPick,
+};
+
 // One map at x of cell j (x in [0, 1]), from its index: the slot that holds x is searched from
 // slot k of the cell, where x's bucket points, and only its branch is evaluated, with the walk's
 // expression on the walk's own running ends, so the value is the walk's to the last bit. `walk`
 // gives the map's tables for a cell the index leaves to the walk.
-template <class Tables>
+template <SlotSearch kSearch, class Tables>
 inline double LookUpCell(const ModelState& m, const MapIndex::Cell& cell, const double* allBounds,
                          const MapIndex::Slot* branches, int k, Tables walk, int j, double x) {
   if (cell.mode != MapIndex::CellMode::kIndexed) [[unlikely]] {
@@ -124,19 +164,33 @@ inline double LookUpCell(const ModelState& m, const MapIndex::Cell& cell, const 
   // last end is held by no slot.
   if (!(x >= cell.first && x < cell.last)) [[unlikely]] return x;
   const double* bounds = allBounds + cell.bound;
+  const MapIndex::Slot* slots = branches + cell.branch;
   while (x < bounds[k - 1]) [[unlikely]] --k;
-  // Most buckets hold at most one slot end: the slot is k or the next one, picked without a
-  // branch.
-  k += x >= bounds[k];
-  const double* ends = bounds + k - 1;
-  double a = ends[0];
-  double b = ends[1];
+  // Most buckets hold at most one slot end: the slot is k or the next one, found without a jump.
+  double a = 0;
+  double b = 0;
+  MapIndex::Slot slot;
+  if constexpr (kSearch == SlotSearch::kReadBothThenPick) {
+    const double lower = bounds[k - 1];
+    const double end = bounds[k];
+    const double upper = bounds[k + 1];
+    const bool next = x >= end;
+    a = MaskPick(next, end, lower);
+    b = MaskPick(next, upper, end);
+    slot = MaskPick(next, slots[k], slots[k - 1]);
+    k += next;
+  } else {
+    k += x >= bounds[k];
+    a = bounds[k - 1];
+    b = bounds[k];
+    slot = slots[k - 1];
+  }
   if (x >= b) [[unlikely]] {
     while (x >= bounds[k]) ++k;
     a = bounds[k - 1];
     b = bounds[k];
+    slot = slots[k - 1];
   }
-  const MapIndex::Slot slot = branches[cell.branch + k - 1];
   // The falling branch's h·(−(x − a))/(b − a) is h·(x − a)/((b − a)·−1) exactly: negating is
   // exact, and so is each rounding of a negated operand.
   const double h = m.h;
@@ -151,8 +205,9 @@ double LookUpMap(const ModelState& m, const MapIndex& index, MapTables (*tables)
   if (!(x >= 0 && x <= 1)) return x;
   const int j = UnitCell(x);
   if (!IsIndexed(m, index)) [[unlikely]] return WalkCell(m, tables(m), j, x);
-  return LookUpCell(m, index.cells[j], index.bounds.data(), index.branches.data(),
-                    index.buckets[BucketOf(index, j, x)], [&] { return tables(m); }, j, x);
+  return LookUpCell<SlotSearch::kCompareThenRead>(
+      m, index.cells[j], index.bounds.data(), index.branches.data(),
+      index.buckets[BucketOf(index, j, x)], [&] { return tables(m); }, j, x);
 }
 
 }  // namespace
@@ -171,20 +226,17 @@ double RandomStep(ModelState& m, double x) {
   }
   // Up or down is a coin toss, which a branch would mispredict every other step, and it waits
   // for the cell's probability: meanwhile both maps find where to start their search, and the
-  // one tossed is picked without a branch.
+  // one tossed is picked by a mask, without a branch.
   const MapIndex& upIndex = m.upIndex;
   const MapIndex& downIndex = m.downIndex;
   const int upStart = upIndex.buckets[BucketOf(upIndex, j, x)];
   const int downStart = downIndex.buckets[BucketOf(downIndex, j, x)];
-  const MapIndex::Cell* upCell = &upIndex.cells[j];
-  const MapIndex::Cell* downCell = &downIndex.cells[j];
-  const double* upBounds = upIndex.bounds.data();
-  const double* downBounds = downIndex.bounds.data();
-  const MapIndex::Slot* upBranches = upIndex.branches.data();
-  const MapIndex::Slot* downBranches = downIndex.branches.data();
-  return LookUpCell(m, *(up ? upCell : downCell), up ? upBounds : downBounds,
-                    up ? upBranches : downBranches, up ? upStart : downStart,
-                    [&] { return up ? UpTables(m) : DownTables(m); }, j, x);
+  const MapIndex::Cell* cell = MaskPick(up, &upIndex.cells[j], &downIndex.cells[j]);
+  const double* bounds = MaskPick(up, upIndex.bounds.data(), downIndex.bounds.data());
+  const MapIndex::Slot* branches = MaskPick(up, upIndex.branches.data(), downIndex.branches.data());
+  const int start = MaskPick(up, upStart, downStart);
+  return LookUpCell<SlotSearch::kReadBothThenPick>(
+      m, *cell, bounds, branches, start, [&] { return up ? UpTables(m) : DownTables(m); }, j, x);
 }
 
 double WalkUpMap(const ModelState& m, double x) { return WalkMap(m, UpTables(m), x); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 namespace pricemaps {
 
@@ -76,6 +77,10 @@ void IndexMap(const ModelState& m, const Table<int, 1, NN>& minTarget,
     cell.first = index.bounds[firstBound];
     cell.last = index.bounds[firstBound + count];
   }
+  // One end and one slot more than any cell has: a lookup reads the slot after the one it
+  // expects before it knows which of the two holds its point, also in the last indexed cell.
+  index.bounds.push_back(std::numeric_limits<double>::infinity());
+  index.branches.push_back(MapIndex::Slot{});
   // As many buckets to a cell as the power of two at or above the most slots a cell has: about
   // one slot end a bucket in the fullest cells, while the table of both maps stays small enough
   // for the cache even at the widest band.

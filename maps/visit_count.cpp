@@ -3,13 +3,6 @@
 #include "maps/map_evaluation.h"
 
 namespace pricemaps {
-namespace {
-
-// A long count looks at its stop check this often.
-constexpr std::uint64_t kStopInterval = 65536;
-
-}  // namespace
-
 bool CountVisits(ModelState& m, double initialPrice, std::uint64_t steps, Table<double, 1, NN>& counts,
                  const StopCheck& stop) {
   double x = StartPoint(m, initialPrice);
@@ -17,7 +10,7 @@ bool CountVisits(ModelState& m, double initialPrice, std::uint64_t steps, Table<
     const int j = UnitCell(x);
     counts(j) = counts(j) + 1;
     x = RandomStep(m, x);
-    if (step % kStopInterval == 0 && stop && stop()) return false;
+    if (step % kStopCheckSteps == 0 && stop && stop()) return false;
   }
   return true;
 }

@@ -11,6 +11,9 @@ namespace pricemaps {
 // Asked every so many steps of a long count; true stops it.
 using StopCheck = std::function<bool()>;
 
+// The steps between two questions of a long run to its stop check.
+inline constexpr std::uint64_t kStopCheckSteps = 65536;
+
 // Runs `steps` random steps from the point of `initialPrice` and adds 1 to counts(j) for the cell
 // j of each point before its step: the start point is counted, the point after the last step is
 // not. The counts are added to what `counts` holds (they are exact up to 2^53 visits a cell).

@@ -38,6 +38,8 @@ struct MapIndex {
 
   double h = 0;             // the cell width the ends were summed with; 0 until the first build
   std::vector<Cell> cells;  // indexed by cell 1..200 (entry 0 unused)
+  // Both end with one entry more than the last cell uses (an infinite end, a plain slot), so a
+  // lookup may read one slot past the one it expects.
   std::vector<double> bounds;
   std::vector<Slot> branches;
   // The unit interval in equal buckets, bucketsPerCell to each cell (cell j's are the
