@@ -12,13 +12,13 @@
 #include "batch/csv_output.h"
 #include "batch/csv_writer.h"
 #include "batch/split_chains_csv.h"
-#include "batch_run.h"
 #include "maps/map_evaluation.h"
 #include "maps/rebuild_model.h"
 #include "maps/visit_count.h"
 #include "model/model_state.h"
 #include "model/target_distribution.h"
 #include "runfile/file_numbers.h"
+#include "support/batch_run.h"
 
 namespace pricemaps {
 namespace {

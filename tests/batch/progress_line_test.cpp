@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "batch/progress_line.h"
-#include "batch_run.h"
-#include "runfile/temp_dir.h"
+#include "support/batch_run.h"
+#include "support/temp_dir.h"
 
 extern char** environ;
 
