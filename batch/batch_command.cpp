@@ -151,7 +151,10 @@ int RunCommand(ModelState& m, const Command& command, double initial, std::ostre
     }
     case CommandKind::Plot:
 #if PRICEMAPS_FIGURES
-      return RunPlotCommand(m, command.figure, initial, err, interrupted);
+    {
+      const auto progress = progressPlace.Line("plot", command.figure.steps);
+      return RunPlotCommand(m, command.figure, initial, err, interrupted, *progress);
+    }
 #else
       return FileError(err, "plot: this pricemaps-batch was built without the windows' plots");
 #endif

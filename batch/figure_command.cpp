@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 #include <cstdio>
+#include <functional>
 #include <ostream>
 
 #include "plots/figure_description.h"
@@ -61,7 +62,7 @@ QString WindowFigureName(const FigureRequest& request) {
 }  // namespace
 
 int RunPlotCommand(ModelState& m, const FigureRequest& request, double initial, std::ostream& err,
-                   const StopCheck& stop) {
+                   const StopCheck& stop, ProgressLine& progress) {
   const plots::FigureDescription* figure = plots::FigureNamed(request.kind);
   if (figure == nullptr) {
     err << "pricemaps-batch: plot: there is no figure called " << request.kind << '\n';
@@ -84,8 +85,13 @@ int RunPlotCommand(ModelState& m, const FigureRequest& request, double initial, 
                                      .startPrice = initial,
                                      .colour = kFirstPathColour,
                                      .coefficient = request.coefficient};
-  const plots::FigureOutcome drawn = figure->prepareAndDraw(
-      m, plot, options, [&stop](std::uint64_t) { return !(stop && stop()); });
+  const std::function<void(std::uint64_t)> report = progress.Reporter();
+  const plots::FigureOutcome drawn =
+      figure->prepareAndDraw(m, plot, options, [&stop, &report](std::uint64_t done) {
+        report(done);
+        return !(stop && stop());
+      });
+  progress.Erase();
   if (drawn.end == plots::FigureOutcome::End::kStopped) {
     err << "pricemaps-batch: plot: interrupted\n";
     return 1;

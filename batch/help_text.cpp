@@ -49,8 +49,8 @@ Options (each may be given as "--option VALUE" or "--option=VALUE"):
                        standard error
   --seed N             restart the random sequence from seed N (0 to 18446744073709551615);
                        without it the sequence starts where the program's always starts
-  --progress           show the progress line of path, density, save and fit on standard
-                       error even when it is no terminal and the work is short
+  --progress           show the progress line of path, density, save, fit and plot on
+                       standard error even when it is no terminal and the work is short
   --quiet              never show the progress line
   -h, --help           print this text and exit
   --version            print the version and exit
@@ -172,7 +172,7 @@ Signals:
   141), as other Unix filters do. A file-size limit (ulimit -f) is a write failure (status 1).
 
 Progress:
-  While path, density, save or fit run for more than about a second, a single line on standard
+  While path, density, save, fit or plot run for more than about a second, a line on standard
   error tells the steps done, the rate and the time left; it is rewritten in place and erased
   when the command ends. It is shown only when standard error is a terminal (unless --progress
   or --quiet says otherwise) and never goes to standard output.

@@ -199,16 +199,20 @@ TEST(ProgressLine, ProgressForcesItForEveryLongCommand) {
   const struct {
     std::vector<std::string> args;
     const char* what;
+    const char* firstReport;  // the steps done at the first report
   } cases[] = {
-      {{"--progress", "path", "200000"}, "path"},
-      {{"density", "200000", "--progress"}, "density"},
-      {{"--progress", "fit", "200000"}, "fit"},
-      {{"--progress", "save", runFile, "200000"}, "save"},
+      {{"--progress", "path", "200000"}, "path", "65.5k"},
+      {{"density", "200000", "--progress"}, "density", "65.5k"},
+      {{"--progress", "fit", "200000"}, "fit", "65.5k"},
+      {{"--progress", "save", runFile, "200000"}, "save", "65.5k"},
+      {{"--progress", "plot", "density", "200000", dir.File("density.png")}, "plot", "65.5k"},
+      // A drawn path reports every 256 pieces.
+      {{"plot", "path", "200000", dir.File("path.svg"), "--progress"}, "plot", "256"},
   };
   for (const auto& c : cases) {
     const ToolRun forced = RunTool(c.args, false);
     EXPECT_EQ(forced.status, 0) << c.what << ": " << forced.err;
-    EXPECT_EQ(forced.err.rfind(std::string("\r") + c.what + ": 65.5k of 200k steps (32%)", 0), 0u)
+    EXPECT_EQ(forced.err.rfind(std::string("\r") + c.what + ": " + c.firstReport + " of 200k steps (", 0), 0u)
         << c.what << ": " << forced.err;
     EXPECT_EQ(forced.err.back(), '\r') << c.what;
     std::vector<std::string> plain = c.args;
