@@ -25,7 +25,10 @@ Outcome Refused(const NamedSetting& setting, const Outcome& refusal) {
 }
 
 std::string ValueProblem(DecimalReading reading, std::string_view valueText) {
-  const std::string quoted = "'" + std::string(valueText) + "'";
+  // Built by appending: GCC 12 takes "'" + std::string(...) for an overlapping copy here.
+  std::string quoted = "'";
+  quoted.append(valueText);
+  quoted += '\'';
   switch (reading) {
     case DecimalReading::Underflows:
       return quoted + " underflows: its magnitude is below the smallest a double holds";
