@@ -16,6 +16,7 @@
 #include "batch/batch_command.h"
 #include "batch/csv_writer.h"
 #include "batch/price_series_file.h"
+#include "batch/tool_messages.h"
 #include "maps/map_evaluation.h"
 #include "model/price_lookups.h"
 #include "model/target_distribution.h"
@@ -25,16 +26,6 @@ namespace pricemaps::batch {
 namespace {
 
 constexpr const char* kProgram = "pricemaps-batch: ";
-
-int UsageError(std::ostream& err, const std::string& message) {
-  err << kProgram << message << "\nTry 'pricemaps-batch --help' for more information.\n";
-  return kExitUsageError;
-}
-
-int NoAnswer(std::ostream& err, const std::string& message) {
-  err << kProgram << message << '\n';
-  return kExitNoAnswer;
-}
 
 // Numbers of the tables and of the messages alike: a zero as 0, never -0 (batch/csv_writer.h).
 std::string Number(double value) { return CsvNumberText(value); }
@@ -85,7 +76,7 @@ std::optional<PriceSeries> Series(const AnalysisRequest& request, const char* co
   if (!read.series) {
     const std::string message = std::string(command) + ": " + read.error;
     if (read.status == kExitUsageError) {
-      status = UsageError(err, message);
+      status = ReportUsageError(err, message);
     } else {
       err << kProgram << message << '\n';
       status = read.status;
@@ -111,14 +102,14 @@ int Estimate(const ModelState& m, const AnalysisRequest& request, std::ostream& 
     }
   }
   if (outside > 0) {
-    return UsageError(err, "estimate: " + request.file + ": line " + std::to_string(series->lines[first]) +
+    return ReportUsageError(err, "estimate: " + request.file + ": line " + std::to_string(series->lines[first]) +
                                ": the price " + Number(series->prices[first]) + " lies outside [0, KK] (KK = " +
                                Number(m.KK) + "); " + std::to_string(outside) + " of the " +
                                std::to_string(series->prices.size()) +
                                " prices do, and the series is refused: set a KK that holds it (see calibrate)");
   }
   if (series->prices.size() < 2) {
-    return UsageError(err, "estimate: " + request.file + ": the series holds one price: no transition to count");
+    return ReportUsageError(err, "estimate: " + request.file + ": the series holds one price: no transition to count");
   }
   std::vector<int> states;
   states.reserve(series->prices.size());
@@ -150,7 +141,7 @@ int Calibrate(const AnalysisRequest& request, std::ostream& out, std::ostream& e
   for (std::size_t k = 0; k < series->prices.size(); ++k) {
     const double price = series->prices[k];
     if (!(price > 0)) {
-      return UsageError(err, "calibrate: " + request.file + ": line " + std::to_string(series->lines[k]) +
+      return ReportUsageError(err, "calibrate: " + request.file + ": line " + std::to_string(series->lines[k]) +
                                  ": the price " + Number(price) +
                                  " is not above 0: a lognormal law has only positive prices");
     }
@@ -158,7 +149,7 @@ int Calibrate(const AnalysisRequest& request, std::ostream& out, std::ostream& e
   }
   const analysis::LognormalFit fit = analysis::FitLognormal(series->prices);
   if (!(fit.sigma > 0)) {
-    return UsageError(err, "calibrate: " + request.file +
+    return ReportUsageError(err, "calibrate: " + request.file +
                                ": every price of the series is the same: the fitted sigma would be 0");
   }
   const double KK = analysis::CalibratedRangeEnd(fit, largest);
@@ -170,7 +161,7 @@ int Calibrate(const AnalysisRequest& request, std::ostream& out, std::ostream& e
   model->sigma = fit.sigma;
   model->KK = KK;
   if (Outcome law = BuildTargetDistribution(*model); !law) {
-    return NoAnswer(err, "calibrate: the fitted law (mu " + Number(fit.mu) + ", sigma " + Number(fit.sigma) +
+    return ReportNoAnswer(err, "calibrate: the fitted law (mu " + Number(fit.mu) + ", sigma " + Number(fit.sigma) +
                              ") cannot be built on 200 cells up to KK " + Number(KK) + ": " + law.reason);
   }
   std::string text = "mu,sigma,KK,prices,settings\n";
@@ -185,12 +176,12 @@ std::string RangeText(const ModelState& m) { return "from 0 to KK (" + Number(m.
 
 int Passage(const ModelState& m, const AnalysisRequest& request, std::ostream& out, std::ostream& err) {
   if (!InRange(m, request.price)) {
-    return UsageError(err, "passage: the price " + request.priceText + " must lie " + RangeText(m));
+    return ReportUsageError(err, "passage: the price " + request.priceText + " must lie " + RangeText(m));
   }
   const int cell = PriceCell(m, request.price);
   const analysis::PassageTimes times = analysis::MeanPassageTimes(analysis::ModelChain(m), cell - 1);
   if (!times.stranded.empty()) {
-    return NoAnswer(err, "passage: from " + Cells(times.stranded) + " the chain never reaches cell " +
+    return ReportNoAnswer(err, "passage: from " + Cells(times.stranded) + " the chain never reaches cell " +
                              std::to_string(cell) + " (the cell of " + request.priceText +
                              "): their passage time is infinite");
   }
@@ -199,18 +190,18 @@ int Passage(const ModelState& m, const AnalysisRequest& request, std::ostream& o
 
 int Hitting(const ModelState& m, const AnalysisRequest& request, std::ostream& out, std::ostream& err) {
   if (!InRange(m, request.low) || !InRange(m, request.high)) {
-    return UsageError(err, "hitting: LOW (" + request.lowText + ") and HIGH (" + request.highText +
+    return ReportUsageError(err, "hitting: LOW (" + request.lowText + ") and HIGH (" + request.highText +
                                ") must lie " + RangeText(m));
   }
   const int low = PriceCell(m, request.low);
   const int high = PriceCell(m, request.high);
   if (low == high) {
-    return UsageError(err, "hitting: LOW (" + request.lowText + ") and HIGH (" + request.highText +
+    return ReportUsageError(err, "hitting: LOW (" + request.lowText + ") and HIGH (" + request.highText +
                                ") lie in the same cell " + std::to_string(low) + ": no cell lies between them");
   }
   const analysis::HittingProbabilities hitting = analysis::HighBeforeLow(analysis::ModelChain(m), low - 1, high - 1);
   if (!hitting.stranded.empty()) {
-    return NoAnswer(err, "hitting: from " + Cells(hitting.stranded) + " the chain reaches neither cell " +
+    return ReportNoAnswer(err, "hitting: from " + Cells(hitting.stranded) + " the chain reaches neither cell " +
                              std::to_string(low) + " or below nor cell " + std::to_string(high) +
                              " or above: no probability of either first");
   }
@@ -241,13 +232,13 @@ int Mixing(const ModelState& m, const AnalysisRequest& request, double initial, 
     case analysis::MixingTime::Status::Reached:
       break;
     case analysis::MixingTime::Status::Reducible:
-      return NoAnswer(err, "mixing: the chain is reducible (some cell cannot reach some other): its law need "
+      return ReportNoAnswer(err, "mixing: the chain is reducible (some cell cannot reach some other): its law need "
                            "not approach the target law, and there is no mixing time");
     case analysis::MixingTime::Status::Periodic:
-      return NoAnswer(err, "mixing: the chain is periodic with period " + std::to_string(mixing.period) +
+      return ReportNoAnswer(err, "mixing: the chain is periodic with period " + std::to_string(mixing.period) +
                                ": its law never settles, and there is no mixing time");
     case analysis::MixingTime::Status::BeyondLimit:
-      return NoAnswer(err, "mixing: from cell " + std::to_string(mixing.start + 1) +
+      return ReportNoAnswer(err, "mixing: from cell " + std::to_string(mixing.start + 1) +
                                " the total variation distance is still " + Number(mixing.distance) +
                                " after 1e12 steps, above " + Number(request.eps) +
                                ": the mixing time lies beyond 1e12 steps");

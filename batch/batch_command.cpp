@@ -15,6 +15,7 @@
 #include "batch/help_text.h"
 #include "batch/progress_line.h"
 #include "batch/split_chains_csv.h"
+#include "batch/tool_messages.h"
 #include "model/input_rules.h"
 #include "model/model_state.h"
 #include "maps/rebuild_model.h"
@@ -26,16 +27,6 @@ namespace pricemaps::batch {
 namespace {
 
 constexpr const char* kProgram = "pricemaps-batch: ";
-
-int UsageError(std::ostream& err, const std::string& message) {
-  err << kProgram << message << "\nTry 'pricemaps-batch --help' for more information.\n";
-  return kExitUsageError;
-}
-
-int FileError(std::ostream& err, const std::string& message) {
-  err << kProgram << message << '\n';
-  return kExitFileError;
-}
 
 // What the options leave for the command besides the model itself.
 struct OptionResult {
@@ -49,12 +40,12 @@ OptionResult ApplyOptions(ModelState& m, const std::vector<Option>& options, std
     if (const auto* load = std::get_if<LoadFile>(&option)) {
       m.fileName = load->file;
       if (Outcome read = ReadRunInputs(m); !read) {
-        result.status = FileError(err, read.reason);
+        result.status = ReportFileError(err, read.reason);
         return result;
       }
     } else if (const auto* set = std::get_if<SetValue>(&option)) {
       if (Outcome applied = ApplyNamedSetting(m, set->setting); !applied) {
-        result.status = UsageError(err, "--set " + applied.reason);
+        result.status = ReportUsageError(err, "--set " + applied.reason);
         return result;
       }
     } else if (const auto* initial = std::get_if<InitialPrice>(&option)) {
@@ -119,7 +110,7 @@ int RunCommand(ModelState& m, const Command& command, double initial, std::ostre
       const bool finished = WritePathCsv(m, initial, command.steps, out,
                                          progress->CountingChecks(interrupted, kStopCheckSteps));
       progress->Erase();
-      if (!finished && out) return FileError(err, "path: interrupted");
+      if (!finished && out) return ReportFileError(err, "path: interrupted");
       break;
     }
     case CommandKind::Density: {
@@ -127,13 +118,13 @@ int RunCommand(ModelState& m, const Command& command, double initial, std::ostre
       const bool finished = WriteDensityCsv(m, initial, command.steps, out,
                                             progress->CountingChecks(interrupted, kStopCheckSteps));
       progress->Erase();
-      if (!finished && out) return FileError(err, "density: interrupted");
+      if (!finished && out) return ReportFileError(err, "density: interrupted");
       break;
     }
     case CommandKind::Check:
       if (const int status = WriteCheckReport(m, out, err); status != kExitOk) {
         out.flush();
-        return out ? status : FileError(err, "cannot write the output");
+        return out ? status : ReportFileError(err, "cannot write the output");
       }
       break;
     case CommandKind::Save: {
@@ -146,7 +137,7 @@ int RunCommand(ModelState& m, const Command& command, double initial, std::ostre
         return !(interrupted && interrupted());
       });
       progress->Erase();
-      if (!saved) return FileError(err, saved.reason);
+      if (!saved) return ReportFileError(err, saved.reason);
       break;
     }
     case CommandKind::Plot:
@@ -156,7 +147,7 @@ int RunCommand(ModelState& m, const Command& command, double initial, std::ostre
       return RunPlotCommand(m, command.figure, initial, err, interrupted, *progress);
     }
 #else
-      return FileError(err, "plot: this pricemaps-batch was built without the windows' plots");
+      return ReportFileError(err, "plot: this pricemaps-batch was built without the windows' plots");
 #endif
     case CommandKind::Analysis:
       return RunAnalysisCommand(m, command.analysis, initial, out, err, interrupted);
@@ -165,12 +156,12 @@ int RunCommand(ModelState& m, const Command& command, double initial, std::ostre
       const bool finished = WriteFitCsv(m, initial, command.steps, out,
                                         progress->CountingChecks(interrupted, kStopCheckSteps));
       progress->Erase();
-      if (!finished && out) return FileError(err, "fit: interrupted");
+      if (!finished && out) return ReportFileError(err, "fit: interrupted");
       break;
     }
   }
   out.flush();
-  if (!out) return FileError(err, "cannot write the output");
+  if (!out) return ReportFileError(err, "cannot write the output");
   return kExitOk;
 }
 
@@ -179,12 +170,12 @@ int RunCommand(ModelState& m, const Command& command, double initial, std::ostre
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              const std::function<bool()>& interrupted, bool errIsTerminal) {
   const ParsedCommandLine parsed = ParseCommandLine(args);
-  if (!parsed.line) return UsageError(err, parsed.error);
+  if (!parsed.line) return ReportUsageError(err, parsed.error);
   const CommandLine& line = *parsed.line;
   if (line.help || line.version) {
     out << (line.help ? HelpText() : VersionText());
     out.flush();
-    return out ? kExitOk : FileError(err, "cannot write the output");
+    return out ? kExitOk : ReportFileError(err, "cannot write the output");
   }
 
   // The model record holds the large matrices; it lives on the heap.
@@ -195,7 +186,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
   // The build of the lognormal window's "Continue", which refuses the same laws.
   if (Outcome law = BuildUsableTargetDistribution(*m); !law) {
-    return UsageError(err, "the target law cannot be built: " + law.reason);
+    return ReportUsageError(err, "the target law cannot be built: " + law.reason);
   }
   RebuildModel(*m);
 
@@ -203,7 +194,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (options.initial != nullptr) {
     initial = options.initial->price;
     if (const Outcome within = CheckStartWithinRange(*m, initial); !within) {
-      return UsageError(err, "--initial " + options.initial->text + ": " + within.reason);
+      return ReportUsageError(err, "--initial " + options.initial->text + ": " + within.reason);
     }
   }
   // A start whose point lies above 1 runs as given, but the path never moves: the user hears so.

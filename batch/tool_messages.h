@@ -1,0 +1,17 @@
+#pragma once
+// How a command of pricemaps-batch that cannot be done ends: one message on standard error,
+// "pricemaps-batch: MESSAGE" (a usage error adds where to read the usage), and its exit status.
+
+#include <iosfwd>
+#include <string>
+
+namespace pricemaps::batch {
+
+// Prints the message and the pointer to --help; returns kExitUsageError.
+int ReportUsageError(std::ostream& err, const std::string& message);
+// Prints the message; returns kExitFileError.
+int ReportFileError(std::ostream& err, const std::string& message);
+// Prints the message; returns kExitNoAnswer.
+int ReportNoAnswer(std::ostream& err, const std::string& message);
+
+}  // namespace pricemaps::batch
