@@ -160,8 +160,15 @@ ToolRun RunTool(const std::vector<std::string>& args, bool errOnTerminal) {
   return run;
 }
 
-// Long enough for the line in either build (the sanitizer build runs the steps slower).
+// Work that lasts a few seconds, well past the second after which the line shows: the
+// sanitizer build runs each step about ten times slower, so it takes a fifth of the steps.
+#if defined(__SANITIZE_ADDRESS__)
+const std::string kLongSteps = "8000000";
+const std::string kLongStepsShown = " of 8.0M steps (";
+#else
 const std::string kLongSteps = "40000000";
+const std::string kLongStepsShown = " of 40.0M steps (";
+#endif
 
 TEST(ProgressLine, TheToolShowsItOnATerminalOnlyAndNeverOnStandardOutput) {
   const ToolRun quietReference = RunTool({"density", kLongSteps}, false);
@@ -172,7 +179,7 @@ TEST(ProgressLine, TheToolShowsItOnATerminalOnlyAndNeverOnStandardOutput) {
   ASSERT_EQ(onTerminal.status, 0) << onTerminal.err;
   EXPECT_EQ(onTerminal.out, quietReference.out) << "nothing extra on standard output";
   EXPECT_EQ(onTerminal.err.rfind("\rdensity: ", 0), 0u) << onTerminal.err;
-  EXPECT_NE(onTerminal.err.find(" of 40.0M steps ("), std::string::npos) << onTerminal.err;
+  EXPECT_NE(onTerminal.err.find(kLongStepsShown), std::string::npos) << onTerminal.err;
   EXPECT_NE(onTerminal.err.find(" left"), std::string::npos) << onTerminal.err;
   EXPECT_EQ(onTerminal.err.find('\n'), std::string::npos) << onTerminal.err;
   // Erased at the end: blanks from the start of the line, and the cursor back at its start.
