@@ -1,20 +1,17 @@
 // Saving obeys the file's own permissions and links as a plain write would, although it writes a
 // temporary file and renames it over the target. The checks run as an unprivileged user: for
 // root every file is writable, which would hide a save that replaces a protected file.
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "runfile/as_user.h"
 #include "runfile/run_file.h"
 #include "runfile/run_file_fixture.h"
 
@@ -28,44 +25,14 @@ using testing::WriteWholeFile;
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNoGroup = 65534;
 
-// What the child says when it cannot become the unprivileged user (a root without the right to
-// change its user, as in some containers): the test is then skipped, not passed.
-constexpr char kCannotSwitch[] = "cannot become nobody: ";
-
 // Runs `check` as the unprivileged user, as setpriv --reuid would, and returns what it reports
 // ("" when all is well); nothing when no unprivileged user can be had. When the tests already run
 // unprivileged the check runs here. The check may not use test assertions: a forked child's
 // failures would not reach the test.
 std::optional<std::string> AsUnprivilegedUser(const std::function<std::string()>& check) {
   if (geteuid() != 0) return check();
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return std::string("pipe: ") + std::strerror(errno);
-  const pid_t child = fork();
-  if (child < 0) return std::string("fork: ") + std::strerror(errno);
-  if (child == 0) {
-    close(pipeEnds[0]);
-    std::string report;
-    if (setgroups(0, nullptr) != 0 || setgid(kNoGroup) != 0 || setuid(kNobody) != 0) {
-      report = kCannotSwitch + std::string(std::strerror(errno));
-    } else if (geteuid() == 0) {
-      report = "still root";
-    } else {
-      report = check();
-    }
-    if (write(pipeEnds[1], report.data(), report.size()) < 0) _exit(2);
-    _exit(0);
-  }
-  close(pipeEnds[1]);
-  std::string report;
-  char buffer[512];
-  ssize_t got = 0;
-  while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) report.append(buffer, static_cast<std::size_t>(got));
-  close(pipeEnds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (the check ended abnormally)";
-  if (report.rfind(kCannotSwitch, 0) == 0) return std::nullopt;
-  return report;
+  return testing::RunAsUser({kNobody, kNoGroup, {}},
+                            [&check] { return geteuid() == 0 ? std::string("still root") : check(); });
 }
 
 // Runs `check` as the unprivileged user and expects it to report nothing; skips the test when no
