@@ -12,15 +12,11 @@
 namespace pricemaps {
 namespace {
 
+using testing::Described;
 using testing::ReadWholeFile;
 using testing::StartBatch;
 using testing::TempDir;
 using testing::WaitForBatch;
-
-std::string Described(int status) {
-  if (WIFSIGNALED(status)) return std::string("ended by signal ") + std::to_string(WTERMSIG(status));
-  return "exit status " + std::to_string(WEXITSTATUS(status));
-}
 
 // A name is the bytes the command line gives, valid UTF-8 or not: the file is written under that
 // very name, and no other file appears.

@@ -92,4 +92,11 @@ inline int WaitForBatch(pid_t pid, double seconds = 20) {
   return status;
 }
 
+// A wait status as a failure message tells it: "ended by signal 2", "exit status 1".
+inline std::string Described(int status) {
+  if (WIFSIGNALED(status)) return std::string("ended by signal ") + std::to_string(WTERMSIG(status));
+  if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+  return "status " + std::to_string(status);
+}
+
 }  // namespace pricemaps::testing

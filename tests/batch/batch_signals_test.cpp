@@ -21,6 +21,7 @@
 namespace pricemaps {
 namespace {
 
+using testing::Described;
 using testing::ReadWholeFile;
 using testing::StartBatch;
 using testing::TempDir;
@@ -28,12 +29,6 @@ using testing::WaitForBatch;
 using testing::WriteWholeFile;
 
 constexpr char kEarlier[] = "an earlier file\n";
-
-std::string Described(int status) {
-  if (WIFSIGNALED(status)) return std::string("ended by signal ") + std::to_string(WTERMSIG(status));
-  if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
-  return "status " + std::to_string(status);
-}
 
 // Waits until the folder holds more than `count` entries (a save's temporary file has appeared),
 // for at most five seconds.
