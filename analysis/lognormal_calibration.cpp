@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <string>
+
+#include "model/model_state.h"
+#include "model/target_distribution.h"
 
 namespace pricemaps::analysis {
 namespace {
@@ -67,6 +71,15 @@ double LognormalQuantileAbove(const LognormalFit& fit, double tailMass) {
 
 double CalibratedRangeEnd(const LognormalFit& fit, double largestPrice) {
   return RoundUpToThreeDigits(std::max(largestPrice, LognormalQuantileAbove(fit, kCalibrationTailMass)));
+}
+
+Outcome BuildCalibratedLaw(const LognormalFit& fit, double KK) {
+  auto model = std::make_unique<ModelState>();
+  SetStartValues(*model);
+  model->mu = fit.mu;
+  model->sigma = fit.sigma;
+  model->KK = KK;
+  return BuildTargetDistribution(*model);
 }
 
 }  // namespace pricemaps::analysis

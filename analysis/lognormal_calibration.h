@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "model/outcome.h"
+
 namespace pricemaps::analysis {
 
 // The mass of the fitted law that a calibrated range may leave above its end: one in a thousand.
@@ -30,5 +32,10 @@ double LognormalQuantileAbove(const LognormalFit& fit, double tailMass);
 // fitted law leaves kCalibrationTailMass, rounded up to three significant digits so that it reads
 // as a setting a person would type.
 double CalibratedRangeEnd(const LognormalFit& fit, double largestPrice);
+
+// Builds the target law of the calibrated settings (the start values with the fit's mu and sigma
+// and that KK), as a model built from them will: its refusal when the law is too narrow for 200
+// cells of that range, so that settings that cannot build a model are refused before they are given.
+Outcome BuildCalibratedLaw(const LognormalFit& fit, double KK);
 
 }  // namespace pricemaps::analysis

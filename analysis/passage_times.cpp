@@ -3,6 +3,7 @@
 #include <Eigen/LU>
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "analysis/chain_arguments.h"
 #include "analysis/chain_connectivity.h"
@@ -106,6 +107,20 @@ HittingProbabilities HighBeforeLow(const Eigen::MatrixXd& P, int low, int high) 
     result.probability(kept.states[k]) = std::clamp(inside(static_cast<Eigen::Index>(k)), 0.0, 1.0);
   }
   return result;
+}
+
+std::string CellsText(const std::vector<int>& states) {
+  // Appended in turn: GCC 12 takes a text put before a temporary string for an overlapping copy.
+  std::string text = states.size() == 1 ? "cell " : "cells ";
+  for (std::size_t k = 0; k < states.size();) {
+    std::size_t last = k;
+    while (last + 1 < states.size() && states[last + 1] == states[last] + 1) ++last;
+    if (k > 0) text += ", ";
+    text += std::to_string(states[k] + 1);
+    if (last > k) text.append("-").append(std::to_string(states[last] + 1));
+    k = last + 1;
+  }
+  return text;
 }
 
 }  // namespace pricemaps::analysis

@@ -3,6 +3,7 @@
 // the linear systems of first-step analysis, solved exactly up to rounding.
 
 #include <Eigen/Core>
+#include <string>
 #include <vector>
 
 namespace pricemaps::analysis {
@@ -30,5 +31,9 @@ struct HittingProbabilities {
 };
 // P is a row-stochastic square matrix; 0 <= low < high < P.rows() (else std::invalid_argument).
 HittingProbabilities HighBeforeLow(const Eigen::MatrixXd& P, int low, int high);
+
+// The states as the cells 1..200 they stand for, runs of neighbours written as "a-b": "cell 57",
+// "cells 1-40, 57, 120-200"; how a message names the stranded states.
+std::string CellsText(const std::vector<int>& states);
 
 }  // namespace pricemaps::analysis

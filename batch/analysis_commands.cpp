@@ -30,26 +30,6 @@ constexpr const char* kProgram = "pricemaps-batch: ";
 // Numbers of the tables and of the messages alike: a zero as 0, never -0 (batch/csv_writer.h).
 std::string Number(double value) { return CsvNumberText(value); }
 
-// Cells 1..200 of states 0..199, with runs of neighbours written as "a-b": "1-40, 57, 120-200".
-std::string CellList(const std::vector<int>& states) {
-  std::string text;
-  for (std::size_t k = 0; k < states.size();) {
-    std::size_t last = k;
-    while (last + 1 < states.size() && states[last + 1] == states[last] + 1) ++last;
-    if (!text.empty()) text += ", ";
-    text += std::to_string(states[k] + 1);
-    if (last > k) text.append("-").append(std::to_string(states[last] + 1));
-    k = last + 1;
-  }
-  return text;
-}
-
-// Appended in turn: GCC 12 takes a text put before a temporary string for an overlapping copy.
-std::string Cells(const std::vector<int>& states) {
-  std::string text = states.size() == 1 ? "cell " : "cells ";
-  return text.append(CellList(states));
-}
-
 // The table is built whole before any of it is written, so that a failure prints nothing.
 int Written(std::ostream& out, std::ostream& err, const std::string& table) {
   out << table;
@@ -153,14 +133,7 @@ int Calibrate(const AnalysisRequest& request, std::ostream& out, std::ostream& e
                                ": every price of the series is the same: the fitted sigma would be 0");
   }
   const double KK = analysis::CalibratedRangeEnd(fit, largest);
-  // The settings must build a model: a law too narrow for 200 cells of that range is refused now,
-  // not when the user first runs them.
-  auto model = std::make_unique<ModelState>();
-  SetStartValues(*model);
-  model->mu = fit.mu;
-  model->sigma = fit.sigma;
-  model->KK = KK;
-  if (Outcome law = BuildTargetDistribution(*model); !law) {
+  if (Outcome law = analysis::BuildCalibratedLaw(fit, KK); !law) {
     return ReportNoAnswer(err, "calibrate: the fitted law (mu " + Number(fit.mu) + ", sigma " + Number(fit.sigma) +
                              ") cannot be built on 200 cells up to KK " + Number(KK) + ": " + law.reason);
   }
@@ -181,7 +154,7 @@ int Passage(const ModelState& m, const AnalysisRequest& request, std::ostream& o
   const int cell = PriceCell(m, request.price);
   const analysis::PassageTimes times = analysis::MeanPassageTimes(analysis::ModelChain(m), cell - 1);
   if (!times.stranded.empty()) {
-    return ReportNoAnswer(err, "passage: from " + Cells(times.stranded) + " the chain never reaches cell " +
+    return ReportNoAnswer(err, "passage: from " + analysis::CellsText(times.stranded) + " the chain never reaches cell " +
                              std::to_string(cell) + " (the cell of " + request.priceText +
                              "): their passage time is infinite");
   }
@@ -201,7 +174,7 @@ int Hitting(const ModelState& m, const AnalysisRequest& request, std::ostream& o
   }
   const analysis::HittingProbabilities hitting = analysis::HighBeforeLow(analysis::ModelChain(m), low - 1, high - 1);
   if (!hitting.stranded.empty()) {
-    return ReportNoAnswer(err, "hitting: from " + Cells(hitting.stranded) + " the chain reaches neither cell " +
+    return ReportNoAnswer(err, "hitting: from " + analysis::CellsText(hitting.stranded) + " the chain reaches neither cell " +
                              std::to_string(low) + " or below nor cell " + std::to_string(high) +
                              " or above: no probability of either first");
   }

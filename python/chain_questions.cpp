@@ -34,20 +34,6 @@ double Price(const char* command, const char* what, py::handle value) {
 bool InRange(const ModelState& m, double price) { return price >= 0 && price <= m.KK; }
 std::string RangeText(const ModelState& m) { return "from 0 to KK (" + Number(m.KK) + ")"; }
 
-// Cells 1..200 of states 0..199, with runs of neighbours written as "a-b": "cells 1-40, 57".
-std::string Cells(const std::vector<int>& states) {
-  std::string text;
-  for (std::size_t k = 0; k < states.size();) {
-    std::size_t last = k;
-    while (last + 1 < states.size() && states[last + 1] == states[last] + 1) ++last;
-    if (!text.empty()) text += ", ";
-    text += std::to_string(states[k] + 1);
-    if (last > k) text += "-" + std::to_string(states[last] + 1);
-    k = last + 1;
-  }
-  return (states.size() == 1 ? "cell " : "cells ") + text;
-}
-
 py::array_t<double> CellValues(const Eigen::VectorXd& values) {
   py::array_t<double> result(values.size());
   double* out = result.mutable_data();
@@ -72,7 +58,7 @@ py::array_t<double> PassageTimesTo(const ModelState& m, py::handle priceValue) {
     times = analysis::MeanPassageTimes(analysis::ModelChain(m), cell - 1);
   }
   if (!times.stranded.empty()) {
-    throw py::value_error("passage: from " + Cells(times.stranded) + " the chain never reaches cell " +
+    throw py::value_error("passage: from " + analysis::CellsText(times.stranded) + " the chain never reaches cell " +
                           std::to_string(cell) + " (the cell of " + ValueText(priceValue) +
                           "): their passage time is infinite");
   }
@@ -102,7 +88,7 @@ py::array_t<double> HighBeforeLowFrom(const ModelState& m, py::handle lowValue, 
     hitting = analysis::HighBeforeLow(analysis::ModelChain(m), low - 1, high - 1);
   }
   if (!hitting.stranded.empty()) {
-    throw py::value_error("hitting: from " + Cells(hitting.stranded) + " the chain reaches neither cell " +
+    throw py::value_error("hitting: from " + analysis::CellsText(hitting.stranded) + " the chain reaches neither cell " +
                           std::to_string(low) + " or below nor cell " + std::to_string(high) +
                           " or above: no probability of either first");
   }

@@ -105,14 +105,7 @@ py::dict CalibrateTo(py::handle pricesValue) {
     throw py::value_error("calibrate: every price of the series is the same: the fitted sigma would be 0");
   }
   const double KK = analysis::CalibratedRangeEnd(fit, *std::max_element(prices.begin(), prices.end()));
-  // The settings must build a model: a law too narrow for 200 cells of that range is refused now,
-  // not when the model is first built from them.
-  auto model = std::make_unique<ModelState>();
-  SetStartValues(*model);
-  model->mu = fit.mu;
-  model->sigma = fit.sigma;
-  model->KK = KK;
-  if (Outcome law = BuildTargetDistribution(*model); !law) {
+  if (Outcome law = analysis::BuildCalibratedLaw(fit, KK); !law) {
     throw py::value_error("calibrate: the fitted law (mu " + Number(fit.mu) + ", sigma " + Number(fit.sigma) +
                           ") cannot be built on 200 cells up to KK " + Number(KK) + ": " + law.reason);
   }

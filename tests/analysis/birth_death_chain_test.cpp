@@ -180,5 +180,19 @@ TEST(BirthDeathChain, WrongSizesAndStatesAreRefused) {
   }
 }
 
+// How a message names the states left without an answer: as cells, runs of neighbours as ranges.
+TEST(CellsText, NamesStatesAsCellsWithRunsOfNeighboursAsRanges) {
+  const struct {
+    std::vector<int> states;
+    const char* text;
+  } cases[] = {
+      {{56}, "cell 57"},
+      {{0, 1}, "cells 1-2"},
+      {{0, 2}, "cells 1, 3"},
+      {{0, 1, 2, 39, 56, 119, 120, 199}, "cells 1-3, 40, 57, 120-121, 200"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CellsText(c.states), c.text);
+}
+
 }  // namespace
 }  // namespace pricemaps::analysis
