@@ -45,6 +45,7 @@
 #include "plots/plot.h"
 #include "runfile/run_file.h"
 #include "support/same_state.h"
+#include "support/sanitized_build.h"
 #include "support/window_test.h"
 #include "windows/common/figure_actions.h"
 #include "windows/common/form.h"
@@ -58,11 +59,7 @@ namespace {
 // Five walks of this many events, 20,000 in all; ctest runs the walks side by side. The
 // sanitizer build runs many times slower: its walks are the first tenth of the same walks, and
 // only the whole walks must meet every window.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kCountDivisor = 10;
-#else
-constexpr int kCountDivisor = 1;
-#endif
+constexpr int kCountDivisor = pricemaps::testing::kSanitizedBuild ? 10 : 1;
 constexpr int kEventsPerWalk = 4000 / kCountDivisor;
 constexpr std::uint32_t kSeeds[] = {1, 2, 3, 4, 5};
 

@@ -16,6 +16,7 @@
 
 #include "batch/progress_line.h"
 #include "support/batch_run.h"
+#include "support/sanitized_build.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -162,13 +163,8 @@ ToolRun RunTool(const std::vector<std::string>& args, bool errOnTerminal) {
 
 // Work that lasts a few seconds, well past the second after which the line shows: the
 // sanitizer build runs each step about ten times slower, so it takes a fifth of the steps.
-#if defined(__SANITIZE_ADDRESS__)
-const std::string kLongSteps = "8000000";
-const std::string kLongStepsShown = " of 8.0M steps (";
-#else
-const std::string kLongSteps = "40000000";
-const std::string kLongStepsShown = " of 40.0M steps (";
-#endif
+const std::string kLongSteps = pricemaps::testing::kSanitizedBuild ? "8000000" : "40000000";
+const std::string kLongStepsShown = pricemaps::testing::kSanitizedBuild ? " of 8.0M steps (" : " of 40.0M steps (";
 
 TEST(ProgressLine, TheToolShowsItOnATerminalOnlyAndNeverOnStandardOutput) {
   const ToolRun quietReference = RunTool({"density", kLongSteps}, false);

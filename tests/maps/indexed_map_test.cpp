@@ -21,16 +21,13 @@
 #include "model/target_distribution.h"
 #include "model/up_down_split.h"
 #include "support/built_model.h"
+#include "support/sanitized_build.h"
 
 namespace pricemaps {
 namespace {
 
 // The sanitizer build runs many times slower: it compares a tenth of the points and steps.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kCountDivisor = 10;
-#else
-constexpr int kCountDivisor = 1;
-#endif
+constexpr int kCountDivisor = pricemaps::testing::kSanitizedBuild ? 10 : 1;
 constexpr int kRandomPoints = 300000 / kCountDivisor;
 constexpr int kRandomSteps = 10000000 / kCountDivisor;
 

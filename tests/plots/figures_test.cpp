@@ -28,6 +28,7 @@
 #include "plots/up_probability_plot.h"
 #include "model/node_table.h"
 #include "support/built_model.h"
+#include "support/sanitized_build.h"
 
 namespace pricemaps::plots {
 namespace {
@@ -364,11 +365,7 @@ TEST(FigureBound, APathUpToTheBoundIsListedWhole) {
   EXPECT_FALSE(plot.ListComplete());
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::uint64_t kLongPathSteps = 1000000;  // the sanitizers run many times slower
-#else
-constexpr std::uint64_t kLongPathSteps = 10000000;
-#endif
+constexpr std::uint64_t kLongPathSteps = pricemaps::testing::kSanitizedBuild ? 1000000 : 10000000;
 
 
 // A path of ten million steps, drawn as the window draws it, is a few thousand lines in its

@@ -23,17 +23,14 @@
 #include "plots/price_path_plot.h"
 #include "plots/thin_path_line.h"
 #include "support/built_model.h"
+#include "support/sanitized_build.h"
 
 namespace pricemaps::plots {
 namespace {
 
 using pricemaps::testing::BuiltStartModel;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
+constexpr bool kSanitized = pricemaps::testing::kSanitizedBuild;
 
 long long DifferingPixels(const QImage& a, const QImage& b) {
   const QImage x = a.convertToFormat(QImage::Format_RGB32);

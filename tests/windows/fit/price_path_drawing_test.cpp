@@ -14,6 +14,7 @@
 #include "plots/palette.h"
 #include "plots/plot.h"
 #include "plots/price_path_plot.h"
+#include "support/sanitized_build.h"
 #include "support/window_test.h"
 #include "windows/common/picture_box.h"
 #include "windows/explore/form4_price_modelling.h"
@@ -21,11 +22,7 @@
 namespace pricemaps::ui::testing {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr const char* kLongIterations = "100001";  // the sanitizers run many times slower
-#else
-constexpr const char* kLongIterations = "1000001";
-#endif
+constexpr const char* kLongIterations = pricemaps::testing::kSanitizedBuild ? "100001" : "1000001";
 
 // A path piece by piece from `startPrice` with the model's random steps, as the window drew one
 // before it drew through the columns; returns the price it ended at.

@@ -1,0 +1,13 @@
+#pragma once
+// Whether the tests run under AddressSanitizer, which runs the model's steps many times slower:
+// the long cases then take fewer steps, enough still for what they check.
+
+namespace pricemaps::testing {
+
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitizedBuild = true;
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
+
+}  // namespace pricemaps::testing
