@@ -3,14 +3,11 @@
 #include <cmath>
 
 #include "analysis/law_after_steps.h"
+#include "batch/tool_messages.h"
 #include "runfile/file_numbers.h"
 
 namespace pricemaps::batch {
 namespace {
-
-struct UsageError {
-  std::string message;
-};
 
 double ParsePrice(const std::string& command, const std::string& what, const std::string& text) {
   const std::optional<double> value = ParseDecimalNumber(text);

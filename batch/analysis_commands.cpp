@@ -25,8 +25,6 @@
 namespace pricemaps::batch {
 namespace {
 
-constexpr const char* kProgram = "pricemaps-batch: ";
-
 // Numbers of the tables and of the messages alike: a zero as 0, never -0 (batch/csv_writer.h).
 std::string Number(double value) { return CsvNumberText(value); }
 

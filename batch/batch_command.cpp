@@ -26,8 +26,6 @@
 namespace pricemaps::batch {
 namespace {
 
-constexpr const char* kProgram = "pricemaps-batch: ";
-
 // What the options leave for the command besides the model itself.
 struct OptionResult {
   int status = kExitOk;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "batch/tool_messages.h"
 #include "maps/step_count.h"
 #include "runfile/file_numbers.h"
 
@@ -12,11 +13,6 @@ namespace pricemaps::batch {
 namespace {
 
 constexpr std::uint64_t kDefaultSaveSteps = 10000;
-
-// A usage error found while reading the arguments.
-struct UsageError {
-  std::string message;
-};
 
 std::uint64_t ParseSeed(const std::string& text) {
   std::uint64_t seed = 0;

@@ -6,11 +6,6 @@
 #include "batch/batch_command.h"
 
 namespace pricemaps::batch {
-namespace {
-
-constexpr const char* kProgram = "pricemaps-batch: ";
-
-}  // namespace
 
 int ReportUsageError(std::ostream& err, const std::string& message) {
   err << kProgram << message << "\nTry 'pricemaps-batch --help' for more information.\n";

@@ -7,6 +7,15 @@
 
 namespace pricemaps::batch {
 
+// What every message of the tool on standard error begins with.
+inline constexpr const char* kProgram = "pricemaps-batch: ";
+
+// A usage error found while reading the arguments, thrown to where the command line is read and
+// reported there with ReportUsageError.
+struct UsageError {
+  std::string message;
+};
+
 // Prints the message and the pointer to --help; returns kExitUsageError.
 int ReportUsageError(std::ostream& err, const std::string& message);
 // Prints the message; returns kExitFileError.

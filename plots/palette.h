@@ -15,5 +15,7 @@ inline const QColor kWindowGreen{0, 192, 0};
 inline const QColor kPaleYellow{255, 255, 192};
 inline const QColor kPlotBackground{0, 0, 64};
 inline const QColor kWarningRed{255, 0, 0};
+// The legends over the up-probability plots: palette colour 9.
+inline const QColor kLegendBlue{0, 0, 255};
 
 }  // namespace pricemaps

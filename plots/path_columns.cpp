@@ -6,16 +6,9 @@
 #include <limits>
 
 #include "plots/plot.h"
+#include "plots/plot_line.h"
 
 namespace pricemaps::plots {
-
-namespace {
-
-bool FitsSinglePrecision(double v) {
-  return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max();
-}
-
-}  // namespace
 
 PathColumns::PathColumns(Plot& plot, int colour)
     : plot_(plot), colour_(colour), geometryChanges_(plot.GeometryChanges()), clears_(plot.Clears()) {}

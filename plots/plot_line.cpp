@@ -7,14 +7,6 @@
 
 namespace pricemaps::plots {
 
-namespace {
-
-bool FitsSinglePrecision(double v) {
-  return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max();
-}
-
-}  // namespace
-
 void PlotLine(Plot& plot, double x1, double y1, double x2, double y2, int colour) {
   if (!FitsSinglePrecision(x1) || !FitsSinglePrecision(y1) || !FitsSinglePrecision(x2) ||
       !FitsSinglePrecision(y2)) {

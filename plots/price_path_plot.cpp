@@ -6,17 +6,10 @@
 #include "maps/map_evaluation.h"
 #include "plots/path_columns.h"
 #include "plots/plot.h"
+#include "plots/plot_line.h"
 #include "plots/price_path_record.h"
 
 namespace pricemaps::plots {
-
-namespace {
-
-bool FitsSinglePrecision(double v) {
-  return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max();
-}
-
-}  // namespace
 
 void SetPricePathScale(const ModelState& m, Plot& plot) {
   plot.SetScale(-0.005, m.KK + 0.005, m.iterations + 0.005, -0.005);

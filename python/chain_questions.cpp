@@ -19,8 +19,6 @@ namespace py = pybind11;
 namespace pricemaps::python {
 namespace {
 
-std::string Number(double value) { return ShortestNumberText(value); }
-
 // A price argument: a finite number, else the batch tool's message.
 double Price(const char* command, const char* what, py::handle value) {
   const std::optional<double> price = FiniteNumber(value);
@@ -32,7 +30,7 @@ double Price(const char* command, const char* what, py::handle value) {
 }
 
 bool InRange(const ModelState& m, double price) { return price >= 0 && price <= m.KK; }
-std::string RangeText(const ModelState& m) { return "from 0 to KK (" + Number(m.KK) + ")"; }
+std::string RangeText(const ModelState& m) { return "from 0 to KK (" + ShortestNumberText(m.KK) + ")"; }
 
 py::array_t<double> CellValues(const Eigen::VectorXd& values) {
   py::array_t<double> result(values.size());
@@ -134,8 +132,8 @@ py::dict MixingTimeOf(const ModelState& m, py::handle epsValue, double initial, 
                             ": its law never settles, and there is no mixing time");
     case analysis::MixingTime::Status::BeyondLimit:
       throw py::value_error("mixing: from cell " + std::to_string(mixing.start + 1) +
-                            " the total variation distance is still " + Number(mixing.distance) +
-                            " after 1e12 steps, above " + Number(*eps) +
+                            " the total variation distance is still " + ShortestNumberText(mixing.distance) +
+                            " after 1e12 steps, above " + ShortestNumberText(*eps) +
                             ": the mixing time lies beyond 1e12 steps");
   }
   py::dict result;

@@ -19,8 +19,6 @@ namespace py = pybind11;
 namespace pricemaps::python {
 namespace {
 
-std::string Number(double value) { return ShortestNumberText(value); }
-
 // The prices of any 1-D array-like, each a finite number.
 std::vector<double> Prices(const char* command, py::handle prices) {
   const py::array_t<double, py::array::c_style> array =
@@ -34,7 +32,7 @@ std::vector<double> Prices(const char* command, py::handle prices) {
   for (std::size_t k = 0; k < series.size(); ++k) {
     if (!std::isfinite(series[k])) {
       throw py::value_error(std::string(command) + ": the price at index " + std::to_string(k) + " (" +
-                            Number(series[k]) + ") is not a finite number");
+                            ShortestNumberText(series[k]) + ") is not a finite number");
     }
   }
   return series;
@@ -69,8 +67,8 @@ py::dict EstimateChainOf(py::handle pricesValue, py::handle KKValue) {
     if (!(prices[k] >= 0 && prices[k] <= m->KK) && outside++ == 0) first = k;
   }
   if (outside > 0) {
-    throw py::value_error("estimate: index " + std::to_string(first) + ": the price " + Number(prices[first]) +
-                          " lies outside [0, KK] (KK = " + Number(m->KK) + "); " + std::to_string(outside) +
+    throw py::value_error("estimate: index " + std::to_string(first) + ": the price " + ShortestNumberText(prices[first]) +
+                          " lies outside [0, KK] (KK = " + ShortestNumberText(m->KK) + "); " + std::to_string(outside) +
                           " of the " + std::to_string(prices.size()) +
                           " prices do, and the series is refused: set a KK that holds it (see calibrate)");
   }
@@ -96,7 +94,7 @@ py::dict CalibrateTo(py::handle pricesValue) {
   const std::vector<double> prices = Prices("calibrate", pricesValue);
   for (std::size_t k = 0; k < prices.size(); ++k) {
     if (!(prices[k] > 0)) {
-      throw py::value_error("calibrate: index " + std::to_string(k) + ": the price " + Number(prices[k]) +
+      throw py::value_error("calibrate: index " + std::to_string(k) + ": the price " + ShortestNumberText(prices[k]) +
                             " is not above 0: a lognormal law has only positive prices");
     }
   }
@@ -106,8 +104,8 @@ py::dict CalibrateTo(py::handle pricesValue) {
   }
   const double KK = analysis::CalibratedRangeEnd(fit, *std::max_element(prices.begin(), prices.end()));
   if (Outcome law = analysis::BuildCalibratedLaw(fit, KK); !law) {
-    throw py::value_error("calibrate: the fitted law (mu " + Number(fit.mu) + ", sigma " + Number(fit.sigma) +
-                          ") cannot be built on 200 cells up to KK " + Number(KK) + ": " + law.reason);
+    throw py::value_error("calibrate: the fitted law (mu " + ShortestNumberText(fit.mu) + ", sigma " + ShortestNumberText(fit.sigma) +
+                          ") cannot be built on 200 cells up to KK " + ShortestNumberText(KK) + ": " + law.reason);
   }
   py::dict settings;
   settings["mu"] = fit.mu;

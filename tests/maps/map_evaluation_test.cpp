@@ -10,14 +10,16 @@
 
 #include "maps/map_tables.h"
 #include "support/built_model.h"
+#include "support/non_finite.h"
 
 namespace pricemaps {
 namespace {
 
+using pricemaps::testing::kNaN;
+using pricemaps::testing::kInf;
+
 using pricemaps::testing::BuiltStartModel;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double h = 1.0 / 200.0;
 
 // A state whose only chain rows are the given ones, with its maps built.

@@ -14,7 +14,7 @@
 namespace pricemaps {
 namespace {
 
-constexpr double h = 1.0 / 200.0;
+constexpr double kCellWidth = 1.0 / 200.0;
 
 struct ParameterSet {
   const char* name;
@@ -140,8 +140,8 @@ TEST_P(RebuiltModel, MapsSendTheUnitIntervalIntoItself) {
     ASSERT_LE(up, 1) << x;
     ASSERT_GE(down, 0) << x;
     ASSERT_LE(down, 1) << x;
-    ASSERT_GE(up, h * (cell - 1) - 1e-12) << x;
-    ASSERT_LE(down, h * cell + 1e-12) << x;
+    ASSERT_GE(up, kCellWidth * (cell - 1) - 1e-12) << x;
+    ASSERT_LE(down, kCellWidth * cell + 1e-12) << x;
   }
 }
 

@@ -8,12 +8,13 @@
 #include <optional>
 
 #include "model/uneven_scale.h"
+#include "support/non_finite.h"
 #include "support/same_state.h"
 
 namespace pricemaps {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using pricemaps::testing::kNaN;
 
 struct ColumnCase {
   int s;

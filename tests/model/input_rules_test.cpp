@@ -5,12 +5,13 @@
 #include <limits>
 #include <string>
 #include <vector>
+#include "support/non_finite.h"
 
 namespace pricemaps {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using pricemaps::testing::kNaN;
+using pricemaps::testing::kInf;
 
 // The coefficients a case starts from: s, and c(1), c(2), ... where given; the others keep their
 // start values (0.04 in slots 1..20, 0 in slot 0).

@@ -28,7 +28,7 @@ struct SampleCase {
   int firstCellOfLastRun;         // cells from here to 200 hold the value of cell 200 exactly
 };
 
-const SampleCase kCases[] = {
+const SampleCase kSampleCases[] = {
     // No node: constant at whatever node 1 holds, 0 when nothing was ever clicked.
     {"NoNodeEver", 0, {}, 1, {{1, 0}, {100, 0}, {200, 0}}, 1},
     {"NoNodeSinceEarlierDrawing", 0.7, {}, 1, {{1, 0.7}, {200, 0.7}}, 1},
@@ -69,7 +69,7 @@ const SampleCase kCases[] = {
 };
 
 TEST(SampleNodeFunction, EdgeCasesOfTheDrawnFunction) {
-  for (const SampleCase& t : kCases) {
+  for (const SampleCase& t : kSampleCases) {
     auto m = std::make_unique<ModelState>();
     SetStartValues(*m);
     m->nodeY(1) = t.storedNode1Height;

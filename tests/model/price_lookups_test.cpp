@@ -4,12 +4,13 @@
 
 #include <limits>
 #include <memory>
+#include "support/non_finite.h"
 
 namespace pricemaps {
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using pricemaps::testing::kNaN;
+using pricemaps::testing::kInf;
 
 struct LookupCase {
   const char* name;
@@ -18,7 +19,7 @@ struct LookupCase {
   int cell;
 };
 
-const LookupCase kCases[] = {
+const LookupCase kLookupCases[] = {
     {"Zero", 20, 0, 1},
     {"FirstCellInside", 20, 0.05, 1},
     {"SecondCellStart", 20, 0.1, 2},
@@ -46,7 +47,7 @@ TEST(PriceLookups, FindTheCellOfThePriceAndReadItsTables) {
     m->upMass(i) = i / 2000.0;
     m->downMass(i) = i / 4000.0;
   }
-  for (const LookupCase& t : kCases) {
+  for (const LookupCase& t : kLookupCases) {
     m->KK = t.KK;
     EXPECT_EQ(PriceCell(*m, t.price), t.cell) << t.name;
     EXPECT_EQ(ProbUpAtPrice(*m, t.price), t.cell / 1000.0) << t.name;

@@ -7,13 +7,14 @@
 #include <memory>
 
 #include "maps/rebuild_model.h"
+#include "support/non_finite.h"
 #include "support/same_state.h"
 
 namespace pricemaps {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using pricemaps::testing::kNaN;
+using pricemaps::testing::kInf;
 
 std::unique_ptr<ModelState> StartState() {
   auto m = std::make_unique<ModelState>();

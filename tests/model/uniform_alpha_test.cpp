@@ -18,7 +18,7 @@ struct AlphaCase {
 };
 
 // Held strictly inside (0, 1), where every other way in and a load take alpha.
-const AlphaCase kCases[] = {
+const AlphaCase kAlphaCases[] = {
     {"Inside", 0.37, 0.37, ""},
     {"JustBelowOne", 0.9999999999999999, 0.9999999999999999, ""},
     {"Tiny", 1e-300, 1e-300, ""},
@@ -44,7 +44,7 @@ TEST_P(UniformAlpha, EveryStateTakesTheTypedAlphaWithinItsBounds) {
   for (int i = 1; i <= NN; ++i) ASSERT_EQ(m->alphaN(i), GetParam().taken) << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Typed, UniformAlpha, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Typed, UniformAlpha, ::testing::ValuesIn(kAlphaCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

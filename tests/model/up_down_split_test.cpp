@@ -8,12 +8,13 @@
 
 #include "model/target_distribution.h"
 #include "model/transition_matrix.h"
+#include "support/non_finite.h"
 
 namespace pricemaps {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using pricemaps::testing::kNaN;
+using pricemaps::testing::kInf;
 
 class UpDownSplit : public ::testing::Test {
  protected:

@@ -18,13 +18,14 @@
 #include "plots/palette.h"
 #include "plots/plot.h"
 #include "plots/price_path_plot.h"
+#include "support/window_pictures.h"
 
 namespace pricemaps::plots {
 namespace {
 
 // The picture sizes of the price modelling and the map graphs windows, in logical pixels.
-const QSize kPricePicture(929, 361);
-const QSize kMapGraphsPicture(713, 521);
+using testing::kMapGraphsPicture;
+using testing::kPricePicture;
 
 std::unique_ptr<ModelState> BuiltModel(int s) {
   auto m = std::make_unique<ModelState>();

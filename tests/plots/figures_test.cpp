@@ -29,6 +29,7 @@
 #include "model/node_table.h"
 #include "support/built_model.h"
 #include "support/sanitized_build.h"
+#include "support/window_pictures.h"
 
 namespace pricemaps::plots {
 namespace {
@@ -41,8 +42,8 @@ using testing::ReadSvg;
 
 // The picture sizes of the windows, in logical pixels.
 const QSize kTargetPicture(593, 377);
-const QSize kMapGraphsPicture(713, 521);
-const QSize kPricePicture(929, 361);
+using testing::kMapGraphsPicture;
+using testing::kPricePicture;
 const QSize kDensityPicture(641, 377);
 const QSize kCoefficientPicture(601, 153);
 const QSize kUpProbabilityPicture(641, 377);

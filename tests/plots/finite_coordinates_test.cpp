@@ -33,7 +33,7 @@ class FiniteCoordinates : public ::testing::TestWithParam<EdgeDrawing> {};
 TEST_P(FiniteCoordinates, NoDrawingCallGetsANonFiniteCoordinate) {
   auto model = std::make_unique<ModelState>();
   ModelState& m = *model;
-  testing::BuildStartModel(m);
+  pricemaps::testing::BuildStartModel(m);
   GetParam().change(m);
   Plot plot(QSize(641, 377));
   GetParam().draw(m, plot);

@@ -18,6 +18,7 @@
 namespace pricemaps {
 namespace {
 
+using testing::Expect;
 using testing::ReadWholeFile;
 using testing::WriteWholeFile;
 
@@ -56,8 +57,6 @@ class SavePermissionsTest : public testing::RunFileTest {
     }
   }
 };
-
-std::string Expect(bool holds, const std::string& what) { return holds ? "" : what + "; "; }
 
 TEST_F(SavePermissionsTest, WriteProtectedFileInAWritableFolderIsRefusedAndKept) {
   WriteWholeFile(m.fileName, "protected run\r\n");

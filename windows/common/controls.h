@@ -41,6 +41,9 @@ struct Look {
 
 using Handler = std::function<void()>;
 
+// n blanks: the captions are laid out with runs of blanks, as they were typed.
+inline QString Blanks(int n) { return QString(n, QLatin1Char(' ')); }
+
 CaptionLabel* NewLabel(QWidget* parent, const QString& caption, Twips place, const Look& look = {});
 
 // A text box; `change` runs on every change of its text, typed or set by the program.

@@ -13,7 +13,7 @@ constexpr int kMargin = 4;
 constexpr int kLargestSize = 20;
 constexpr int kSmallestSize = 6;
 
-bool IsBlank(QChar ch) { return ch == QLatin1Char(' '); }
+bool IsSpace(QChar ch) { return ch == QLatin1Char(' '); }
 
 // Appends the lines of one paragraph.
 void WrapParagraph(const QString& paragraph, const QFontMetrics& metrics, int width,
@@ -23,20 +23,20 @@ void WrapParagraph(const QString& paragraph, const QFontMetrics& metrics, int wi
     // The longest head ending before a blank that fits; failing that, the first word alone.
     qsizetype cut = -1;
     for (qsizetype i = 1; i < rest.size(); ++i) {
-      if (!IsBlank(rest[i]) || IsBlank(rest[i - 1])) continue;
+      if (!IsSpace(rest[i]) || IsSpace(rest[i - 1])) continue;
       if (metrics.horizontalAdvance(rest.left(i)) > width) break;
       cut = i;
     }
     if (cut < 0) {
       // No head fits: the first word (with any blanks before it) stands alone on its line.
       cut = 0;
-      while (cut < rest.size() && IsBlank(rest[cut])) ++cut;
-      while (cut < rest.size() && !IsBlank(rest[cut])) ++cut;
+      while (cut < rest.size() && IsSpace(rest[cut])) ++cut;
+      while (cut < rest.size() && !IsSpace(rest[cut])) ++cut;
       if (cut >= rest.size()) break;
     }
     lines.append(rest.left(cut));
     qsizetype next = cut;
-    while (next < rest.size() && IsBlank(rest[next])) ++next;
+    while (next < rest.size() && IsSpace(rest[next])) ++next;
     rest = rest.mid(next);
   }
   // An empty paragraph stands as an empty line; blanks that ended a broken paragraph do not.

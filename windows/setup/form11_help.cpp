@@ -5,7 +5,7 @@
 namespace pricemaps::ui {
 
 namespace {
-const QSize kPictureSize{872, 207};
+const QSize kForm11PictureSize{872, 207};
 }  // namespace
 
 QStringList Form11::PictureLines() {
@@ -25,9 +25,9 @@ QStringList Form11::PictureLines() {
   };
 }
 
-QImage Form11::HelpPicture() { return HelpWindow::HelpPicture(PictureLines(), kPictureSize); }
+QImage Form11::HelpPicture() { return HelpWindow::HelpPicture(PictureLines(), kForm11PictureSize); }
 
 Form11::Form11(WindowRegistry& registry, ModelState& state)
-    : HelpWindow(registry, state, PictureLines(), kPictureSize) {}
+    : HelpWindow(registry, state, PictureLines(), kForm11PictureSize) {}
 
 }  // namespace pricemaps::ui

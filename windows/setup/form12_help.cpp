@@ -5,7 +5,7 @@
 namespace pricemaps::ui {
 
 namespace {
-const QSize kPictureSize{873, 260};
+const QSize kForm12PictureSize{873, 260};
 }  // namespace
 
 QStringList Form12::PictureParagraphs() {
@@ -28,9 +28,9 @@ QStringList Form12::PictureParagraphs() {
   };
 }
 
-QImage Form12::HelpPicture() { return HelpWindow::HelpPicture(PictureParagraphs(), kPictureSize); }
+QImage Form12::HelpPicture() { return HelpWindow::HelpPicture(PictureParagraphs(), kForm12PictureSize); }
 
 Form12::Form12(WindowRegistry& registry, ModelState& state)
-    : HelpWindow(registry, state, PictureParagraphs(), kPictureSize) {}
+    : HelpWindow(registry, state, PictureParagraphs(), kForm12PictureSize) {}
 
 }  // namespace pricemaps::ui

@@ -18,9 +18,6 @@ namespace pricemaps::ui {
 
 namespace {
 
-
-QString Blanks(int n) { return QString(n, QLatin1Char(' ')); }
-
 // "     c1", "    c2", ...: five blanks before the names of the first and third coefficient,
 // four before all others.
 QString CoefficientCaption(QChar letter, int j) {

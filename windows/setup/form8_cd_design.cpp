@@ -17,12 +17,6 @@
 
 namespace pricemaps::ui {
 
-namespace {
-
-QString Blanks(int n) { return QString(n, QLatin1Char(' ')); }
-
-}  // namespace
-
 Form8::Form8(WindowRegistry& registry, ModelState& state) : Form(registry, state) {
   setWindowTitle(QStringLiteral("Graphical design of the parameters c and d"));
   SetClientSizeTwips(this, 11400, 7635);

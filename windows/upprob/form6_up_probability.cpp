@@ -16,10 +16,6 @@
 
 namespace pricemaps::ui {
 
-namespace {
-const QColor kLegendBlue = PaletteColour(9);
-}  // namespace
-
 Form6::Form6(WindowRegistry& registry, ModelState& state) : Form(registry, state) {
   setWindowTitle(QStringLiteral("Probability of choosing \"up\" map"));
   SetClientSizeTwips(this, 9900, 7395);

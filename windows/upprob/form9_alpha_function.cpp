@@ -15,10 +15,6 @@
 
 namespace pricemaps::ui {
 
-namespace {
-const QColor kLegendBlue = PaletteColour(9);
-}  // namespace
-
 Form9::Form9(WindowRegistry& registry, ModelState& state) : Form(registry, state) {
   setWindowTitle(QStringLiteral("  Graphical design of the \"alpha function\""));
   SetClientSizeTwips(this, 9900, 6045);

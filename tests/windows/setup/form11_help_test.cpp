@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "plots/palette.h"
+#include "support/setup_messages.h"
 #include "support/window_test.h"
 #include "windows/common/text_picture.h"
 
 namespace pricemaps::ui {
 namespace {
 
-const QColor kCream{255, 255, 206};
-const QColor kDarkGreen{0, 99, 0};
+using testing::kHelpCream;
+using testing::kHelpDarkGreen;
 
 TEST(Form11Help, HoldsTheEightHelpLinesWithTheSeventhWrappedAfterTheUseOf) {
   const QStringList expected = {
@@ -30,7 +31,7 @@ TEST(Form11Help, HoldsTheEightHelpLinesWithTheSeventhWrappedAfterTheUseOf) {
 }
 
 TEST(Form11Help, EveryLineFitsThePictureUnwrapped) {
-  EXPECT_EQ(TextPictureLines({Form11::PictureLines(), QSize(872, 207), kCream, kDarkGreen}),
+  EXPECT_EQ(TextPictureLines({Form11::PictureLines(), QSize(872, 207), kHelpCream, kHelpDarkGreen}),
             Form11::PictureLines());
 }
 
@@ -39,7 +40,7 @@ std::vector<int> TextRows(const QImage& image) {
   std::vector<int> rows;
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
-      if (image.pixelColor(x, y) == kDarkGreen) {
+      if (image.pixelColor(x, y) == kHelpDarkGreen) {
         rows.push_back(y);
         break;
       }
@@ -57,10 +58,10 @@ TEST(Form11Help, DrawsDarkGreenLinesOnCreamThatFitThePicture) {
   int bands = 1;
   for (std::size_t i = 1; i < rows.size(); ++i) bands += rows[i] > rows[i - 1] + 1 ? 1 : 0;
   EXPECT_EQ(bands, 9);
-  EXPECT_EQ(picture.pixelColor(0, 206), kCream);
-  EXPECT_EQ(picture.pixelColor(871, 0), kCream);
+  EXPECT_EQ(picture.pixelColor(0, 206), kHelpCream);
+  EXPECT_EQ(picture.pixelColor(871, 0), kHelpCream);
   // Bold type: a good share of the lines' area is ink.
-  EXPECT_GT(testing::CountPixels(picture, kDarkGreen), 8000);
+  EXPECT_GT(testing::CountPixels(picture, kHelpDarkGreen), 8000);
 }
 
 class Form11Window : public testing::WindowTest {};
@@ -70,7 +71,7 @@ TEST_F(Form11Window, ShowsThePictureOnAPaleYellowBox) {
   EXPECT_EQ(f.windowTitle(), "HELP");
   EXPECT_EQ(f.size(), QSize(880, 278));
   EXPECT_EQ(f.Picture1->geometry(), QRect(0, 0, 881, 281));
-  EXPECT_EQ(f.Picture1->PixelColour(2, 205), kCream);
+  EXPECT_EQ(f.Picture1->PixelColour(2, 205), kHelpCream);
   EXPECT_EQ(f.Picture1->PixelColour(876, 100), kPaleYellow);
   EXPECT_EQ(f.Picture1->PixelColour(100, 240), kPaleYellow);
   EXPECT_FALSE(TextRows(f.Picture1->Image()).empty());

@@ -5,14 +5,15 @@
 #include <QFontMetrics>
 
 #include "plots/palette.h"
+#include "support/setup_messages.h"
 #include "support/window_test.h"
 #include "windows/common/text_picture.h"
 
 namespace pricemaps::ui {
 namespace {
 
-const QColor kCream{255, 255, 206};
-const QColor kDarkGreen{0, 99, 0};
+using testing::kHelpCream;
+using testing::kHelpDarkGreen;
 const QSize kPicture{873, 260};
 
 TEST(Form12Help, HoldsTheEightParagraphsWithAnEmptySixth) {
@@ -37,7 +38,7 @@ TEST(Form12Help, HoldsTheEightParagraphsWithAnEmptySixth) {
 // The long paragraphs wrap at blanks onto further lines, none wider than the picture, and the
 // words stay in their order.
 TEST(Form12Help, TheParagraphsWrapAtThePicturesWidth) {
-  const TextPicture text{Form12::PictureParagraphs(), kPicture, kCream, kDarkGreen};
+  const TextPicture text{Form12::PictureParagraphs(), kPicture, kHelpCream, kHelpDarkGreen};
   const QStringList lines = TextPictureLines(text);
   EXPECT_GT(lines.size(), Form12::PictureParagraphs().size());
   EXPECT_EQ(lines.join(' ').simplified(), Form12::PictureParagraphs().join(' ').simplified());
@@ -48,12 +49,12 @@ TEST(Form12Help, TheParagraphsWrapAtThePicturesWidth) {
 TEST(Form12Help, DrawsDarkGreenBoldTextOnCream) {
   const QImage picture = Form12::HelpPicture();
   ASSERT_EQ(picture.size(), kPicture);
-  EXPECT_EQ(picture.pixelColor(0, 259), kCream);
-  EXPECT_EQ(picture.pixelColor(872, 0), kCream);
-  EXPECT_GT(testing::CountPixels(picture, kDarkGreen), 8000);
+  EXPECT_EQ(picture.pixelColor(0, 259), kHelpCream);
+  EXPECT_EQ(picture.pixelColor(872, 0), kHelpCream);
+  EXPECT_GT(testing::CountPixels(picture, kHelpDarkGreen), 8000);
   // The text stays inside the picture: no ink in its last column or row.
-  for (int y = 0; y < picture.height(); ++y) EXPECT_NE(picture.pixelColor(872, y), kDarkGreen) << y;
-  for (int x = 0; x < picture.width(); ++x) EXPECT_NE(picture.pixelColor(x, 259), kDarkGreen) << x;
+  for (int y = 0; y < picture.height(); ++y) EXPECT_NE(picture.pixelColor(872, y), kHelpDarkGreen) << y;
+  for (int x = 0; x < picture.width(); ++x) EXPECT_NE(picture.pixelColor(x, 259), kHelpDarkGreen) << x;
 }
 
 class Form12Window : public testing::WindowTest {};
@@ -64,10 +65,10 @@ TEST_F(Form12Window, ShowsThePictureOnAPaleYellowBox) {
   testing::ExpectControlTable({
       {f.Picture1, nullptr, 0, 0, 13215, 4215, testing::kDefaultPoints, false, kPaleYellow},
   });
-  EXPECT_EQ(f.Picture1->PixelColour(2, 258), kCream);
+  EXPECT_EQ(f.Picture1->PixelColour(2, 258), kHelpCream);
   EXPECT_EQ(f.Picture1->PixelColour(877, 100), kPaleYellow);
   EXPECT_EQ(f.Picture1->PixelColour(100, 265), kPaleYellow);
-  EXPECT_GT(testing::CountPixels(f.Picture1->Image(), kDarkGreen), 8000);
+  EXPECT_GT(testing::CountPixels(f.Picture1->Image(), kHelpDarkGreen), 8000);
   testing::SaveScreenshot(f, "Form12");
 }
 

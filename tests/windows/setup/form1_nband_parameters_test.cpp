@@ -8,10 +8,11 @@
 #include <QTest>
 
 #include "maps/rebuild_model.h"
-#include "model/target_distribution.h"
 #include "model/input_rules.h"
-#include "support/window_test.h"
+#include "model/target_distribution.h"
 #include "plots/palette.h"
+#include "support/setup_messages.h"
+#include "support/window_test.h"
 #include "windows/common/text_box.h"
 #include "windows/explore/form3_map_graphs.h"
 #include "windows/setup/form11_help.h"
@@ -23,14 +24,13 @@ namespace {
 using testing::Click;
 using testing::PasteInto;
 using testing::TypeInto;
-
-const QString kNoMessage;
-const QString kProblemS = "Problem with value of s  !!!";
-const QString kProblemC = "Problem with value of c()  !!!";
-const QString kProblemD = "Problem with value of d()  !!!";
-const QString kProblemAlpha = "Problem with value of alpha  !!!";
-const QString kProblemAllC = "Problem with common value of c's  !!!";
-const QString kProblemAllD = "Problem with common value of d's  !!!";
+using testing::kNoMessage;
+using testing::kProblemAllC;
+using testing::kProblemAllD;
+using testing::kProblemAlpha;
+using testing::kProblemC;
+using testing::kProblemD;
+using testing::kProblemS;
 
 class Form1Test : public testing::BuiltModelTest {
  protected:

@@ -13,6 +13,7 @@
 #include "model/uneven_scale.h"
 #include "plots/palette.h"
 #include "plots/plot.h"
+#include "support/setup_messages.h"
 #include "support/window_test.h"
 #include "windows/common/number_text.h"
 #include "windows/explore/form3_map_graphs.h"
@@ -31,12 +32,11 @@ using testing::FullRows;
 using testing::Patches;
 using testing::PasteInto;
 using testing::TypeInto;
-
-const QString kNoMessage;
-const QString kProblemS = "Problem with value of s  !!!";
-const QString kProblemC = "Problem with value of c()  !!!";
-const QString kProblemD = "Problem with value of d()  !!!";
-const QString kProblemAlpha = "Problem with value of alpha  !!!";
+using testing::kNoMessage;
+using testing::kProblemAlpha;
+using testing::kProblemC;
+using testing::kProblemD;
+using testing::kProblemS;
 
 constexpr int kGrid = 12;     // light red
 constexpr int kMiddle = 13;   // light magenta

@@ -9,20 +9,16 @@
 #include <cmath>
 
 #include "model/node_table.h"
-#include "plots/up_probability_plot.h"
-#include "support/window_test.h"
 #include "plot_presses.h"
+#include "plots/up_probability_plot.h"
+#include "support/palette_numbers.h"
+#include "support/window_test.h"
 #include "windows/upprob/form6_up_probability.h"
 #include "windows/upprob/form7_up_probability_description.h"
 #include "windows/upprob/form9_alpha_function.h"
 
 namespace pricemaps::ui::testing {
 namespace {
-
-constexpr int kBlue = 9;
-constexpr int kCyan = 11;
-constexpr int kRed = 12;
-constexpr int kYellow = 14;
 
 // The midpoint of price cell i.
 double Midpoint(const ModelState& m, int i) { return m.KK / 200 * (i - 0.5); }
@@ -74,20 +70,20 @@ TEST_F(Form6Test, DrawShowsTheFrameAndTheThreeCurvesInTheirColours) {
     const double y2 = f.Picture1->ToPixel(x, high).y();
     ASSERT_GT(y0 - y1, 3);
     ASSERT_GT(y1 - y2, 3);
-    EXPECT_TRUE(ColourNear(image, f.Picture1->ToPixel(x, state.probUp(i)), kYellow));
-    EXPECT_TRUE(ColourNear(image, f.Picture1->ToPixel(x, low), kRed));
-    EXPECT_TRUE(ColourNear(image, f.Picture1->ToPixel(x, high), kRed));
-    EXPECT_FALSE(ColourNear(image, f.Picture1->ToPixel(x, (low + state.probUp(i)) / 2), kYellow, 0));
-    EXPECT_TRUE(ColourNear(image, f.Picture1->ToPixel(x, 0), kBlue));
+    EXPECT_TRUE(ColourNear(image, f.Picture1->ToPixel(x, state.probUp(i)), kLightYellow));
+    EXPECT_TRUE(ColourNear(image, f.Picture1->ToPixel(x, low), kLightRed));
+    EXPECT_TRUE(ColourNear(image, f.Picture1->ToPixel(x, high), kLightRed));
+    EXPECT_FALSE(ColourNear(image, f.Picture1->ToPixel(x, (low + state.probUp(i)) / 2), kLightYellow, 0));
+    EXPECT_TRUE(ColourNear(image, f.Picture1->ToPixel(x, 0), kLightBlue));
     if (std::abs(state.probUp(i) - 0.5) > 0.02 && std::abs(low - 0.5) > 0.02) {
-      EXPECT_TRUE(ColourNear(image, f.Picture1->ToPixel(x, 0.5), kBlue));
+      EXPECT_TRUE(ColourNear(image, f.Picture1->ToPixel(x, 0.5), kLightBlue));
     }
   }
-  EXPECT_TRUE(ColourNear(image, f.Picture1->ToPixel(0, 0.25), kBlue));
-  EXPECT_TRUE(ColourNear(image, f.Picture1->ToPixel(20, 0.75), kBlue));
-  EXPECT_GT(CountPixels(image, kYellow), image.width() / 2);
-  EXPECT_GT(CountPixels(image, kRed), image.width());
-  EXPECT_EQ(CountPixels(image, kCyan), 0);
+  EXPECT_TRUE(ColourNear(image, f.Picture1->ToPixel(0, 0.25), kLightBlue));
+  EXPECT_TRUE(ColourNear(image, f.Picture1->ToPixel(20, 0.75), kLightBlue));
+  EXPECT_GT(CountPixels(image, kLightYellow), image.width() / 2);
+  EXPECT_GT(CountPixels(image, kLightRed), image.width());
+  EXPECT_EQ(CountPixels(image, kLightCyan), 0);
 }
 
 struct AlphaCase {
@@ -137,7 +133,7 @@ TEST_P(Form6AlphaTest, ChangeAlphaRebuildsTheChainWithinTheBounds) {
   Click(f.Command1);
   const double x = Midpoint(state, 100);
   EXPECT_TRUE(ColourNear(f.Picture1->Image(), f.Picture1->ToPixel(x, state.probUp(100)),
-                         c.alpha == kLow || c.alpha == kHigh ? kRed : kYellow));
+                         c.alpha == kLow || c.alpha == kHigh ? kLightRed : kLightYellow));
 }
 
 INSTANTIATE_TEST_SUITE_P(Typed, Form6AlphaTest, ::testing::ValuesIn(kAlphaCases),
@@ -148,7 +144,7 @@ TEST_F(Form6Test, OnlyLeftPressesInInputModeAddNodes) {
   Click(f.Command1);
   PressInPlot(f.Picture1, 5, 0.4);
   EXPECT_EQ(state.upNodeCount, 0) << "no input mode yet";
-  EXPECT_EQ(CountPixels(f.Picture1->Image(), kCyan), 0);
+  EXPECT_EQ(CountPixels(f.Picture1->Image(), kLightCyan), 0);
 
   Click(f.Command4);
   EXPECT_EQ(state.upInputMode, 1);
@@ -166,11 +162,11 @@ TEST_F(Form6Test, OnlyLeftPressesInInputModeAddNodes) {
   // The first piece runs from the left edge at the first height, the second to the next node;
   // the plot is not cleared, so the curves stay.
   const QImage& image = f.Picture1->Image();
-  EXPECT_TRUE(ColourNear(image, f.Picture1->ToPixel(2.5, state.nodeY(1)), kCyan));
+  EXPECT_TRUE(ColourNear(image, f.Picture1->ToPixel(2.5, state.nodeY(1)), kLightCyan));
   EXPECT_TRUE(ColourNear(image, f.Picture1->ToPixel(8.5, (state.nodeY(1) + state.nodeY(2)) / 2),
-                         kCyan));
-  EXPECT_FALSE(ColourNear(image, f.Picture1->ToPixel(16, 0.7), kCyan, 2));
-  EXPECT_GT(CountPixels(image, kYellow), 0);
+                         kLightCyan));
+  EXPECT_FALSE(ColourNear(image, f.Picture1->ToPixel(16, 0.7), kLightCyan, 2));
+  EXPECT_GT(CountPixels(image, kLightYellow), 0);
 }
 
 TEST_F(Form6Test, ThreeNodesGiveTheSampledFunctionAndInputModeStaysOn) {
@@ -216,17 +212,17 @@ TEST_F(Form6Test, ThreeNodesGiveTheSampledFunctionAndInputModeStaysOn) {
   // "Draw" shows the drawn function as the yellow curve.
   Click(f.Command1);
   EXPECT_TRUE(ColourNear(f.Picture1->Image(), f.Picture1->ToPixel(Midpoint(state, 180), 0.4),
-                         kYellow));
+                         kLightYellow));
 }
 
 TEST_F(Form6Test, DrawDropsNodesNotYetCalculated) {
   Form6& f = OpenInInputMode();
   PressExactly(f, 4, 0.45f);
   PressExactly(f, 16, 0.55f);
-  ASSERT_GT(CountPixels(f.Picture1->Image(), kCyan), 0);
+  ASSERT_GT(CountPixels(f.Picture1->Image(), kLightCyan), 0);
   Click(f.Command1);
   EXPECT_EQ(state.upNodeCount, 0);
-  EXPECT_EQ(CountPixels(f.Picture1->Image(), kCyan), 0) << "their lines went with them";
+  EXPECT_EQ(CountPixels(f.Picture1->Image(), kLightCyan), 0) << "their lines went with them";
   // The calculation works on an empty list: constant at the stored height of node 1.
   Click(f.Command5);
   EXPECT_EQ(state.upNodeCount, 1) << "only the closing node";

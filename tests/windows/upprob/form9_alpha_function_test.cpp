@@ -6,8 +6,9 @@
 
 #include <QLineEdit>
 
-#include "plots/up_probability_plot.h"
 #include "plot_presses.h"
+#include "plots/up_probability_plot.h"
+#include "support/palette_numbers.h"
 #include "support/window_test.h"
 #include "windows/upprob/form10_alpha_function_description.h"
 #include "windows/upprob/form6_up_probability.h"
@@ -15,10 +16,6 @@
 
 namespace pricemaps::ui::testing {
 namespace {
-
-constexpr int kBlue = 9;
-constexpr int kCyan = 11;
-constexpr int kYellow = 14;
 
 class Form9Test : public BuiltModelTest {
  protected:
@@ -42,24 +39,24 @@ TEST_F(Form9Test, InputClearsItsPlotToTheFrameAndPressesDrawTheNodes) {
   Form9& f = Open<Form9>();
   PressInPlot(f.Picture1, 5, 0.5);
   EXPECT_EQ(state.alphaNodeCount, 0) << "no input mode yet";
-  f.Picture1->Line(1, 0.2f, 19, 0.8f, kYellow);
+  f.Picture1->Line(1, 0.2f, 19, 0.8f, kLightYellow);
   Click(f.Command4);
   EXPECT_EQ(state.alphaInputMode, 1);
   ASSERT_TRUE(windows.IsShown<Form10>());
   EXPECT_EQ(f.Picture1->LineCount(), 5);
   const QImage& frame = f.Picture1->Image();
-  EXPECT_EQ(CountPixels(frame, kYellow), 0) << "the plot was cleared";
+  EXPECT_EQ(CountPixels(frame, kLightYellow), 0) << "the plot was cleared";
   for (const QPointF at : {QPointF(0, 0.3), QPointF(20, 0.7), QPointF(10, 0), QPointF(10, 0.5),
                            QPointF(10, 1)}) {
-    EXPECT_TRUE(ColourNear(frame, f.Picture1->ToPixel(at.x(), at.y()), kBlue)) << at.x() << "," << at.y();
+    EXPECT_TRUE(ColourNear(frame, f.Picture1->ToPixel(at.x(), at.y()), kLightBlue)) << at.x() << "," << at.y();
   }
   PressInPlot(f.Picture1, 6, 0.8, Qt::RightButton);
   EXPECT_EQ(state.alphaNodeCount, 0);
   PressInPlot(f.Picture1, 6, 0.8);
   PressInPlot(f.Picture1, 14, 0.2);
   ASSERT_EQ(state.alphaNodeCount, 2);
-  EXPECT_TRUE(ColourNear(f.Picture1->Image(), f.Picture1->ToPixel(3, state.nodeY(1)), kCyan));
-  EXPECT_TRUE(ColourNear(f.Picture1->Image(), f.Picture1->ToPixel(10, 0.5), kCyan));
+  EXPECT_TRUE(ColourNear(f.Picture1->Image(), f.Picture1->ToPixel(3, state.nodeY(1)), kLightCyan));
+  EXPECT_TRUE(ColourNear(f.Picture1->Image(), f.Picture1->ToPixel(10, 0.5), kLightCyan));
   EXPECT_EQ(state.upNodeCount, 0) << "each window counts its own nodes";
 }
 
@@ -153,7 +150,7 @@ TEST_F(Form9Test, DrawWithTheUpProbabilityWindowClosedLoadsItUnseenAndDrawsThere
   EXPECT_EQ(state.upNodeCount, 0);
   EXPECT_EQ(f.Picture1->LineCount(), 0) << "its own plot is not touched";
   const double x = 20.0 / 200 * 99.5;
-  EXPECT_TRUE(ColourNear(up.Picture1->Image(), up.Picture1->ToPixel(x, state.probUp(100)), kYellow));
+  EXPECT_TRUE(ColourNear(up.Picture1->Image(), up.Picture1->ToPixel(x, state.probUp(100)), kLightYellow));
   // Shown later, it shows that drawing.
   Open<Form6>();
   EXPECT_EQ(up.Picture1->LineCount(), 5 + 3 * plots::kUpProbabilityPieces);
@@ -170,7 +167,7 @@ TEST_F(Form9Test, DrawShowsTheDrawnAlphaFunctionsUpProbability) {
   // alpha 1 everywhere: the up probability is the smallest one, on the lower red line.
   for (int i = 1; i <= NN; ++i) ASSERT_EQ(state.probUp(i), state.upMass(i)) << i;
   const double x = 20.0 / 200 * 99.5;
-  EXPECT_FALSE(ColourNear(up.Picture1->Image(), up.Picture1->ToPixel(x, 0.58), kYellow, 3));
+  EXPECT_FALSE(ColourNear(up.Picture1->Image(), up.Picture1->ToPixel(x, 0.58), kLightYellow, 3));
 }
 
 TEST_F(Form9Test, CloseAndTheCloseBoxTakeTheDescriptionAlong) {
