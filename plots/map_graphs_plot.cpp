@@ -10,7 +10,7 @@ namespace pricemaps::plots {
 
 namespace {
 
-constexpr int kGridColour = 9;       // light blue
+constexpr int kMapGridColour = 9;       // light blue
 constexpr int kUpColour = 14;        // light yellow
 constexpr int kDownColour = 15;      // bright white
 constexpr int kDiagonalColour = 12;  // light red
@@ -44,13 +44,13 @@ void DrawMapGraphs(const ModelState& m, Plot& plot) {
   for (int i = 0; i <= NN; ++i) {
     const double x = m.h * i;
     if (m.minX <= x && x <= m.maxX + kMargin) {
-      PlotLine(plot, x, 0, x, 1, kGridColour);
+      PlotLine(plot, x, 0, x, 1, kMapGridColour);
     }
   }
   for (int i = 0; i <= NN; ++i) {
     const double y = m.h * i;
     if (m.minY <= y && y <= m.maxY + kMargin) {
-      PlotLine(plot, 0, y, 1, y, kGridColour);
+      PlotLine(plot, 0, y, 1, y, kMapGridColour);
     }
   }
 

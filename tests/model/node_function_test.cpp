@@ -10,7 +10,7 @@
 namespace pricemaps {
 namespace {
 
-struct Node {
+struct ClickedPoint {
   double x, y;
 };
 
@@ -22,7 +22,7 @@ struct CellValue {
 struct SampleCase {
   const char* name;
   double storedNode1Height;  // left in the table by an earlier drawing
-  std::vector<Node> nodes;   // clicked in this order, with KK = 20
+  std::vector<ClickedPoint> nodes;   // clicked in this order, with KK = 20
   int countAfter;
   std::vector<CellValue> values;  // within 1e-15
   int firstCellOfLastRun;         // cells from here to 200 hold the value of cell 200 exactly
@@ -74,7 +74,7 @@ TEST(SampleNodeFunction, EdgeCasesOfTheDrawnFunction) {
     SetStartValues(*m);
     m->nodeY(1) = t.storedNode1Height;
     int count = 0;
-    for (const Node& n : t.nodes) ASSERT_TRUE(AddClickedNode(*m, count, n.x, n.y).accepted);
+    for (const ClickedPoint& n : t.nodes) ASSERT_TRUE(AddClickedNode(*m, count, n.x, n.y).accepted);
     const Table<double, 1, NN> v = SampleNodeFunction(*m, count);
     EXPECT_EQ(count, t.countAfter) << t.name;
     for (const CellValue& cv : t.values) {

@@ -41,13 +41,13 @@ using testing::ReadPdf;
 using testing::ReadSvg;
 
 // The picture sizes of the windows, in logical pixels.
-const QSize kTargetPicture(593, 377);
+using testing::kAlphaFunctionPicture;
+using testing::kCoefficientPicture;
+using testing::kDensityPicture;
 using testing::kMapGraphsPicture;
 using testing::kPricePicture;
-const QSize kDensityPicture(641, 377);
-const QSize kCoefficientPicture(601, 153);
-const QSize kUpProbabilityPicture(641, 377);
-const QSize kAlphaFunctionPicture(641, 281);
+using testing::kTargetPicture;
+using testing::kUpProbabilityPicture;
 
 // A path of `points` - 1 random steps from half the price range, in colour 13, as the price
 // modelling window draws one.

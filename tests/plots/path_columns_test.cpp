@@ -24,23 +24,16 @@
 #include "plots/thin_path_line.h"
 #include "support/built_model.h"
 #include "support/sanitized_build.h"
+#include "support/window_pictures.h"
 
 namespace pricemaps::plots {
 namespace {
 
+using testing::DifferingPixels;
+
 using pricemaps::testing::BuiltStartModel;
 
 constexpr bool kSanitized = pricemaps::testing::kSanitizedBuild;
-
-long long DifferingPixels(const QImage& a, const QImage& b) {
-  const QImage x = a.convertToFormat(QImage::Format_RGB32);
-  const QImage y = b.convertToFormat(QImage::Format_RGB32);
-  if (x.size() != y.size()) return -1;
-  long long differing = 0;
-  for (int row = 0; row < x.height(); ++row)
-    for (int column = 0; column < x.width(); ++column) differing += x.pixel(column, row) != y.pixel(column, row);
-  return differing;
-}
 
 long long PixelsOf(const QImage& image, int colour) {
   const QImage x = image.convertToFormat(QImage::Format_RGB32);

@@ -16,27 +16,20 @@
 #include <cmath>
 #include <limits>
 
-#include "support/plot_files.h"
 #include "plots/palette.h"
+#include "support/plot_files.h"
+#include "support/window_pictures.h"
 
 namespace pricemaps::plots {
 namespace {
+
+using testing::DifferingPixels;
 
 using testing::ListedStrokes;
 using testing::ReadPdf;
 using testing::ReadSvg;
 
 // The number of pixels in which two images differ; images of different sizes differ everywhere.
-long long DifferingPixels(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return static_cast<long long>(a.width()) * a.height() + 1;
-  const QImage x = a.convertToFormat(QImage::Format_RGB32);
-  const QImage y = b.convertToFormat(QImage::Format_RGB32);
-  long long n = 0;
-  for (int row = 0; row < x.height(); ++row)
-    for (int col = 0; col < x.width(); ++col) n += x.pixel(col, row) != y.pixel(col, row);
-  return n;
-}
-
 // A 200 × 100 plot over 0..200 across and 0..100 up, with a little of everything drawn on it:
 // lines in several colours and widths, a point, lines partly and wholly outside.
 void DrawSampler(Plot& plot) {

@@ -11,13 +11,14 @@
 #include "plots/node_piece_plot.h"
 #include "plots/plot.h"
 #include "support/built_model.h"
+#include "support/window_pictures.h"
 
 namespace pricemaps::plots {
 namespace {
 
 using pricemaps::testing::BuiltStartModel;
 
-const QSize kUpProbabilityPicture(641, 377);
+using testing::kUpProbabilityPicture;
 
 TEST(UpProbabilityPlot, FrameThenThreeCurvesPieceByPiece) {
   const auto model = BuiltStartModel();

@@ -15,12 +15,15 @@
 #include "plots/plot.h"
 #include "plots/price_path_plot.h"
 #include "support/sanitized_build.h"
+#include "support/window_pictures.h"
 #include "support/window_test.h"
 #include "windows/common/picture_box.h"
 #include "windows/explore/form4_price_modelling.h"
 
 namespace pricemaps::ui::testing {
 namespace {
+
+using plots::testing::DifferingPixels;
 
 constexpr const char* kLongIterations = pricemaps::testing::kSanitizedBuild ? "100001" : "1000001";
 
@@ -38,16 +41,6 @@ double DrawPieceByPiece(ModelState& m, plots::Plot& plot, double startPrice, int
     previous = price;
   }
   return previous;
-}
-
-long long DifferingPixels(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return -1;
-  const QImage x = a.convertToFormat(QImage::Format_RGB32);
-  const QImage y = b.convertToFormat(QImage::Format_RGB32);
-  long long differing = 0;
-  for (int row = 0; row < x.height(); ++row)
-    for (int column = 0; column < x.width(); ++column) differing += x.pixel(column, row) != y.pixel(column, row);
-  return differing;
 }
 
 TEST_F(BuiltModelTest, PricePathsAreTheirPiecesDrawnOneByOne) {
