@@ -7,6 +7,16 @@ import numpy as np
 import pytest
 
 
+# A module built with AddressSanitizer runs the model's steps many times slower: the cases that
+# take millions of steps then take a tenth of them, enough still for what they check.
+SANITIZED_BUILD = os.environ.get("PRICEMAPS_SANITIZED_BUILD") == "1"
+
+
+def steps(n):
+    """n steps, or a tenth of them in the sanitizer build."""
+    return int(n) // 10 if SANITIZED_BUILD else int(n)
+
+
 def batch_executable():
     return os.environ.get("PRICEMAPS_BATCH_EXE", "pricemaps-batch")
 

@@ -8,9 +8,9 @@ import time
 import numpy as np
 
 import pricemaps
-from conftest import same_bits
+from conftest import same_bits, steps
 
-STEPS = 2_000_000
+STEPS = steps(2_000_000)
 
 
 def work(settings):
@@ -32,7 +32,7 @@ def test_two_models_in_two_threads_give_what_they_give_one_after_the_other():
 def test_a_long_call_lets_other_threads_run():
     model = pricemaps.Model(seed=6)
     done = threading.Event()
-    worker = threading.Thread(target=lambda: (model.density(4e7), done.set()))
+    worker = threading.Thread(target=lambda: (model.density(steps(4e7)), done.set()))
     start = time.monotonic()
     worker.start()
     # Were the interpreter lock held for the whole count, this thread would only wake from its

@@ -6,6 +6,7 @@
 #include <Eigen/Dense>
 #include <cmath>
 #include <memory>
+#include <span>
 
 #include "analysis/law_after_steps.h"
 #include "analysis/mixing_time.h"
@@ -14,6 +15,7 @@
 #include "analysis/spectral_gap.h"
 #include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
+#include "support/sanitized_build.h"
 
 namespace pricemaps::analysis {
 namespace {
@@ -23,6 +25,14 @@ struct Band {
   double c;
 };
 const Band kBands[] = {{1, 0.5}, {13, 0.04}, {50, 0.0199}};
+
+// The bands of the two longest cases. Under AddressSanitizer their matrix products run many times
+// slower, and they take the band the program starts with only: the other two differ in their
+// numbers, which the normal build checks, not in the code they run.
+std::span<const Band> LongCaseBands() {
+  return pricemaps::testing::kSanitizedBuild ? std::span<const Band>(kBands).subspan(1, 1)
+                                             : std::span<const Band>(kBands);
+}
 
 std::unique_ptr<ModelState> BuiltModel(const Band& band) {
   auto m = std::make_unique<ModelState>();
@@ -112,7 +122,7 @@ TEST(ModelChainAnalysis, HittingProbabilitiesMatchTheSumOverPathsBetweenTheEnds)
 }
 
 TEST(ModelChainAnalysis, LawAfterStepsMatchesStepByStepAndTheSpectrum) {
-  for (const Band& band : kBands) {
+  for (const Band& band : LongCaseBands()) {
     const auto m = BuiltModel(band);
     const Eigen::MatrixXd P = ModelChain(*m);
     const Eigen::VectorXd pi = ModelTargetLaw(*m);
@@ -138,7 +148,7 @@ TEST(ModelChainAnalysis, LawAfterStepsMatchesStepByStepAndTheSpectrum) {
 }
 
 TEST(ModelChainAnalysis, MixingTimesAreTheFirstStepsWithinEps) {
-  for (const Band& band : kBands) {
+  for (const Band& band : LongCaseBands()) {
     const auto m = BuiltModel(band);
     const Eigen::MatrixXd P = ModelChain(*m);
     const Eigen::VectorXd pi = ModelTargetLaw(*m);

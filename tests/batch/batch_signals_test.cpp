@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "batch/batch_process.h"
+#include "support/sanitized_build.h"
 #include "support/temp_dir.h"
 
 namespace pricemaps {
@@ -89,11 +90,15 @@ TEST(BatchSignals, AStopSignalEndsALongCommandByThatSignalAndLeavesTheEarlierFil
   }
 }
 
+// A run that is still counting when the signal comes right after the tool has set its handlers:
+// about a second in either build, as the sanitizer build counts some five times slower.
+const char* const kIgnoredSignalSteps = pricemaps::testing::kSanitizedBuild ? "4000000" : "20000000";
+
 // A caller that ignores a signal (nohup ignores SIGHUP) keeps it ignored: the run goes on.
 TEST(BatchSignals, ASignalTheCallerIgnoresDoesNotStopTheRun) {
   TempDir logs;
   const testing::BatchProcess process =
-      StartBatch({"density", "20000000"}, logs.File("out"), logs.File("err"),
+      StartBatch({"density", kIgnoredSignalSteps}, logs.File("out"), logs.File("err"),
                  [] { std::signal(SIGHUP, SIG_IGN); });
   ASSERT_GT(process.pid, 0);
   // Once it catches SIGINT its handlers are in place, SIGHUP's left alone.
