@@ -47,8 +47,17 @@ class BatchResult:
         return np.array([[float(field) for field in row] for row in self.rows(header)], dtype=np.float64)
 
 
+def batch_environment():
+    """This process's environment without the sanitizer runtime preloaded for the module: the batch
+    tool of a sanitizer build brings its own (clang's is linked into it, and refuses a second)."""
+    environment = dict(os.environ)
+    environment.pop("LD_PRELOAD", None)
+    return environment
+
+
 def run_batch(*args, check=True):
-    done = subprocess.run([batch_executable(), *args], capture_output=True, text=True, timeout=300)
+    done = subprocess.run([batch_executable(), *args], capture_output=True, text=True, timeout=300,
+                          env=batch_environment())
     if check:
         assert done.returncode == 0, done.stderr
     return BatchResult(done.returncode, done.stdout, done.stderr)
