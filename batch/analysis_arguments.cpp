@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "analysis/law_after_steps.h"
+#include "analysis/question_refusals.h"
 #include "batch/tool_messages.h"
 #include "runfile/file_numbers.h"
 
@@ -93,7 +94,7 @@ AnalysisRequest Parse(const std::string& name, const std::vector<std::string>& w
       request.low = ParsePrice(name, "LOW", words[0]);
       request.high = ParsePrice(name, "HIGH", words[1]);
       if (!(request.low < request.high)) {
-        throw UsageError{name + ": LOW (" + words[0] + ") must lie below HIGH (" + words[1] + ")"};
+        throw UsageError{name + ": " + analysis::BoundsOrderText(words[0], words[1])};
       }
       break;
     case AnalysisKind::NStep: {
@@ -111,7 +112,7 @@ AnalysisRequest Parse(const std::string& name, const std::vector<std::string>& w
       if (!words.empty()) {
         const std::optional<double> eps = ParseDecimalNumber(words[0]);
         if (!eps || !(*eps > 0 && *eps < 1)) {
-          throw UsageError{name + ": EPS must be a number strictly between 0 and 1, not '" + words[0] + "'"};
+          throw UsageError{name + ": " + analysis::EpsOutsideText(words[0])};
         }
         request.eps = *eps;
       }

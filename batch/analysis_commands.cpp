@@ -12,6 +12,7 @@
 #include "analysis/mixing_time.h"
 #include "analysis/model_chain.h"
 #include "analysis/passage_times.h"
+#include "analysis/question_refusals.h"
 #include "analysis/spectral_gap.h"
 #include "batch/batch_command.h"
 #include "batch/csv_writer.h"
@@ -81,13 +82,12 @@ int Estimate(const ModelState& m, const AnalysisRequest& request, std::ostream& 
   }
   if (outside > 0) {
     return ReportUsageError(err, "estimate: " + request.file + ": line " + std::to_string(series->lines[first]) +
-                               ": the price " + Number(series->prices[first]) + " lies outside [0, KK] (KK = " +
-                               Number(m.KK) + "); " + std::to_string(outside) + " of the " +
-                               std::to_string(series->prices.size()) +
-                               " prices do, and the series is refused: set a KK that holds it (see calibrate)");
+                               ": " +
+                               analysis::SeriesOutsideRangeText(series->prices[first], m.KK, outside,
+                                                                series->prices.size()));
   }
   if (series->prices.size() < 2) {
-    return ReportUsageError(err, "estimate: " + request.file + ": the series holds one price: no transition to count");
+    return ReportUsageError(err, "estimate: " + request.file + ": " + analysis::OnePriceText());
   }
   std::vector<int> states;
   states.reserve(series->prices.size());
@@ -120,20 +120,17 @@ int Calibrate(const AnalysisRequest& request, std::ostream& out, std::ostream& e
     const double price = series->prices[k];
     if (!(price > 0)) {
       return ReportUsageError(err, "calibrate: " + request.file + ": line " + std::to_string(series->lines[k]) +
-                                 ": the price " + Number(price) +
-                                 " is not above 0: a lognormal law has only positive prices");
+                                 ": " + analysis::NonPositivePriceText(price));
     }
     largest = std::max(largest, price);
   }
   const analysis::LognormalFit fit = analysis::FitLognormal(series->prices);
   if (!(fit.sigma > 0)) {
-    return ReportUsageError(err, "calibrate: " + request.file +
-                               ": every price of the series is the same: the fitted sigma would be 0");
+    return ReportUsageError(err, "calibrate: " + request.file + ": " + analysis::ConstantSeriesText());
   }
   const double KK = analysis::CalibratedRangeEnd(fit, largest);
   if (Outcome law = analysis::BuildCalibratedLaw(fit, KK); !law) {
-    return ReportNoAnswer(err, "calibrate: the fitted law (mu " + Number(fit.mu) + ", sigma " + Number(fit.sigma) +
-                             ") cannot be built on 200 cells up to KK " + Number(KK) + ": " + law.reason);
+    return ReportNoAnswer(err, "calibrate: " + analysis::CalibratedLawRefusedText(fit, KK, law.reason));
   }
   std::string text = "mu,sigma,KK,prices,settings\n";
   text += Number(fit.mu) + ',' + Number(fit.sigma) + ',' + Number(KK) + ',' + std::to_string(fit.prices) +
@@ -143,38 +140,31 @@ int Calibrate(const AnalysisRequest& request, std::ostream& out, std::ostream& e
 
 // PRICE must lie in [0, KK] to have a cell.
 bool InRange(const ModelState& m, double price) { return price >= 0 && price <= m.KK; }
-std::string RangeText(const ModelState& m) { return "from 0 to KK (" + Number(m.KK) + ")"; }
 
 int Passage(const ModelState& m, const AnalysisRequest& request, std::ostream& out, std::ostream& err) {
   if (!InRange(m, request.price)) {
-    return ReportUsageError(err, "passage: the price " + request.priceText + " must lie " + RangeText(m));
+    return ReportUsageError(err, "passage: " + analysis::PriceOutsideRangeText(request.priceText, m.KK));
   }
   const int cell = PriceCell(m, request.price);
   const analysis::PassageTimes times = analysis::MeanPassageTimes(analysis::ModelChain(m), cell - 1);
   if (!times.stranded.empty()) {
-    return ReportNoAnswer(err, "passage: from " + analysis::CellsText(times.stranded) + " the chain never reaches cell " +
-                             std::to_string(cell) + " (the cell of " + request.priceText +
-                             "): their passage time is infinite");
+    return ReportNoAnswer(err, "passage: " + analysis::NeverReachedText(times.stranded, cell, request.priceText));
   }
   return Written(out, err, CellColumn("steps", times.steps));
 }
 
 int Hitting(const ModelState& m, const AnalysisRequest& request, std::ostream& out, std::ostream& err) {
   if (!InRange(m, request.low) || !InRange(m, request.high)) {
-    return ReportUsageError(err, "hitting: LOW (" + request.lowText + ") and HIGH (" + request.highText +
-                               ") must lie " + RangeText(m));
+    return ReportUsageError(err, "hitting: " + analysis::BoundsOutsideRangeText(request.lowText, request.highText, m.KK));
   }
   const int low = PriceCell(m, request.low);
   const int high = PriceCell(m, request.high);
   if (low == high) {
-    return ReportUsageError(err, "hitting: LOW (" + request.lowText + ") and HIGH (" + request.highText +
-                               ") lie in the same cell " + std::to_string(low) + ": no cell lies between them");
+    return ReportUsageError(err, "hitting: " + analysis::BoundsInOneCellText(request.lowText, request.highText, low));
   }
   const analysis::HittingProbabilities hitting = analysis::HighBeforeLow(analysis::ModelChain(m), low - 1, high - 1);
   if (!hitting.stranded.empty()) {
-    return ReportNoAnswer(err, "hitting: from " + analysis::CellsText(hitting.stranded) + " the chain reaches neither cell " +
-                             std::to_string(low) + " or below nor cell " + std::to_string(high) +
-                             " or above: no probability of either first");
+    return ReportNoAnswer(err, "hitting: " + analysis::NeitherBoundReachedText(hitting.stranded, low, high));
   }
   return Written(out, err, CellColumn("probability", hitting.probability));
 }
@@ -199,20 +189,8 @@ int Mixing(const ModelState& m, const AnalysisRequest& request, double initial, 
   const analysis::MixingTime mixing =
       request.fromAll ? analysis::WorstMixingTime(P, pi, request.eps)
                       : analysis::MixingTimeFrom(P, pi, StartCell(m, initial) - 1, request.eps);
-  switch (mixing.status) {
-    case analysis::MixingTime::Status::Reached:
-      break;
-    case analysis::MixingTime::Status::Reducible:
-      return ReportNoAnswer(err, "mixing: the chain is reducible (some cell cannot reach some other): its law need "
-                           "not approach the target law, and there is no mixing time");
-    case analysis::MixingTime::Status::Periodic:
-      return ReportNoAnswer(err, "mixing: the chain is periodic with period " + std::to_string(mixing.period) +
-                               ": its law never settles, and there is no mixing time");
-    case analysis::MixingTime::Status::BeyondLimit:
-      return ReportNoAnswer(err, "mixing: from cell " + std::to_string(mixing.start + 1) +
-                               " the total variation distance is still " + Number(mixing.distance) +
-                               " after 1e12 steps, above " + Number(request.eps) +
-                               ": the mixing time lies beyond 1e12 steps");
+  if (mixing.status != analysis::MixingTime::Status::Reached) {
+    return ReportNoAnswer(err, "mixing: " + analysis::NoMixingTimeText(mixing, request.eps));
   }
   const double relaxation = analysis::ReversibleSpectralGap(m.transMatrix, m.targetProb).relaxationTime;
   std::string text = "cell,eps,steps,relaxation_time\n";

@@ -8,6 +8,7 @@
 #include "analysis/mixing_time.h"
 #include "analysis/model_chain.h"
 #include "analysis/passage_times.h"
+#include "analysis/question_refusals.h"
 #include "analysis/spectral_gap.h"
 #include "maps/map_evaluation.h"
 #include "model/price_lookups.h"
@@ -30,7 +31,6 @@ double Price(const char* command, const char* what, py::handle value) {
 }
 
 bool InRange(const ModelState& m, double price) { return price >= 0 && price <= m.KK; }
-std::string RangeText(const ModelState& m) { return "from 0 to KK (" + ShortestNumberText(m.KK) + ")"; }
 
 py::array_t<double> CellValues(const Eigen::VectorXd& values) {
   py::array_t<double> result(values.size());
@@ -47,7 +47,7 @@ int StartCell(const ModelState& m, double initial) { return UnitCell(StartPoint(
 py::array_t<double> PassageTimesTo(const ModelState& m, py::handle priceValue) {
   const double price = Price("passage", "the price", priceValue);
   if (!InRange(m, price)) {
-    throw py::value_error("passage: the price " + ValueText(priceValue) + " must lie " + RangeText(m));
+    throw py::value_error("passage: " + analysis::PriceOutsideRangeText(ValueText(priceValue), m.KK));
   }
   const int cell = PriceCell(m, price);
   analysis::PassageTimes times;
@@ -56,9 +56,7 @@ py::array_t<double> PassageTimesTo(const ModelState& m, py::handle priceValue) {
     times = analysis::MeanPassageTimes(analysis::ModelChain(m), cell - 1);
   }
   if (!times.stranded.empty()) {
-    throw py::value_error("passage: from " + analysis::CellsText(times.stranded) + " the chain never reaches cell " +
-                          std::to_string(cell) + " (the cell of " + ValueText(priceValue) +
-                          "): their passage time is infinite");
+    throw py::value_error("passage: " + analysis::NeverReachedText(times.stranded, cell, ValueText(priceValue)));
   }
   return CellValues(times.steps);
 }
@@ -69,16 +67,15 @@ py::array_t<double> HighBeforeLowFrom(const ModelState& m, py::handle lowValue, 
   const std::string lowText = ValueText(lowValue);
   const std::string highText = ValueText(highValue);
   if (!(lowPrice < highPrice)) {
-    throw py::value_error("hitting: LOW (" + lowText + ") must lie below HIGH (" + highText + ")");
+    throw py::value_error("hitting: " + analysis::BoundsOrderText(lowText, highText));
   }
   if (!InRange(m, lowPrice) || !InRange(m, highPrice)) {
-    throw py::value_error("hitting: LOW (" + lowText + ") and HIGH (" + highText + ") must lie " + RangeText(m));
+    throw py::value_error("hitting: " + analysis::BoundsOutsideRangeText(lowText, highText, m.KK));
   }
   const int low = PriceCell(m, lowPrice);
   const int high = PriceCell(m, highPrice);
   if (low == high) {
-    throw py::value_error("hitting: LOW (" + lowText + ") and HIGH (" + highText + ") lie in the same cell " +
-                          std::to_string(low) + ": no cell lies between them");
+    throw py::value_error("hitting: " + analysis::BoundsInOneCellText(lowText, highText, low));
   }
   analysis::HittingProbabilities hitting;
   {
@@ -86,9 +83,7 @@ py::array_t<double> HighBeforeLowFrom(const ModelState& m, py::handle lowValue, 
     hitting = analysis::HighBeforeLow(analysis::ModelChain(m), low - 1, high - 1);
   }
   if (!hitting.stranded.empty()) {
-    throw py::value_error("hitting: from " + analysis::CellsText(hitting.stranded) + " the chain reaches neither cell " +
-                          std::to_string(low) + " or below nor cell " + std::to_string(high) +
-                          " or above: no probability of either first");
+    throw py::value_error("hitting: " + analysis::NeitherBoundReachedText(hitting.stranded, low, high));
   }
   return CellValues(hitting.probability);
 }
@@ -106,8 +101,7 @@ py::array_t<double> LawAfter(const ModelState& m, py::handle stepsValue, double 
 py::dict MixingTimeOf(const ModelState& m, py::handle epsValue, double initial, bool fromAll) {
   const std::optional<double> eps = FiniteNumber(epsValue);
   if (!eps || !(*eps > 0 && *eps < 1)) {
-    throw py::value_error("mixing: EPS must be a number strictly between 0 and 1, not '" + ValueText(epsValue) +
-                          "'");
+    throw py::value_error("mixing: " + analysis::EpsOutsideText(ValueText(epsValue)));
   }
   analysis::MixingTime mixing;
   double relaxation = 0;
@@ -121,20 +115,8 @@ py::dict MixingTimeOf(const ModelState& m, py::handle epsValue, double initial, 
       relaxation = analysis::ReversibleSpectralGap(m.transMatrix, m.targetProb).relaxationTime;
     }
   }
-  switch (mixing.status) {
-    case analysis::MixingTime::Status::Reached:
-      break;
-    case analysis::MixingTime::Status::Reducible:
-      throw py::value_error("mixing: the chain is reducible (some cell cannot reach some other): its law need "
-                            "not approach the target law, and there is no mixing time");
-    case analysis::MixingTime::Status::Periodic:
-      throw py::value_error("mixing: the chain is periodic with period " + std::to_string(mixing.period) +
-                            ": its law never settles, and there is no mixing time");
-    case analysis::MixingTime::Status::BeyondLimit:
-      throw py::value_error("mixing: from cell " + std::to_string(mixing.start + 1) +
-                            " the total variation distance is still " + ShortestNumberText(mixing.distance) +
-                            " after 1e12 steps, above " + ShortestNumberText(*eps) +
-                            ": the mixing time lies beyond 1e12 steps");
+  if (mixing.status != analysis::MixingTime::Status::Reached) {
+    throw py::value_error("mixing: " + analysis::NoMixingTimeText(mixing, *eps));
   }
   py::dict result;
   result["cell"] = mixing.start + 1;

@@ -8,6 +8,7 @@
 
 #include "analysis/chain_estimate.h"
 #include "analysis/lognormal_calibration.h"
+#include "analysis/question_refusals.h"
 #include "model/model_state.h"
 #include "model/price_lookups.h"
 #include "model/target_distribution.h"
@@ -67,12 +68,10 @@ py::dict EstimateChainOf(py::handle pricesValue, py::handle KKValue) {
     if (!(prices[k] >= 0 && prices[k] <= m->KK) && outside++ == 0) first = k;
   }
   if (outside > 0) {
-    throw py::value_error("estimate: index " + std::to_string(first) + ": the price " + ShortestNumberText(prices[first]) +
-                          " lies outside [0, KK] (KK = " + ShortestNumberText(m->KK) + "); " + std::to_string(outside) +
-                          " of the " + std::to_string(prices.size()) +
-                          " prices do, and the series is refused: set a KK that holds it (see calibrate)");
+    throw py::value_error("estimate: index " + std::to_string(first) + ": " +
+                          analysis::SeriesOutsideRangeText(prices[first], m->KK, outside, prices.size()));
   }
-  if (prices.size() < 2) throw py::value_error("estimate: the series holds one price: no transition to count");
+  if (prices.size() < 2) throw py::value_error("estimate: " + analysis::OnePriceText());
 
   analysis::ChainEstimate estimate;
   {
@@ -94,18 +93,16 @@ py::dict CalibrateTo(py::handle pricesValue) {
   const std::vector<double> prices = Prices("calibrate", pricesValue);
   for (std::size_t k = 0; k < prices.size(); ++k) {
     if (!(prices[k] > 0)) {
-      throw py::value_error("calibrate: index " + std::to_string(k) + ": the price " + ShortestNumberText(prices[k]) +
-                            " is not above 0: a lognormal law has only positive prices");
+      throw py::value_error("calibrate: index " + std::to_string(k) + ": " + analysis::NonPositivePriceText(prices[k]));
     }
   }
   const analysis::LognormalFit fit = analysis::FitLognormal(prices);
   if (!(fit.sigma > 0)) {
-    throw py::value_error("calibrate: every price of the series is the same: the fitted sigma would be 0");
+    throw py::value_error("calibrate: " + analysis::ConstantSeriesText());
   }
   const double KK = analysis::CalibratedRangeEnd(fit, *std::max_element(prices.begin(), prices.end()));
   if (Outcome law = analysis::BuildCalibratedLaw(fit, KK); !law) {
-    throw py::value_error("calibrate: the fitted law (mu " + ShortestNumberText(fit.mu) + ", sigma " + ShortestNumberText(fit.sigma) +
-                          ") cannot be built on 200 cells up to KK " + ShortestNumberText(KK) + ": " + law.reason);
+    throw py::value_error("calibrate: " + analysis::CalibratedLawRefusedText(fit, KK, law.reason));
   }
   py::dict settings;
   settings["mu"] = fit.mu;

@@ -1,0 +1,84 @@
+#include "analysis/question_refusals.h"
+
+#include "analysis/passage_times.h"
+#include "model/decimal_text.h"
+
+namespace pricemaps::analysis {
+namespace {
+
+// A zero as 0, never -0: it reads back the same and is what the tables write.
+std::string Number(double value) { return ShortestNumberText(value == 0 ? 0.0 : value); }
+
+std::string RangeText(double KK) { return "from 0 to KK (" + Number(KK) + ")"; }
+
+}  // namespace
+
+std::string PriceOutsideRangeText(const std::string& price, double KK) {
+  return "the price " + price + " must lie " + RangeText(KK);
+}
+
+std::string BoundsOutsideRangeText(const std::string& low, const std::string& high, double KK) {
+  return "LOW (" + low + ") and HIGH (" + high + ") must lie " + RangeText(KK);
+}
+
+std::string BoundsOrderText(const std::string& low, const std::string& high) {
+  return "LOW (" + low + ") must lie below HIGH (" + high + ")";
+}
+
+std::string BoundsInOneCellText(const std::string& low, const std::string& high, int cell) {
+  return "LOW (" + low + ") and HIGH (" + high + ") lie in the same cell " + std::to_string(cell) +
+         ": no cell lies between them";
+}
+
+std::string NeverReachedText(const std::vector<int>& stranded, int cell, const std::string& price) {
+  return "from " + CellsText(stranded) + " the chain never reaches cell " + std::to_string(cell) + " (the cell of " +
+         price + "): their passage time is infinite";
+}
+
+std::string NeitherBoundReachedText(const std::vector<int>& stranded, int lowCell, int highCell) {
+  return "from " + CellsText(stranded) + " the chain reaches neither cell " + std::to_string(lowCell) +
+         " or below nor cell " + std::to_string(highCell) + " or above: no probability of either first";
+}
+
+std::string EpsOutsideText(const std::string& eps) {
+  return "EPS must be a number strictly between 0 and 1, not '" + eps + "'";
+}
+
+std::string NoMixingTimeText(const MixingTime& mixing, double eps) {
+  switch (mixing.status) {
+    case MixingTime::Status::Reducible:
+      return "the chain is reducible (some cell cannot reach some other): its law need not approach the target "
+             "law, and there is no mixing time";
+    case MixingTime::Status::Periodic:
+      return "the chain is periodic with period " + std::to_string(mixing.period) +
+             ": its law never settles, and there is no mixing time";
+    case MixingTime::Status::BeyondLimit:
+      return "from cell " + std::to_string(mixing.start + 1) + " the total variation distance is still " +
+             Number(mixing.distance) + " after 1e12 steps, above " + Number(eps) +
+             ": the mixing time lies beyond 1e12 steps";
+    case MixingTime::Status::Reached:
+      break;
+  }
+  return "the mixing time is " + std::to_string(mixing.steps) + " steps";
+}
+
+std::string SeriesOutsideRangeText(double price, double KK, std::size_t outside, std::size_t prices) {
+  return "the price " + Number(price) + " lies outside [0, KK] (KK = " + Number(KK) + "); " +
+         std::to_string(outside) + " of the " + std::to_string(prices) +
+         " prices do, and the series is refused: set a KK that holds it (see calibrate)";
+}
+
+std::string OnePriceText() { return "the series holds one price: no transition to count"; }
+
+std::string NonPositivePriceText(double price) {
+  return "the price " + Number(price) + " is not above 0: a lognormal law has only positive prices";
+}
+
+std::string ConstantSeriesText() { return "every price of the series is the same: the fitted sigma would be 0"; }
+
+std::string CalibratedLawRefusedText(const LognormalFit& fit, double KK, const std::string& reason) {
+  return "the fitted law (mu " + Number(fit.mu) + ", sigma " + Number(fit.sigma) + ") cannot be built on 200 cells up to KK " +
+         Number(KK) + ": " + reason;
+}
+
+}  // namespace pricemaps::analysis

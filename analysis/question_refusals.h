@@ -1,0 +1,50 @@
+#pragma once
+// The words in which the chain's questions and the series commands decline: a price outside the
+// model's range, a chain that gives no answer, a series that cannot be used. The batch tool prints
+// them after "pricemaps-batch: COMMAND: " and the Python module raises them after "COMMAND: ", so
+// that both say the same. Prices the caller typed come as the caller's own text; numbers the model
+// or the series holds are written in their shortest exact form, a zero as 0.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "analysis/lognormal_calibration.h"
+#include "analysis/mixing_time.h"
+
+namespace pricemaps::analysis {
+
+// "the price 25 must lie from 0 to KK (20)"
+std::string PriceOutsideRangeText(const std::string& price, double KK);
+// "LOW (1) and HIGH (30) must lie from 0 to KK (20)"
+std::string BoundsOutsideRangeText(const std::string& low, const std::string& high, double KK);
+// "LOW (3) must lie below HIGH (2)"
+std::string BoundsOrderText(const std::string& low, const std::string& high);
+// "LOW (3) and HIGH (3.01) lie in the same cell 31: no cell lies between them"
+std::string BoundsInOneCellText(const std::string& low, const std::string& high, int cell);
+
+// The states (0-based) from which a passage or a hitting question has no answer.
+// "from cells 1-40 the chain never reaches cell 60 (the cell of 7.5): their passage time is infinite"
+std::string NeverReachedText(const std::vector<int>& stranded, int cell, const std::string& price);
+// "from cell 57 the chain reaches neither cell 4 or below nor cell 12 or above: no probability of
+// either first"
+std::string NeitherBoundReachedText(const std::vector<int>& stranded, int lowCell, int highCell);
+
+// "EPS must be a number strictly between 0 and 1, not '2'"
+std::string EpsOutsideText(const std::string& eps);
+// Why there is no mixing time, for a status other than Reached.
+std::string NoMixingTimeText(const MixingTime& mixing, double eps);
+
+// "the price 25 lies outside [0, KK] (KK = 20); 3 of the 100 prices do, and the series is refused:
+// set a KK that holds it (see calibrate)"
+std::string SeriesOutsideRangeText(double price, double KK, std::size_t outside, std::size_t prices);
+// "the series holds one price: no transition to count"
+std::string OnePriceText();
+// "the price -1 is not above 0: a lognormal law has only positive prices"
+std::string NonPositivePriceText(double price);
+// "every price of the series is the same: the fitted sigma would be 0"
+std::string ConstantSeriesText();
+// "the fitted law (mu 1, sigma 0.001) cannot be built on 200 cells up to KK 3: REASON"
+std::string CalibratedLawRefusedText(const LognormalFit& fit, double KK, const std::string& reason);
+
+}  // namespace pricemaps::analysis
