@@ -77,8 +77,8 @@ std::string NonPositivePriceText(double price) {
 std::string ConstantSeriesText() { return "every price of the series is the same: the fitted sigma would be 0"; }
 
 std::string CalibratedLawRefusedText(const LognormalFit& fit, double KK, const std::string& reason) {
-  return "the fitted law (mu " + Number(fit.mu) + ", sigma " + Number(fit.sigma) + ") cannot be built on 200 cells up to KK " +
-         Number(KK) + ": " + reason;
+  return "the fitted law (mu " + Number(fit.mu) + ", sigma " + Number(fit.sigma) +
+         ") cannot be built on 200 cells up to KK " + Number(KK) + ": " + reason;
 }
 
 }  // namespace pricemaps::analysis

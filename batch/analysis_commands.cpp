@@ -155,7 +155,8 @@ int Passage(const ModelState& m, const AnalysisRequest& request, std::ostream& o
 
 int Hitting(const ModelState& m, const AnalysisRequest& request, std::ostream& out, std::ostream& err) {
   if (!InRange(m, request.low) || !InRange(m, request.high)) {
-    return ReportUsageError(err, "hitting: " + analysis::BoundsOutsideRangeText(request.lowText, request.highText, m.KK));
+    return ReportUsageError(err,
+                            "hitting: " + analysis::BoundsOutsideRangeText(request.lowText, request.highText, m.KK));
   }
   const int low = PriceCell(m, request.low);
   const int high = PriceCell(m, request.high);

@@ -17,6 +17,12 @@ def steps(n):
     return int(n) // 10 if SANITIZED_BUILD else int(n)
 
 
+# How soon a long call must end after Ctrl+C: a quarter of a second, or a whole one in the sanitizer
+# build, whose steps between two looks at the signal and whose freeing of the unfinished result
+# take many times longer. Either is far below the minutes the calls would run uninterrupted.
+STOP_WITHIN = 1.0 if SANITIZED_BUILD else 0.25
+
+
 def batch_executable():
     return os.environ.get("PRICEMAPS_BATCH_EXE", "pricemaps-batch")
 

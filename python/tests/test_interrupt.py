@@ -9,7 +9,7 @@ import time
 import pytest
 
 import pricemaps
-from conftest import same_bits
+from conftest import STOP_WITHIN, same_bits
 
 
 def interrupt_after(seconds):
@@ -37,7 +37,7 @@ def test_ctrl_c_stops_a_long_run_and_leaves_the_sequence_where_it_was(run, tmp_p
         run(model, tmp_path)
     stopped = time.monotonic()
     timer.join()
-    assert stopped - sent["at"] < 0.25
+    assert stopped - sent["at"] < STOP_WITHIN
     assert same_bits(model.path(1000), pricemaps.Model(seed=21).path(1000))
 
 
@@ -50,7 +50,7 @@ def test_ctrl_c_stops_a_long_save_with_no_file_left(tmp_path):
         model.save(earlier, 1e10)
     stopped = time.monotonic()
     timer.join()
-    assert stopped - sent["at"] < 0.25
+    assert stopped - sent["at"] < STOP_WITHIN
     assert earlier.read_bytes() == b"the earlier run\r\n"
     assert [p.name for p in tmp_path.iterdir()] == ["run.txt"]
     assert same_bits(model.path(100), pricemaps.Model(seed=2).path(100))
