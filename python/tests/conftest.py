@@ -18,8 +18,8 @@ def steps(n):
 
 
 # How soon a long call must end after Ctrl+C: a quarter of a second, or a whole one in the sanitizer
-# build, whose steps between two looks at the signal and whose freeing of the unfinished result
-# take many times longer. Either is far below the minutes the calls would run uninterrupted.
+# build, where the steps between two looks at the signal and the allocator run many times slower.
+# Either is far below the minutes the calls would run uninterrupted.
 STOP_WITHIN = 1.0 if SANITIZED_BUILD else 0.25
 
 
