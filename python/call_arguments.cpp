@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/input_rules.h"
 #include "model/named_setting.h"
 #include "model/target_distribution.h"
 #include "runfile/file_numbers.h"
@@ -72,10 +73,9 @@ double InitialPrice(const ModelState& m, py::handle initial) {
     throw py::value_error("--initial " + ValueText(initial) + ": the price must be a finite decimal number");
   }
   // Outside [0, KK] a path has no meaning: below 0 it leaves the maps' domain, above KK it never
-  // moves.
-  if (!(*price >= 0 && *price <= m.KK)) {
-    throw py::value_error("--initial " + ValueText(initial) + ": the price must lie from 0 to KK (" +
-                          ShortestNumberText(m.KK) + ")");
+  // moves. The rule and its words are the batch tool's --initial.
+  if (const Outcome within = CheckStartWithinRange(m, *price); !within) {
+    throw py::value_error("--initial " + ValueText(initial) + ": " + within.reason);
   }
   return *price;
 }
