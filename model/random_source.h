@@ -5,7 +5,10 @@
 // same with every standard library.
 
 #include <cstdint>
+#include <optional>
 #include <random>
+#include <string>
+#include <string_view>
 
 namespace pricemaps {
 
@@ -20,6 +23,13 @@ class RandomSource {
 
   // Equal when both will give the same draws from here on.
   bool operator==(const RandomSource&) const = default;
+
+  // The position in the sequence as text: the engine's standard textual form (its 312 words in
+  // decimal, separated by blanks), the same with every standard library. A source made from it
+  // gives the same draws from here on.
+  std::string StateText() const;
+  // The source at the position of `text`; nothing when `text` is not such a position.
+  static std::optional<RandomSource> FromStateText(std::string_view text);
 
  private:
   std::mt19937_64 engine_;
