@@ -13,12 +13,18 @@ ChainEstimate EstimateChain(const std::vector<int>& series, int states) {
                                   ", is no state of 0 to " + std::to_string(states - 1));
     }
   }
+  Eigen::MatrixXd counts = Eigen::MatrixXd::Zero(states, states);
+  for (std::size_t k = 1; k < series.size(); ++k) counts(series[k - 1], series[k]) += 1;
+  return EstimateFromCounts(std::move(counts), series.empty() ? 0 : series.size() - 1);
+}
+
+ChainEstimate EstimateFromCounts(Eigen::MatrixXd counts, std::uint64_t transitions) {
   ChainEstimate estimate;
-  estimate.counts = Eigen::MatrixXd::Zero(states, states);
-  for (std::size_t k = 1; k < series.size(); ++k) estimate.counts(series[k - 1], series[k]) += 1;
-  estimate.transitions = series.empty() ? 0 : series.size() - 1;
+  estimate.counts = std::move(counts);
+  estimate.transitions = transitions;
+  const Eigen::Index states = estimate.counts.rows();
   estimate.probabilities = Eigen::MatrixXd::Zero(states, states);
-  for (int i = 0; i < states; ++i) {
+  for (Eigen::Index i = 0; i < states; ++i) {
     const double left = estimate.counts.row(i).sum();
     if (left > 0) {
       estimate.probabilities.row(i) = estimate.counts.row(i) / left;

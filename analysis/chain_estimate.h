@@ -18,5 +18,8 @@ struct ChainEstimate {
 // From states 0..states-1 in the order observed; an entry of `series` outside that range is
 // refused with std::invalid_argument.
 ChainEstimate EstimateChain(const std::vector<int>& series, int states);
+// The same from the counts already made (a square matrix of whole numbers) and the number of
+// transitions they hold.
+ChainEstimate EstimateFromCounts(Eigen::MatrixXd counts, std::uint64_t transitions);
 
 }  // namespace pricemaps::analysis

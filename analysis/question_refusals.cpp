@@ -40,6 +40,10 @@ std::string NeitherBoundReachedText(const std::vector<int>& stranded, int lowCel
          " or below nor cell " + std::to_string(highCell) + " or above: no probability of either first";
 }
 
+std::string NotANumberText(const std::string& what, const std::string& text) {
+  return what + " '" + text + "' is not a finite decimal number";
+}
+
 std::string EpsOutsideText(const std::string& eps) {
   return "EPS must be a number strictly between 0 and 1, not '" + eps + "'";
 }
@@ -67,6 +71,8 @@ std::string SeriesOutsideRangeText(double price, double KK, std::size_t outside,
          std::to_string(outside) + " of the " + std::to_string(prices) +
          " prices do, and the series is refused: set a KK that holds it (see calibrate)";
 }
+
+std::string NoPriceText() { return "the series holds no price"; }
 
 std::string OnePriceText() { return "the series holds one price: no transition to count"; }
 

@@ -30,11 +30,17 @@ std::string NeverReachedText(const std::vector<int>& stranded, int cell, const s
 // either first"
 std::string NeitherBoundReachedText(const std::vector<int>& stranded, int lowCell, int highCell);
 
+// "the price 'abc' is not a finite decimal number": a price argument (`what`: "the price", "LOW",
+// "HIGH") that is no number.
+std::string NotANumberText(const std::string& what, const std::string& text);
+
 // "EPS must be a number strictly between 0 and 1, not '2'"
 std::string EpsOutsideText(const std::string& eps);
 // Why there is no mixing time, for a status other than Reached.
 std::string NoMixingTimeText(const MixingTime& mixing, double eps);
 
+// "the series holds no price"
+std::string NoPriceText();
 // "the price 25 lies outside [0, KK] (KK = 20); 3 of the 100 prices do, and the series is refused:
 // set a KK that holds it (see calibrate)"
 std::string SeriesOutsideRangeText(double price, double KK, std::size_t outside, std::size_t prices);

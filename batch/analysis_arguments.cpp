@@ -12,7 +12,7 @@ namespace {
 
 double ParsePrice(const std::string& command, const std::string& what, const std::string& text) {
   const std::optional<double> value = ParseDecimalNumber(text);
-  if (!value) throw UsageError{command + ": " + what + " '" + text + "' is not a finite decimal number"};
+  if (!value) throw UsageError{command + ": " + analysis::NotANumberText(what, text)};
   return *value;
 }
 
@@ -93,9 +93,6 @@ AnalysisRequest Parse(const std::string& name, const std::vector<std::string>& w
       request.highText = words[1];
       request.low = ParsePrice(name, "LOW", words[0]);
       request.high = ParsePrice(name, "HIGH", words[1]);
-      if (!(request.low < request.high)) {
-        throw UsageError{name + ": " + analysis::BoundsOrderText(words[0], words[1])};
-      }
       break;
     case AnalysisKind::NStep: {
       expect(1, 1, "nstep N");
@@ -110,11 +107,9 @@ AnalysisRequest Parse(const std::string& name, const std::vector<std::string>& w
     case AnalysisKind::Mixing:
       expect(0, 1, "mixing [EPS] [--from all]");
       if (!words.empty()) {
-        const std::optional<double> eps = ParseDecimalNumber(words[0]);
-        if (!eps || !(*eps > 0 && *eps < 1)) {
-          throw UsageError{name + ": " + analysis::EpsOutsideText(words[0])};
-        }
-        request.eps = *eps;
+        // Its range is the question's rule (analysis/questions/chain_questions.h).
+        request.eps = ParseDecimalNumber(words[0]).value_or(NAN);
+        request.epsText = words[0];
       }
       break;
   }

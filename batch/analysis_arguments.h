@@ -20,7 +20,8 @@ struct AnalysisRequest {
   double low = 0, high = 0;           // hitting
   std::string priceText, lowText, highText;  // as given, for messages
   std::uint64_t steps = 0;                   // nstep
-  double eps = 0.25;                         // mixing
+  double eps = 0.25;                         // mixing: NaN when EPS is no number
+  std::string epsText = "0.25";              // as given, for messages
   bool fromAll = false;                      // mixing: --from all
 };
 

@@ -6,22 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis/chain_estimate.h"
-#include "analysis/lognormal_calibration.h"
-#include "analysis/law_after_steps.h"
-#include "analysis/mixing_time.h"
-#include "analysis/model_chain.h"
-#include "analysis/passage_times.h"
-#include "analysis/question_refusals.h"
-#include "analysis/spectral_gap.h"
+#include "analysis/questions/chain_questions.h"
+#include "analysis/questions/series_questions.h"
+#include "analysis/transition_tally.h"
 #include "batch/batch_command.h"
 #include "batch/csv_writer.h"
 #include "batch/price_series_file.h"
 #include "batch/tool_messages.h"
-#include "maps/map_evaluation.h"
-#include "model/price_lookups.h"
-#include "model/target_distribution.h"
-#include "runfile/file_numbers.h"
 
 namespace pricemaps::batch {
 namespace {
@@ -48,6 +39,21 @@ std::string CellColumn(const char* name, const Eigen::VectorXd& values) {
   return table;
 }
 
+// A refusal as the tool tells it: a series refused names its file, and the line of the price to
+// blame when there is one; a question without sense is a usage error, one the chain leaves
+// unanswered has its own status.
+int Refused(std::ostream& err, const std::string& command, const analysis::Refusal& refusal,
+            const PriceSeries* series = nullptr, const std::string& file = {}) {
+  using Kind = analysis::Refusal::Kind;
+  std::string message = command + ": ";
+  if (refusal.kind == Kind::Series) {
+    message += file + ": ";
+    if (refusal.price && series) message += "line " + std::to_string(series->lines[*refusal.price]) + ": ";
+  }
+  message += refusal.text;
+  return refusal.kind == Kind::NoAnswer ? ReportNoAnswer(err, message) : ReportUsageError(err, message);
+}
+
 // The series, or the message of why not on `err` with its status in `status`.
 std::optional<PriceSeries> Series(const AnalysisRequest& request, const char* command, std::ostream& err,
                                   const StopCheck& stop, int& status) {
@@ -69,32 +75,12 @@ int Estimate(const ModelState& m, const AnalysisRequest& request, std::ostream& 
   int status = kExitOk;
   const std::optional<PriceSeries> series = Series(request, "estimate", err, stop, status);
   if (!series) return status;
-  // A price outside [0, KK] has no cell of the model: piling it into the first or the last cell
-  // would make up transitions that the series never made. The series is refused, and the message
-  // says how many prices lie outside and where the first one is.
-  std::size_t outside = 0;
-  std::size_t first = 0;
-  for (std::size_t k = 0; k < series->prices.size(); ++k) {
-    const double price = series->prices[k];
-    if (!(price >= 0 && price <= m.KK)) {
-      if (outside++ == 0) first = k;
-    }
-  }
-  if (outside > 0) {
-    return ReportUsageError(err, "estimate: " + request.file + ": line " + std::to_string(series->lines[first]) +
-                               ": " +
-                               analysis::SeriesOutsideRangeText(series->prices[first], m.KK, outside,
-                                                                series->prices.size()));
-  }
-  if (series->prices.size() < 2) {
-    return ReportUsageError(err, "estimate: " + request.file + ": " + analysis::OnePriceText());
-  }
-  std::vector<int> states;
-  states.reserve(series->prices.size());
-  for (double price : series->prices) states.push_back(PriceCell(m, price) - 1);
-  const analysis::ChainEstimate estimate = analysis::EstimateChain(states, NN);
+  analysis::TransitionTally tally(m.KK);
+  for (double price : series->prices) tally.Add(price);
+  const auto estimate = analysis::EstimateQuestion(tally);
+  if (!estimate) return Refused(err, "estimate", estimate.refusal(), &*series, request.file);
 
-  const Eigen::MatrixXd& table = request.counts ? estimate.counts : estimate.probabilities;
+  const Eigen::MatrixXd& table = request.counts ? estimate->counts : estimate->probabilities;
   std::string text = "cell";
   for (int j = 1; j <= NN; ++j) text += ',' + std::to_string(j);
   text += '\n';
@@ -105,9 +91,9 @@ int Estimate(const ModelState& m, const AnalysisRequest& request, std::ostream& 
   }
   const int written = Written(out, err, text);
   if (written != kExitOk) return written;
-  err << kProgram << "estimate: " << estimate.transitions << " transitions read from "
-      << series->prices.size() << " prices; 0 prices outside [0, KK] (none clamped: such a price refuses the series); "
-      << estimate.rowsNeverLeft << " of " << NN << " rows never left (all 0)\n";
+  err << kProgram << "estimate: " << estimate->transitions << " transitions read from " << tally.Prices()
+      << " prices; 0 prices outside [0, KK] (none clamped: such a price refuses the series); "
+      << estimate->rowsNeverLeft << " of " << NN << " rows never left (all 0)\n";
   return kExitOk;
 }
 
@@ -115,88 +101,51 @@ int Calibrate(const AnalysisRequest& request, std::ostream& out, std::ostream& e
   int status = kExitOk;
   const std::optional<PriceSeries> series = Series(request, "calibrate", err, stop, status);
   if (!series) return status;
-  double largest = 0;
-  for (std::size_t k = 0; k < series->prices.size(); ++k) {
-    const double price = series->prices[k];
-    if (!(price > 0)) {
-      return ReportUsageError(err, "calibrate: " + request.file + ": line " + std::to_string(series->lines[k]) +
-                                 ": " + analysis::NonPositivePriceText(price));
-    }
-    largest = std::max(largest, price);
-  }
-  const analysis::LognormalFit fit = analysis::FitLognormal(series->prices);
-  if (!(fit.sigma > 0)) {
-    return ReportUsageError(err, "calibrate: " + request.file + ": " + analysis::ConstantSeriesText());
-  }
-  const double KK = analysis::CalibratedRangeEnd(fit, largest);
-  if (Outcome law = analysis::BuildCalibratedLaw(fit, KK); !law) {
-    return ReportNoAnswer(err, "calibrate: " + analysis::CalibratedLawRefusedText(fit, KK, law.reason));
-  }
+  const auto calibration = analysis::CalibrateQuestion(series->prices);
+  if (!calibration) return Refused(err, "calibrate", calibration.refusal(), &*series, request.file);
+  const analysis::LognormalFit& fit = calibration->fit;
+  const double KK = calibration->KK;
   std::string text = "mu,sigma,KK,prices,settings\n";
   text += Number(fit.mu) + ',' + Number(fit.sigma) + ',' + Number(KK) + ',' + std::to_string(fit.prices) +
           ",--set mu=" + Number(fit.mu) + " --set sigma=" + Number(fit.sigma) + " --set KK=" + Number(KK) + '\n';
   return Written(out, err, text);
 }
 
-// PRICE must lie in [0, KK] to have a cell.
-bool InRange(const ModelState& m, double price) { return price >= 0 && price <= m.KK; }
-
 int Passage(const ModelState& m, const AnalysisRequest& request, std::ostream& out, std::ostream& err) {
-  if (!InRange(m, request.price)) {
-    return ReportUsageError(err, "passage: " + analysis::PriceOutsideRangeText(request.priceText, m.KK));
-  }
-  const int cell = PriceCell(m, request.price);
-  const analysis::PassageTimes times = analysis::MeanPassageTimes(analysis::ModelChain(m), cell - 1);
-  if (!times.stranded.empty()) {
-    return ReportNoAnswer(err, "passage: " + analysis::NeverReachedText(times.stranded, cell, request.priceText));
-  }
-  return Written(out, err, CellColumn("steps", times.steps));
+  const auto times = analysis::PassageQuestion(analysis::ModelCellChain(m), {request.price, request.priceText});
+  if (!times) return Refused(err, "passage", times.refusal());
+  return Written(out, err, CellColumn("steps", times->steps));
 }
 
 int Hitting(const ModelState& m, const AnalysisRequest& request, std::ostream& out, std::ostream& err) {
-  if (!InRange(m, request.low) || !InRange(m, request.high)) {
-    return ReportUsageError(err,
-                            "hitting: " + analysis::BoundsOutsideRangeText(request.lowText, request.highText, m.KK));
-  }
-  const int low = PriceCell(m, request.low);
-  const int high = PriceCell(m, request.high);
-  if (low == high) {
-    return ReportUsageError(err, "hitting: " + analysis::BoundsInOneCellText(request.lowText, request.highText, low));
-  }
-  const analysis::HittingProbabilities hitting = analysis::HighBeforeLow(analysis::ModelChain(m), low - 1, high - 1);
-  if (!hitting.stranded.empty()) {
-    return ReportNoAnswer(err, "hitting: " + analysis::NeitherBoundReachedText(hitting.stranded, low, high));
-  }
-  return Written(out, err, CellColumn("probability", hitting.probability));
+  const auto hitting = analysis::HittingQuestion(analysis::ModelCellChain(m), {request.low, request.lowText},
+                                                 {request.high, request.highText});
+  if (!hitting) return Refused(err, "hitting", hitting.refusal());
+  return Written(out, err, CellColumn("probability", hitting->probability));
 }
-
-// The cell the simulations start in from the initial price.
-int StartCell(const ModelState& m, double initial) { return UnitCell(StartPoint(m, initial)); }
 
 int NStep(const ModelState& m, const AnalysisRequest& request, double initial, std::ostream& out,
           std::ostream& err) {
-  const Eigen::RowVectorXd law = analysis::LawAfterSteps(analysis::ModelChain(m), StartCell(m, initial) - 1, request.steps);
-  const int written = Written(out, err, CellColumn("probability", law.transpose()));
+  const auto after =
+      analysis::NStepQuestion(analysis::ModelCellChain(m), analysis::StartState(m.KK, initial), request.steps);
+  if (!after) return Refused(err, "nstep", after.refusal());
+  const int written = Written(out, err, CellColumn("probability", after->law.transpose()));
   if (written != kExitOk) return written;
   err << kProgram << "nstep: total variation distance to the target law after " << request.steps
-      << " steps: " << Number(analysis::TotalVariationDistance(law, analysis::ModelTargetLaw(m))) << '\n';
+      << " steps: " << Number(after->distance) << '\n';
   return kExitOk;
 }
 
 int Mixing(const ModelState& m, const AnalysisRequest& request, double initial, std::ostream& out,
            std::ostream& err) {
-  const Eigen::MatrixXd P = analysis::ModelChain(m);
-  const Eigen::VectorXd pi = analysis::ModelTargetLaw(m);
-  const analysis::MixingTime mixing =
-      request.fromAll ? analysis::WorstMixingTime(P, pi, request.eps)
-                      : analysis::MixingTimeFrom(P, pi, StartCell(m, initial) - 1, request.eps);
-  if (mixing.status != analysis::MixingTime::Status::Reached) {
-    return ReportNoAnswer(err, "mixing: " + analysis::NoMixingTimeText(mixing, request.eps));
-  }
-  const double relaxation = analysis::ReversibleSpectralGap(m.transMatrix, m.targetProb).relaxationTime;
+  const std::optional<int> start =
+      request.fromAll ? std::nullopt : std::optional<int>(analysis::StartState(m.KK, initial));
+  const auto answer = analysis::MixingQuestion(analysis::ModelCellChain(m), start, {request.eps, request.epsText});
+  if (!answer) return Refused(err, "mixing", answer.refusal());
+  const analysis::MixingTime& mixing = answer->mixing;
   std::string text = "cell,eps,steps,relaxation_time\n";
   text += std::to_string(mixing.start + 1) + ',' + Number(request.eps) + ',' + std::to_string(mixing.steps) +
-          ',' + Number(relaxation) + '\n';
+          ',' + Number(answer->relaxationTime) + '\n';
   return Written(out, err, text);
 }
 

@@ -4,10 +4,14 @@
 
 namespace pricemaps {
 
-double StartPoint(const ModelState& m, double v) { return (v + 0.0001) / m.KK; }
+double StartPoint(const ModelState& m, double v) { return StartPoint(m.KK, v); }
 
-int PriceCell(const ModelState& m, double x) {
-  const double scaled = x * 200 / m.KK;
+double StartPoint(double KK, double v) { return (v + 0.0001) / KK; }
+
+int PriceCell(const ModelState& m, double x) { return PriceCell(m.KK, x); }
+
+int PriceCell(double KK, double x) {
+  const double scaled = x * 200 / KK;
   if (!(scaled >= 0)) return 1;  // below 0, or not a number
   // Compared as a double first, so a huge quotient never reaches the conversion to int.
   if (scaled >= NN) return NN;

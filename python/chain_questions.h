@@ -1,7 +1,8 @@
 #pragma once
 // The questions asked of a built model's n-band chain, answered exactly up to rounding by the
-// analysis library, with the batch tool's rules and messages: passage times to a price, the
-// chance of a high price before a low one, the law after n steps and the mixing time. A question
+// analysis library's questions (analysis/questions/chain_questions.h), whose rules and messages the
+// batch tool shares: passage times to a price, the chance of a high price before a low one, the
+// law after n steps and the mixing time. A question
 // the chain leaves without an answer (a cell that never reaches the target, a reducible or
 // periodic chain, a mixing time beyond 1e12 steps) raises ValueError saying why.
 

@@ -1,18 +1,15 @@
 #include "python/price_series.h"
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "analysis/chain_estimate.h"
-#include "analysis/lognormal_calibration.h"
-#include "analysis/question_refusals.h"
+#include "analysis/questions/series_questions.h"
+#include "analysis/transition_tally.h"
 #include "model/model_state.h"
-#include "model/price_lookups.h"
-#include "model/target_distribution.h"
 #include "python/call_arguments.h"
+#include "python/question_refusal.h"
 #include "runfile/file_numbers.h"
 
 namespace py = pybind11;
@@ -20,16 +17,19 @@ namespace py = pybind11;
 namespace pricemaps::python {
 namespace {
 
-// The prices of any 1-D array-like, each a finite number.
+// The prices of any 1-D array-like (a NumPy array, a pandas Series, a list), each a finite number.
 std::vector<double> Prices(const char* command, py::handle prices) {
-  const py::array_t<double, py::array::c_style> array =
-      py::module_::import("numpy").attr("asarray")(prices, py::arg("dtype") = "float64");
+  using Array = py::array_t<double, py::array::c_style | py::array::forcecast>;
+  const Array array = Array::ensure(prices);
+  if (!array) {
+    throw py::value_error(std::string(command) + ": the prices must be numbers that a float64 array holds, not " +
+                          py::repr(prices).cast<std::string>().substr(0, 80));
+  }
   if (array.ndim() != 1) {
     throw py::value_error(std::string(command) + ": the prices must form a 1-D array, not one of shape " +
                           py::str(array.attr("shape")).cast<std::string>());
   }
   std::vector<double> series(array.data(), array.data() + array.size());
-  if (series.empty()) throw py::value_error(std::string(command) + ": the series holds no price");
   for (std::size_t k = 0; k < series.size(); ++k) {
     if (!std::isfinite(series[k])) {
       throw py::value_error(std::string(command) + ": the price at index " + std::to_string(k) + " (" +
@@ -60,58 +60,35 @@ py::dict EstimateChainOf(py::handle pricesValue, py::handle KKValue) {
   BuildUsableLaw(*m);
 
   const std::vector<double> prices = Prices("estimate", pricesValue);
-  // A price outside [0, KK] has no cell of the model: piling it into the first or the last cell
-  // would make up transitions that the series never made, so the series is refused.
-  std::size_t outside = 0;
-  std::size_t first = 0;
-  for (std::size_t k = 0; k < prices.size(); ++k) {
-    if (!(prices[k] >= 0 && prices[k] <= m->KK) && outside++ == 0) first = k;
-  }
-  if (outside > 0) {
-    throw py::value_error("estimate: index " + std::to_string(first) + ": " +
-                          analysis::SeriesOutsideRangeText(prices[first], m->KK, outside, prices.size()));
-  }
-  if (prices.size() < 2) throw py::value_error("estimate: " + analysis::OnePriceText());
-
-  analysis::ChainEstimate estimate;
+  std::optional<analysis::Answer<analysis::ChainEstimate>> estimate;
   {
     py::gil_scoped_release unlocked;
-    std::vector<int> states;
-    states.reserve(prices.size());
-    for (double price : prices) states.push_back(PriceCell(*m, price) - 1);
-    estimate = analysis::EstimateChain(states, NN);
+    analysis::TransitionTally tally(m->KK);
+    for (double price : prices) tally.Add(price);
+    estimate.emplace(analysis::EstimateQuestion(tally));
   }
+  if (!*estimate) RaiseRefusal("estimate", estimate->refusal());
   py::dict result;
-  result["chain"] = RowMajor<double>(estimate.probabilities);
-  result["counts"] = RowMajor<std::int64_t>(estimate.counts);
-  result["transitions"] = estimate.transitions;
-  result["rows_never_left"] = estimate.rowsNeverLeft;
+  result["chain"] = RowMajor<double>((*estimate)->probabilities);
+  result["counts"] = RowMajor<std::int64_t>((*estimate)->counts);
+  result["transitions"] = (*estimate)->transitions;
+  result["rows_never_left"] = (*estimate)->rowsNeverLeft;
   return result;
 }
 
 py::dict CalibrateTo(py::handle pricesValue) {
   const std::vector<double> prices = Prices("calibrate", pricesValue);
-  for (std::size_t k = 0; k < prices.size(); ++k) {
-    if (!(prices[k] > 0)) {
-      throw py::value_error("calibrate: index " + std::to_string(k) + ": " + analysis::NonPositivePriceText(prices[k]));
-    }
-  }
-  const analysis::LognormalFit fit = analysis::FitLognormal(prices);
-  if (!(fit.sigma > 0)) {
-    throw py::value_error("calibrate: " + analysis::ConstantSeriesText());
-  }
-  const double KK = analysis::CalibratedRangeEnd(fit, *std::max_element(prices.begin(), prices.end()));
-  if (Outcome law = analysis::BuildCalibratedLaw(fit, KK); !law) {
-    throw py::value_error("calibrate: " + analysis::CalibratedLawRefusedText(fit, KK, law.reason));
-  }
+  const auto calibration = analysis::CalibrateQuestion(prices);
+  if (!calibration) RaiseRefusal("calibrate", calibration.refusal());
+  const analysis::LognormalFit& fit = calibration->fit;
   py::dict settings;
   settings["mu"] = fit.mu;
   settings["sigma"] = fit.sigma;
-  settings["KK"] = KK;
+  settings["KK"] = calibration->KK;
   py::dict result;
   result["mu"] = fit.mu;
   result["sigma"] = fit.sigma;
-  result["KK"] = KK;
+  result["KK"] = calibration->KK;
   result["prices"] = fit.prices;
   result["settings"] = settings;
   return result;

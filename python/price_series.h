@@ -1,8 +1,8 @@
 #pragma once
 // A price series brought to the model: the chain it suggests on the model's 200 cells, and the
 // lognormal law it suggests with the settings that build that model. The rules and messages are
-// the batch tool's estimate and calibrate, with the position of a price in the array where the
-// tool names the line of a file.
+// the questions' own (analysis/questions/series_questions.h), which the batch tool's estimate and
+// calibrate ask too, with the row of a price in the array where the tool names the line of a file.
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>

@@ -155,3 +155,18 @@ def test_series_without_sense_are_refused(tmp_path):
         pricemaps.estimate([1, 2], KK=-1)
     series = write(tmp_path / "s.txt", [1, 2])
     assert str(raised.value) == run_batch("--set", "KK=-1", "estimate", str(series), check=False).message
+
+
+def test_series_come_as_arrays_of_any_layout_and_type_and_as_pandas_columns():
+    pandas = pytest.importorskip("pandas")
+    prices = pricemaps.Model(seed=9).path(3000)
+    expected = pricemaps.estimate(prices)
+    # A strided view, float32 and a pandas column are read as the float64 array they hold.
+    strided = np.repeat(prices, 2)[::2]
+    for given in (strided, pandas.DataFrame({"Close": prices})["Close"]):
+        assert same_bits(pricemaps.estimate(given)["chain"], expected["chain"])
+        assert pricemaps.calibrate(given) == pricemaps.calibrate(prices)
+    thin = prices.astype(np.float32)
+    assert pricemaps.estimate(thin)["transitions"] == 3000
+    with pytest.raises(ValueError, match=r"^calibrate: the prices must be numbers"):
+        pricemaps.calibrate(["x", 2])

@@ -1,0 +1,62 @@
+#include "analysis/questions/chain_questions.h"
+
+#include "analysis/model_chain.h"
+#include "analysis/question_refusals.h"
+#include "analysis/spectral_gap.h"
+#include "maps/map_evaluation.h"
+#include "model/price_lookups.h"
+
+namespace pricemaps::analysis {
+namespace {
+
+// A price must lie in [0, KK] to have a cell.
+bool InRange(const CellChain& chain, double price) { return price >= 0 && price <= chain.KK; }
+
+}  // namespace
+
+CellChain ModelCellChain(const ModelState& m) { return {ModelChain(m), ModelTargetLaw(m), m.KK}; }
+
+int StartState(double KK, double initial) { return UnitCell(StartPoint(KK, initial)) - 1; }
+
+Answer<PassageTimes> PassageQuestion(const CellChain& chain, const NumberArgument& price) {
+  if (!InRange(chain, price.value)) return ArgumentRefusal(PriceOutsideRangeText(price.text, chain.KK));
+  const int cell = PriceCell(chain.KK, price.value);
+  PassageTimes times = MeanPassageTimes(chain.P, cell - 1);
+  if (!times.stranded.empty()) return NoAnswerRefusal(NeverReachedText(times.stranded, cell, price.text));
+  return times;
+}
+
+Answer<HittingProbabilities> HittingQuestion(const CellChain& chain, const NumberArgument& low,
+                                             const NumberArgument& high) {
+  if (!(low.value < high.value)) return ArgumentRefusal(BoundsOrderText(low.text, high.text));
+  if (!InRange(chain, low.value) || !InRange(chain, high.value)) {
+    return ArgumentRefusal(BoundsOutsideRangeText(low.text, high.text, chain.KK));
+  }
+  const int lowCell = PriceCell(chain.KK, low.value);
+  const int highCell = PriceCell(chain.KK, high.value);
+  if (lowCell == highCell) return ArgumentRefusal(BoundsInOneCellText(low.text, high.text, lowCell));
+  HittingProbabilities hitting = HighBeforeLow(chain.P, lowCell - 1, highCell - 1);
+  if (!hitting.stranded.empty()) return NoAnswerRefusal(NeitherBoundReachedText(hitting.stranded, lowCell, highCell));
+  return hitting;
+}
+
+Answer<LawAfterN> NStepQuestion(const CellChain& chain, int start, std::uint64_t steps) {
+  LawAfterN answer;
+  answer.law = LawAfterSteps(chain.P, start, steps);
+  answer.distance = TotalVariationDistance(answer.law, chain.pi);
+  return answer;
+}
+
+Answer<MixingAnswer> MixingQuestion(const CellChain& chain, std::optional<int> start, const NumberArgument& eps) {
+  if (!(eps.value > 0 && eps.value < 1)) return ArgumentRefusal(EpsOutsideText(eps.text));
+  MixingAnswer answer;
+  answer.mixing = start ? MixingTimeFrom(chain.P, chain.pi, *start, eps.value)
+                        : WorstMixingTime(chain.P, chain.pi, eps.value);
+  if (answer.mixing.status != MixingTime::Status::Reached) {
+    return NoAnswerRefusal(NoMixingTimeText(answer.mixing, eps.value));
+  }
+  answer.relaxationTime = ReversibleSpectralGap(chain.P, chain.pi).relaxationTime;
+  return answer;
+}
+
+}  // namespace pricemaps::analysis

@@ -1,0 +1,42 @@
+#pragma once
+// The transitions of a price series between the 200 cells of [0, KK], counted price by price as
+// the series comes, so that a series of any length is counted in the same small memory. A price
+// outside [0, KK] has no cell: it is counted apart (how many, and the first of them), and no
+// transition is counted into or out of it. A gap (a value the reader skipped) splits the series:
+// no transition is counted across it.
+
+#include <Eigen/Core>
+#include <cstdint>
+
+namespace pricemaps::analysis {
+
+class TransitionTally {
+ public:
+  explicit TransitionTally(double KK);
+
+  // The next price of the series; its place is the number of prices added before it.
+  void Add(double price);
+  // The next price does not follow the last one.
+  void Gap() { last_ = -1; }
+
+  double KK() const { return KK_; }
+  std::uint64_t Prices() const { return prices_; }
+  std::uint64_t Transitions() const { return transitions_; }
+  std::uint64_t Outside() const { return outside_; }
+  std::uint64_t FirstOutside() const { return firstOutside_; }  // its place, when Outside() > 0
+  double FirstOutsidePrice() const { return firstOutsidePrice_; }
+  // counts(i, j): the steps from cell i + 1 to cell j + 1.
+  const Eigen::MatrixXd& Counts() const { return counts_; }
+
+ private:
+  double KK_;
+  Eigen::MatrixXd counts_;
+  int last_ = -1;  // the state of the last price, -1 after a gap, an outside price or at the start
+  std::uint64_t prices_ = 0;
+  std::uint64_t transitions_ = 0;
+  std::uint64_t outside_ = 0;
+  std::uint64_t firstOutside_ = 0;
+  double firstOutsidePrice_ = 0;
+};
+
+}  // namespace pricemaps::analysis
