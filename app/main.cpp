@@ -11,6 +11,7 @@
 
 #include "app/help_text.h"
 #include "model/model_state.h"
+#include "runfile/standard_descriptors.h"
 #include "windows/common/form.h"
 #include "windows/setup/form2_lognormal.h"
 
@@ -75,6 +76,9 @@ bool AnswerInformationRequest(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any file is opened: a save must never be given descriptor 2 for its temporary file,
+  // where a message of Qt's would be written into it.
+  if (!pricemaps::TakeUpClosedStandardDescriptors()) return 1;
   // A file-size limit (ulimit -f) must not end the program with all the work in its windows: with
   // SIGXFSZ ignored, a save past the limit fails as a full disk does, the window says why, and
   // the earlier file stays.

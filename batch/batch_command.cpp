@@ -1,6 +1,8 @@
 #include "batch/batch_command.h"
 
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <ostream>
 #include <variant>
 
@@ -163,10 +165,8 @@ int RunCommand(ModelState& m, const Command& command, double initial, std::ostre
   return kExitOk;
 }
 
-}  // namespace
-
-int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-             const std::function<bool()>& interrupted, bool errIsTerminal) {
+int RunParsedBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   const std::function<bool()>& interrupted, bool errIsTerminal) {
   const ParsedCommandLine parsed = ParseCommandLine(args);
   if (!parsed.line) return ReportUsageError(err, parsed.error);
   const CommandLine& line = *parsed.line;
@@ -202,6 +202,22 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
   return RunCommand(*m, line.command, initial, out, err, interrupted,
                     ProgressPlace{err, errIsTerminal, line.progress});
+}
+
+}  // namespace
+
+int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const std::function<bool()>& interrupted, bool errIsTerminal) {
+  // Memory that a command asks for in proportion to its input (a long series, many steps kept)
+  // may be more than the system gives. The work is then abandoned as any failed work is: what it
+  // holds is freed and its temporary files are removed on the way out, and one line says why.
+  try {
+    return RunParsedBatch(args, out, err, interrupted, errIsTerminal);
+  } catch (const std::bad_alloc&) {
+    return ReportFileError(err, kOutOfMemoryText);
+  } catch (const std::length_error&) {
+    return ReportFileError(err, kOutOfMemoryText);
+  }
 }
 
 }  // namespace pricemaps::batch

@@ -20,7 +20,8 @@ inline constexpr int kExitUsageError = 2;
 // `err`; returns the exit status. `interrupted` is asked now and then during long commands; when it
 // returns true the command stops (a save then leaves no file behind) and the status is
 // kExitFileError. `errIsTerminal` says whether `err` is a terminal, where long commands show their
-// progress line (batch/progress_line.h) unless told otherwise.
+// progress line (batch/progress_line.h) unless told otherwise. Memory that cannot be had ends the
+// command with one message and kExitFileError, after what it holds is cleaned up.
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              const std::function<bool()>& interrupted = {}, bool errIsTerminal = false);
 

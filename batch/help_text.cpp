@@ -175,12 +175,13 @@ Progress:
   While path, density, save, fit or plot run for more than about a second, a line on standard
   error tells the steps done, the rate and the time left; it is rewritten in place and erased
   when the command ends. It is shown only when standard error is a terminal (unless --progress
-  or --quiet says otherwise) and never goes to standard output.
+  or --quiet says otherwise) and never goes to standard output. With standard error closed
+  (2>&-) it is not shown at all, and no file the tool opens takes standard error's place.
 
 Exit status:
   0  success
-  1  a file could not be read or written (--load, save, plot) or the output failed (other
-     than by a closed pipe: see Signals)
+  1  a file could not be read or written (--load, save, plot), the output failed (other
+     than by a closed pipe: see Signals), or the command ran out of memory
   2  a usage error: an unknown option, command or name, a value that is not a number or breaks
      its rule, or a target law that cannot be built; nothing is printed on standard output
   3  check: a figure is outside its tolerance (the report is printed all the same)

@@ -10,6 +10,10 @@ namespace pricemaps::batch {
 // What every message of the tool on standard error begins with.
 inline constexpr const char* kProgram = "pricemaps-batch: ";
 
+// Why a command was abandoned when the memory it asked for was not to be had.
+inline constexpr const char* kOutOfMemoryText =
+    "out of memory: the command needs more memory than the system gives it";
+
 // A usage error found while reading the arguments, thrown to where the command line is read and
 // reported there with ReportUsageError.
 struct UsageError {
