@@ -196,9 +196,9 @@ int RunParsedBatch(const std::vector<std::string>& args, std::ostream& out, std:
     }
   }
   // A start whose point lies above 1 runs as given, but the path never moves: the user hears so.
-  const StartWarning warning = StartAboveRangeWarning(*m, initial);
-  if (!warning.text.empty() && UsesTheStart(line.command)) {
-    err << kProgram << "warning: " << warning.text << '\n';
+  const Outcome warning = StartAboveRangeWarning(*m, initial);
+  if (!warning.reason.empty() && UsesTheStart(line.command)) {
+    err << kProgram << "warning: " << warning.reason << '\n';
   }
   return RunCommand(*m, line.command, initial, out, err, interrupted,
                     ProgressPlace{err, errIsTerminal, line.progress});

@@ -2,19 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "model/input_rules.h"
 
 namespace pricemaps {
 
-ChangeSResult ChangeS(ModelState& m, double v, SFraction fraction) {
-  ChangeSResult result;
-  const Outcome checked = CheckS(v, kDesignedSBelow, fraction);
-  if (!checked) {
-    result.warning = checked.shortReason;
-    result.reason = checked.reason;
-    return result;
-  }
+Outcome ChangeS(ModelState& m, double v, SFraction fraction) {
+  if (Outcome checked = CheckS(v, kDesignedSBelow, fraction); !checked) return checked;
   // The rules never leave s outside 1..50; were it so, the slots beyond the tables would count as
   // absent, so nothing is read or written outside c and d.
   const int old = std::clamp(m.s, 0, kMaxS);
@@ -33,15 +28,12 @@ ChangeSResult ChangeS(ModelState& m, double v, SFraction fraction) {
   // The new shares keep the sum below 1 in exact arithmetic; in doubles, with almost nothing left
   // below 1, they can round it up to 1, and such a band is refused like any other broken one.
   if (const Outcome kept = CheckCoefficients(c, d, s); !kept) {
-    result.warning = std::string(kProblemS);
-    result.reason = "with s = " + std::to_string(s) + ", " + kept.reason;
-    return result;
+    return Outcome::Failure("with s = " + std::to_string(s) + ", " + kept.reason, std::string(kProblemS));
   }
-  result.accepted = true;
   m.s = s;
   m.c = c;
   m.d = d;
-  return result;
+  return Outcome::Success();
 }
 
 }  // namespace pricemaps

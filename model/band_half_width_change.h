@@ -2,18 +2,11 @@
 // "Change s" of the graphical c/d design: a new band half-width s, and coefficients for the
 // columns that a wider band brings in.
 
-#include <string>
-
 #include "model/input_rules.h"
 #include "model/model_state.h"
+#include "model/outcome.h"
 
 namespace pricemaps {
-
-struct ChangeSResult {
-  bool accepted = false;
-  std::string warning;  // the message box when refused; the box is cleared before the check
-  std::string reason;   // why, when refused, for callers that name the setting
-};
 
 // Takes v when 1 <= v < 51 and stores its whole part as s; refuses anything else with
 // "Problem with value of s  !!!", changing nothing. When the band grows from old to s, the new
@@ -23,7 +16,8 @@ struct ChangeSResult {
 // A band whose coefficients would then break their rule (CheckCoefficients: the new shares can
 // round the sum up to 1 when the old sum is within a rounding of 1, and a shrunk band keeps what
 // it keeps) is refused with the same warning, changing nothing. `fraction` says what becomes of a
-// v with a fraction (the window takes its whole part).
-ChangeSResult ChangeS(ModelState& m, double v, SFraction fraction = SFraction::WholePart);
+// v with a fraction (the window takes its whole part). A refusal's short reason is the window's
+// message box (cleared before the check); its reason says why, for callers that name the setting.
+Outcome ChangeS(ModelState& m, double v, SFraction fraction = SFraction::WholePart);
 
 }  // namespace pricemaps

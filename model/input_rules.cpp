@@ -142,11 +142,12 @@ Outcome CheckInitialValue(const ModelState& m, double v) {
   return Refused("the initial value lies too far beyond the price range", kProblemInitialValue);
 }
 
-StartWarning StartAboveRangeWarning(const ModelState& m, double v) {
-  if (!(StartPoint(m, v) > 1)) return {};
-  return {"Start above KK: the price stays there  !!!",
-          "the start " + ShortestNumberText(v) + " + 0.0001 lies above KK = " + ShortestNumberText(m.KK) +
-              ", where no map moves it: the path stays at its start"};
+Outcome StartAboveRangeWarning(const ModelState& m, double v) {
+  if (!(StartPoint(m, v) > 1)) return Outcome::Success();
+  return Outcome::SuccessWithNote("the start " + ShortestNumberText(v) + " + 0.0001 lies above KK = " +
+                                      ShortestNumberText(m.KK) +
+                                      ", where no map moves it: the path stays at its start",
+                                  "Start above KK: the price stays there  !!!");
 }
 
 }  // namespace pricemaps

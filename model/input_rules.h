@@ -98,11 +98,8 @@ Outcome CheckInitialValue(const ModelState& m, double v);
 // A start whose point (v + 0.0001)/KK lies above 1 is kept as it is, but no map moves it: the path
 // stays at its start price for ever. This happens for a start at KK or just below it, for the
 // default start KK/2 when KK is below 0.0002, and for every start when KK is below 0.0001. The warning for the start v, or an empty text when its
-// point lies within the maps' interval. The short reason is the window's; the reason says why.
-struct StartWarning {
-  std::string shortText;  // empty when there is nothing to warn about
-  std::string text;
-};
-StartWarning StartAboveRangeWarning(const ModelState& m, double v);
+// point lies within the maps' interval: a success, with the warning as its note when there is
+// one. The short reason is the window's; the reason says why.
+Outcome StartAboveRangeWarning(const ModelState& m, double v);
 
 }  // namespace pricemaps

@@ -99,8 +99,8 @@ Outcome ApplyNamedSetting(ModelState& m, const NamedSetting& setting) {
       break;
     case SettingName::S:
       // A script that asks for a fraction has made a mistake: it is refused rather than cut off.
-      if (const ChangeSResult changed = ChangeS(m, v, SFraction::Refused); !changed.accepted) {
-        return Refused(setting, Outcome::Failure(changed.reason, changed.warning));
+      if (const Outcome changed = ChangeS(m, v, SFraction::Refused); !changed) {
+        return Refused(setting, changed);
       }
       break;
     case SettingName::OneC:

@@ -30,9 +30,9 @@ TEST_F(ChangeOfS, RefusedValuesChangeNothing) {
                             std::numeric_limits<double>::quiet_NaN()};
   const auto before = std::make_unique<ModelState>(*m);
   for (double v : refused) {
-    const ChangeSResult result = ChangeS(*m, v);
-    EXPECT_FALSE(result.accepted) << v;
-    EXPECT_EQ(result.warning, "Problem with value of s  !!!") << v;
+    const Outcome result = ChangeS(*m, v);
+    EXPECT_FALSE(result.ok) << v;
+    EXPECT_EQ(result.shortReason, "Problem with value of s  !!!") << v;
     EXPECT_EQ(m->s, 13) << v;
     EXPECT_TRUE(testing::SameState(*m, *before)) << v;
   }
@@ -48,16 +48,16 @@ const WholePartCase kWholeParts[] = {{50.7, 50}, {50.999, 50}, {1, 1}, {1.9, 1},
 TEST_F(ChangeOfS, TakesTheWholePart) {
   for (const WholePartCase& t : kWholeParts) {
     SetUp();
-    const ChangeSResult result = ChangeS(*m, t.v);
-    EXPECT_TRUE(result.accepted) << t.v;
-    EXPECT_EQ(result.warning, "") << t.v;
+    const Outcome result = ChangeS(*m, t.v);
+    EXPECT_TRUE(result.ok) << t.v;
+    EXPECT_EQ(result.shortReason, "") << t.v;
     EXPECT_EQ(m->s, t.s) << t.v;
   }
 }
 
 // From 13 to 20 the seven new c's share half of the 0.48 left below 1.
 TEST_F(ChangeOfS, GrowingBandSharesHalfOfWhatIsLeft) {
-  ASSERT_TRUE(ChangeS(*m, 20).accepted);
+  ASSERT_TRUE(ChangeS(*m, 20).ok);
   EXPECT_EQ(m->s, 20);
   for (int i = 1; i <= 13; ++i) {
     EXPECT_EQ(m->c(i), 0.04) << i;
@@ -75,17 +75,17 @@ TEST_F(ChangeOfS, GrowingBandSharesHalfOfWhatIsLeft) {
 
 // Shrinking keeps every slot; growing again overwrites all slots from the then current s + 1 on.
 TEST_F(ChangeOfS, ShrinkKeepsTheSlotsAndGrowthOverwritesThem) {
-  ASSERT_TRUE(ChangeS(*m, 20).accepted);
+  ASSERT_TRUE(ChangeS(*m, 20).ok);
   const auto wide = std::make_unique<ModelState>(*m);
-  ASSERT_TRUE(ChangeS(*m, 10).accepted);
+  ASSERT_TRUE(ChangeS(*m, 10).ok);
   EXPECT_EQ(m->s, 10);
   EXPECT_TRUE(m->c == wide->c);
   EXPECT_TRUE(m->d == wide->d);
   // Staying at the same s changes nothing either.
-  ASSERT_TRUE(ChangeS(*m, 10.5).accepted);
+  ASSERT_TRUE(ChangeS(*m, 10.5).ok);
   EXPECT_TRUE(m->c == wide->c);
 
-  ASSERT_TRUE(ChangeS(*m, 20).accepted);
+  ASSERT_TRUE(ChangeS(*m, 20).ok);
   for (int i = 1; i <= 10; ++i) EXPECT_EQ(m->c(i), 0.04) << i;
   for (int i = 11; i <= 20; ++i) {
     EXPECT_NEAR(m->c(i), 0.6 / 2 / 10, 1e-16) << i;  // c(1..10) sum to 0.4
@@ -99,7 +99,7 @@ TEST_F(ChangeOfS, ShrinkKeepsTheSlotsAndGrowthOverwritesThem) {
 TEST_F(ChangeOfS, GrowthToTheLastSlot) {
   m->c(14) = 0.3;
   m->d(14) = 0.7;
-  ASSERT_TRUE(ChangeS(*m, 50.7).accepted);
+  ASSERT_TRUE(ChangeS(*m, 50.7).ok);
   EXPECT_EQ(m->s, 50);
   for (int i = 14; i <= 50; ++i) {
     EXPECT_NEAR(m->c(i), 0.24 / 37, 1e-16) << i;
@@ -108,8 +108,8 @@ TEST_F(ChangeOfS, GrowthToTheLastSlot) {
   EXPECT_NEAR(SumOfC(*m), 0.76, 1e-14);
   EXPECT_EQ(m->c(0), 0);
   // A full band leaves c(1..s) summing to (1 + old sum)/2 again and again, below 1.
-  ASSERT_TRUE(ChangeS(*m, 1).accepted);
-  ASSERT_TRUE(ChangeS(*m, 50).accepted);
+  ASSERT_TRUE(ChangeS(*m, 1).ok);
+  ASSERT_TRUE(ChangeS(*m, 50).ok);
   EXPECT_NEAR(SumOfC(*m), (1 + 0.04) / 2, 1e-15);
 }
 
@@ -119,16 +119,16 @@ TEST_F(ChangeOfS, ABandWhoseSharesRoundTheSumUpTo1IsRefused) {
   m->s = 1;
   m->c(1) = 0.9999999999999999;
   const auto before = std::make_unique<ModelState>(*m);
-  const ChangeSResult result = ChangeS(*m, 2);
-  EXPECT_FALSE(result.accepted);
-  EXPECT_EQ(result.warning, "Problem with value of s  !!!");
+  const Outcome result = ChangeS(*m, 2);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.shortReason, "Problem with value of s  !!!");
   EXPECT_EQ(result.reason, "with s = 2, c(1) + ... + c(2) = 1 is not below 1");
   EXPECT_EQ(m->s, 1);
   EXPECT_TRUE(m->c == before->c);
   EXPECT_TRUE(m->d == before->d);
   // A fraction, taken as its whole part by the window, is refused when the caller asks so.
-  EXPECT_TRUE(ChangeS(*m, 1.5).accepted);
-  EXPECT_FALSE(ChangeS(*m, 1.5, SFraction::Refused).accepted);
+  EXPECT_TRUE(ChangeS(*m, 1.5).ok);
+  EXPECT_FALSE(ChangeS(*m, 1.5, SFraction::Refused).ok);
 }
 
 }  // namespace

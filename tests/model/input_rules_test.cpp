@@ -249,14 +249,14 @@ TEST(InputRules, AStartAboveTheRangeIsWarnedAbout) {
                {20, 1e300, true},  {1e-4, 0, false},     {5e-5, 0, true},       {1e-4, 5e-5, true}};
   for (const auto& c : cases) {
     m.KK = c.KK;
-    const StartWarning warning = StartAboveRangeWarning(m, c.v);
-    EXPECT_EQ(!warning.shortText.empty(), c.warned) << c.KK << " " << c.v;
-    EXPECT_EQ(!warning.text.empty(), c.warned) << c.KK << " " << c.v;
+    const Outcome warning = StartAboveRangeWarning(m, c.v);
+    EXPECT_EQ(!warning.shortReason.empty(), c.warned) << c.KK << " " << c.v;
+    EXPECT_EQ(!warning.reason.empty(), c.warned) << c.KK << " " << c.v;
     EXPECT_TRUE(CheckInitialValue(m, c.v)) << "warned, not refused";
   }
   m.KK = 20;
-  EXPECT_EQ(StartAboveRangeWarning(m, 20).shortText, "Start above KK: the price stays there  !!!");
-  EXPECT_EQ(StartAboveRangeWarning(m, 20).text,
+  EXPECT_EQ(StartAboveRangeWarning(m, 20).shortReason, "Start above KK: the price stays there  !!!");
+  EXPECT_EQ(StartAboveRangeWarning(m, 20).reason,
             "the start 20 + 0.0001 lies above KK = 20, where no map moves it: the path stays at its start");
 }
 

@@ -139,7 +139,7 @@ void Form4::DrawPath(double startPrice, int colour) {
   // have changed KK since it was typed, or since the last path ended there. Such a path is not
   // drawn, and the window's message place says why.
   if (drawn.end == plots::FigureOutcome::End::kRefused) {
-    SaveProblem->setText(QString::fromStdString(drawn.shortNote));
+    SaveProblem->setText(QString::fromStdString(drawn.said.shortReason));
     return;
   }
   ShowStartWarning(startPrice);
@@ -189,10 +189,10 @@ void Form4::ShowSaveProblem(const Outcome& refused) {
 // A start the maps never move (its point lies above 1) is drawn as given; the message place says
 // why the path is a flat line at its start.
 void Form4::ShowStartWarning(double startPrice) {
-  const StartWarning warning = StartAboveRangeWarning(m_, startPrice);
-  if (warning.shortText.empty()) return;
-  SaveProblem->setText(QString::fromStdString(warning.shortText));
-  SaveProblem->setToolTip(QString::fromStdString(warning.text));
+  const Outcome warning = StartAboveRangeWarning(m_, startPrice);
+  if (warning.shortReason.empty()) return;
+  SaveProblem->setText(QString::fromStdString(warning.shortReason));
+  SaveProblem->setToolTip(QString::fromStdString(warning.reason));
 }
 
 void Form4::Command5Click() {

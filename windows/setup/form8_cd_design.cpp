@@ -126,9 +126,9 @@ void Form8::Command1Click() {
 
 void Form8::Command2Click() {
   Text2->setText(QString());
-  const ChangeSResult changed = ChangeS(m_, ReadNumber(Text1->text()));
-  if (!changed.accepted) {
-    Text2->setText(QString::fromStdString(changed.warning));
+  const Outcome changed = ChangeS(m_, ReadNumber(Text1->text()));
+  if (!changed) {
+    Text2->setText(QString::fromStdString(changed.shortReason));
     return;
   }
   Label3->setText(NumberText(m_.s));
