@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "maps/map_tables.h"
+
 namespace pricemaps {
 
 double RisingBranch(const ModelState& m, double a, double b, double c, double x) {
@@ -29,24 +31,6 @@ int UnitCell(double x) {
 }
 
 namespace {
-
-// The five tables of one map, as the walk reads them.
-struct MapTables {
-  const Table<int, 1, NN>& minTarget;
-  const Table<int, 1, NN>& maxTarget;
-  const Grid<double, NN, 2 * NN>& W;
-  const Table<int, 1, NN>& firstBranch;
-  const Table<int, 1, NN>& lastBranch;
-};
-
-MapTables UpTables(const ModelState& m) {
-  return {m.upMinTarget, m.upMaxTarget, m.upBranchWidth, m.upFirstBranch, m.upLastBranch};
-}
-
-MapTables DownTables(const ModelState& m) {
-  return {m.downMinTarget, m.downMaxTarget, m.downBranchWidth, m.downFirstBranch,
-          m.downLastBranch};
-}
 
 // One map at x of cell j (x in [0, 1]), walking the slots of the cell one by one.
 double WalkCell(const ModelState& m, const MapTables& t, int j, double x) {

@@ -1,4 +1,4 @@
-#include "maps/map_index.h"
+#include "maps/map_index_builder.h"
 
 #include <algorithm>
 #include <bit>
@@ -25,10 +25,12 @@ MapIndex::Slot BranchOf(int j, int A, int B, int i) {
 
 }  // namespace
 
-void IndexMap(const ModelState& m, const Table<int, 1, NN>& minTarget,
-              const Table<int, 1, NN>& maxTarget, const Grid<double, NN, 2 * NN>& W,
-              const Table<int, 1, NN>& firstBranch, const Table<int, 1, NN>& lastBranch,
-              MapIndex& index) {
+void IndexMap(const ModelState& m, const MapTables& tables, MapIndex& index) {
+  const auto& minTarget = tables.minTarget;
+  const auto& maxTarget = tables.maxTarget;
+  const auto& W = tables.W;
+  const auto& firstBranch = tables.firstBranch;
+  const auto& lastBranch = tables.lastBranch;
   index.h = m.h;
   index.cells.assign(NN + 1, MapIndex::Cell{});
   index.bounds.clear();

@@ -1,6 +1,7 @@
 #pragma once
-// Builds the lookup index of one map from its five branch tables (see model/map_index.h).
+// Builds the lookup index of one map (model/map_index.h) from its five branch tables.
 
+#include "maps/map_tables.h"
 #include "model/map_index.h"
 #include "model/model_state.h"
 
@@ -8,9 +9,6 @@ namespace pricemaps {
 
 // Rewrites `index` whole; its storage is kept for the new index, so a rebuild allocates nothing
 // once the index has been as large.
-void IndexMap(const ModelState& m, const Table<int, 1, NN>& minTarget,
-              const Table<int, 1, NN>& maxTarget, const Grid<double, NN, 2 * NN>& W,
-              const Table<int, 1, NN>& firstBranch, const Table<int, 1, NN>& lastBranch,
-              MapIndex& index);
+void IndexMap(const ModelState& m, const MapTables& tables, MapIndex& index);
 
 }  // namespace pricemaps

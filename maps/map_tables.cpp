@@ -1,6 +1,6 @@
 #include "maps/map_tables.h"
 
-#include "maps/map_index.h"
+#include "maps/map_index_builder.h"
 
 namespace pricemaps {
 
@@ -58,18 +58,25 @@ void BuildMap(const Grid<double, NN, NN>& M, Table<int, 1, NN>& minTarget,
 
 }  // namespace
 
+MapTables UpTables(const ModelState& m) {
+  return {m.upMinTarget, m.upMaxTarget, m.upBranchWidth, m.upFirstBranch, m.upLastBranch};
+}
+
+MapTables DownTables(const ModelState& m) {
+  return {m.downMinTarget, m.downMaxTarget, m.downBranchWidth, m.downFirstBranch,
+          m.downLastBranch};
+}
+
 void BuildUpMap(ModelState& m) {
   BuildMap(m.upMatrix, m.upMinTarget, m.upMaxTarget, m.upBranchWidth, m.upFirstBranch,
            m.upLastBranch);
-  IndexMap(m, m.upMinTarget, m.upMaxTarget, m.upBranchWidth, m.upFirstBranch, m.upLastBranch,
-           m.upIndex);
+  IndexMap(m, UpTables(m), m.upIndex);
 }
 
 void BuildDownMap(ModelState& m) {
   BuildMap(m.downMatrix, m.downMinTarget, m.downMaxTarget, m.downBranchWidth,
            m.downFirstBranch, m.downLastBranch);
-  IndexMap(m, m.downMinTarget, m.downMaxTarget, m.downBranchWidth, m.downFirstBranch,
-           m.downLastBranch, m.downIndex);
+  IndexMap(m, DownTables(m), m.downIndex);
 }
 
 }  // namespace pricemaps

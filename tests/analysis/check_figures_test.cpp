@@ -8,7 +8,7 @@
 #include <string>
 
 #include "analysis/check_figures.h"
-#include "maps/map_index.h"
+#include "maps/map_index_builder.h"
 #include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 
@@ -120,10 +120,8 @@ TEST(CheckFigures, NarrowerBandsForgetTheirStartMoreSlowly) {
 // The maps are evaluated through the lookup index built with their tables; a table changed by
 // hand takes a new index, so that the maps the check evaluates are the changed ones.
 void ReindexMaps(ModelState& m) {
-  IndexMap(m, m.upMinTarget, m.upMaxTarget, m.upBranchWidth, m.upFirstBranch, m.upLastBranch,
-           m.upIndex);
-  IndexMap(m, m.downMinTarget, m.downMaxTarget, m.downBranchWidth, m.downFirstBranch,
-           m.downLastBranch, m.downIndex);
+  IndexMap(m, UpTables(m), m.upIndex);
+  IndexMap(m, DownTables(m), m.downIndex);
 }
 
 struct Fault {

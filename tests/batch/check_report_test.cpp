@@ -10,7 +10,7 @@
 #include "batch/check_report.h"
 #include "batch/batch_command.h"
 #include "support/batch_run.h"
-#include "maps/map_index.h"
+#include "maps/map_index_builder.h"
 #include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 #include "runfile/file_numbers.h"

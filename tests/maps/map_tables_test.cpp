@@ -28,28 +28,12 @@ struct RowCase {
   int firstBranch, lastBranch;
 };
 
-struct MapTables {
-  const Table<int, 1, NN>& minTarget;
-  const Table<int, 1, NN>& maxTarget;
-  const Grid<double, NN, 2 * NN>& width;
-  const Table<int, 1, NN>& firstBranch;
-  const Table<int, 1, NN>& lastBranch;
-};
-
-MapTables UpTables(const ModelState& m) {
-  return {m.upMinTarget, m.upMaxTarget, m.upBranchWidth, m.upFirstBranch, m.upLastBranch};
-}
-MapTables DownTables(const ModelState& m) {
-  return {m.downMinTarget, m.downMaxTarget, m.downBranchWidth, m.downFirstBranch,
-          m.downLastBranch};
-}
-
 void ExpectEmptyRow(const MapTables& t, int j, const std::string& what) {
   EXPECT_EQ(t.minTarget(j), 0) << what << " row " << j;
   EXPECT_EQ(t.maxTarget(j), 0) << what << " row " << j;
   EXPECT_EQ(t.firstBranch(j), 0) << what << " row " << j;
   EXPECT_EQ(t.lastBranch(j), 0) << what << " row " << j;
-  for (int i = 1; i <= 2 * NN; ++i) EXPECT_EQ(t.width(j, i), 0) << what << " " << j << "," << i;
+  for (int i = 1; i <= 2 * NN; ++i) EXPECT_EQ(t.W(j, i), 0) << what << " " << j << "," << i;
 }
 
 class RowLayoutTest : public ::testing::TestWithParam<RowCase> {};
@@ -81,7 +65,7 @@ TEST_P(RowLayoutTest, LaysOutTheRow) {
     const int offset = i - c.firstSlot;
     const double expected =
         offset >= 0 && offset < static_cast<int>(c.slots.size()) ? c.slots[offset] : 0.0;
-    EXPECT_EQ(built.width(c.j, i), expected) << "slot " << i;
+    EXPECT_EQ(built.W(c.j, i), expected) << "slot " << i;
   }
   for (int j = 1; j <= NN; ++j) {
     if (j != c.j) ExpectEmptyRow(built, j, "built");
