@@ -9,7 +9,6 @@
 #include <ostream>
 
 #include "plots/figure_description.h"
-#include "plots/figure_axes.h"
 #include "plots/figure_file.h"
 #include "plots/framed_figure.h"
 #include "plots/palette.h"
@@ -43,20 +42,6 @@ void EnsureGuiApplication() {
   static char* argv[] = {name, platform, offscreen, nullptr};
   static QGuiApplication* const app = new QGuiApplication(argc, argv);
   (void)app;
-}
-
-// The name the windows give the figure, which names its axes (plots/figure_axes.h).
-QString WindowFigureName(const FigureRequest& request) {
-  if (request.kind == plots::kTargetFigure) return QStringLiteral("lognormal");
-  if (request.kind == plots::kMapGraphsFigure) return QStringLiteral("map_graphs");
-  if (request.kind == plots::kPricePathFigure) return QStringLiteral("price_paths");
-  if (request.kind == plots::kDensityFigure) return QStringLiteral("empirical_density");
-  if (request.kind == plots::kUpProbabilityFigure) return QStringLiteral("up_probability");
-  if (request.kind == plots::kCoefficientsFigure) {
-    return request.coefficient == 'c' ? QStringLiteral("c_coefficients")
-                                      : QStringLiteral("d_coefficients");
-  }
-  return QString::fromStdString(request.kind);
 }
 
 }  // namespace
@@ -96,12 +81,12 @@ int RunPlotCommand(ModelState& m, const FigureRequest& request, double initial, 
     err << "pricemaps-batch: plot: interrupted\n";
     return 1;
   }
-  if (!drawn.note.empty()) err << "pricemaps-batch: plot: " << drawn.note << '\n';
+  if (!drawn.said.reason.empty()) err << "pricemaps-batch: plot: " << drawn.said.reason << '\n';
   if (drawn.end == plots::FigureOutcome::End::kRefused) return 1;
   const plots::FileName file(request.file);
   Outcome written;
   if (request.axes) {
-    plots::FigureAxes axes = plots::AxesOf(WindowFigureName(request));
+    plots::FigureAxes axes = figure->PictureFor(options).axes();
     axes.title = QString::fromStdString(request.title);
     written = plots::WriteFramedFigure(plot, axes, file);
   } else {

@@ -1,7 +1,7 @@
 #pragma once
-// What frames a figure saved with axes: for each figure of the windows (by its name, the one the
-// save dialog proposes, "lognormal" for "lognormal.png"), the axes in the plot's own terms, their
-// titles and ticks, and the legend that names each colour's meaning.
+// What frames a figure saved with axes: its axes in the plot's own terms, their titles and
+// ticks, and the legend that names each colour's meaning. Each figure's own are an entry of the
+// figure table (plots/figure_description.h).
 
 #include <QString>
 #include <functional>
@@ -43,11 +43,7 @@ struct FigureAxes {
 // The ticks of the 1-2-5 rule, at most `most`, labelled by TickLabels.
 std::vector<AxisTick> RoundTicks(double low, double high, int most);
 
-// The axes of the figure named `figureName`; plain round ticks, titled "x" and "y", and no
-// legend for a name no figure has.
-FigureAxes AxesOf(const QString& figureName);
-
-// The names of the figures, as the windows name them.
-std::vector<QString> FigureNames();
+// An axis titled `title` with the ticks of the 1-2-5 rule.
+FigureAxis RoundAxis(const QString& title);
 
 }  // namespace pricemaps::plots

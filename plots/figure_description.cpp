@@ -1,8 +1,13 @@
 #include "plots/figure_description.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "maps/map_evaluation.h"
 #include "maps/visit_count.h"
 #include "model/input_rules.h"
+#include "model/uneven_scale.h"
+#include "plots/axis_ticks.h"
 #include "plots/coefficient_plots.h"
 #include "plots/density_plot.h"
 #include "plots/map_graphs_plot.h"
@@ -20,10 +25,9 @@ using End = FigureOutcome::End;
 FigureOutcome Target(ModelState& m, Plot& plot, const FigureOptions&, const FigureProgress&) {
   m.priceStep = m.KK / 200;
   if (DrawTargetPlot(m, plot) == TargetDensity::kNotScalable) {
-    return {End::kDrawn,
-            "the density has no value above 0 at the cell ends; only the cell probabilities are "
-            "drawn",
-            "only the cell probabilities are drawn"};
+    return {End::kDrawn, Outcome::SuccessWithNote("the density has no value above 0 at the cell "
+                                                  "ends; only the cell probabilities are drawn",
+                                                  "only the cell probabilities are drawn")};
   }
   return {};
 }
@@ -44,7 +48,7 @@ FigureOutcome MapGraphs(ModelState& m, Plot& plot, const FigureOptions&, const F
 FigureOutcome PricePath(ModelState& m, Plot& plot, const FigureOptions& options,
                         const FigureProgress& progress) {
   if (const Outcome checked = CheckInitialValue(m, options.startPrice); !checked) {
-    return {End::kRefused, checked.reason, checked.shortReason};
+    return {End::kRefused, checked};
   }
   SetPricePathScale(m, plot);
   const PricePathEnd end =
@@ -53,7 +57,7 @@ FigureOutcome PricePath(ModelState& m, Plot& plot, const FigureOptions& options,
   // A drawing of no step has no last price: "Continue drawing" then starts at the foot of the
   // range.
   m.currentValue = end.steps > 0 ? end.price : 0;
-  return {end.steps == options.steps ? End::kDrawn : End::kStopped, {}, {}};
+  return {end.steps == options.steps ? End::kDrawn : End::kStopped, {}};
 }
 
 // The counts against the target law, on a scale to the largest count. The density window sets
@@ -67,7 +71,7 @@ FigureOutcome Density(ModelState& m, Plot& plot, const FigureOptions& options,
     std::uint64_t asked = 0;
     const StopCheck stop = [&] { return progress && !progress(++asked * 65536); };
     if (!CountVisits(m, options.startPrice, options.steps, m.empiricalDensity, stop)) {
-      return {End::kStopped, {}, {}};
+      return {End::kStopped, {}};
     }
   }
   SetDensityRange(m, plot);
@@ -94,13 +98,128 @@ FigureOutcome Coefficients(ModelState& m, Plot& plot, const FigureOptions& optio
   return {};
 }
 
+// The axes of each picture.
+
+// The coefficient plots: column i is drawn at i - 0.5, between its borders at i - 1 and i; the
+// ticks name whole columns.
+FigureAxis ColumnAxis() {
+  return {QStringLiteral("column"), [](double low, double high, int most) {
+            std::vector<AxisTick> ticks;
+            const double last = std::floor(high + 0.5);
+            std::vector<double> columns = TickValues(1, std::max(1.0, last), most);
+            // Column 1 always, and whole columns only.
+            if (columns.empty() || columns.front() != 1) columns.insert(columns.begin(), 1);
+            for (double c : columns) {
+              if (c != std::floor(c) || c - 0.5 < low || c - 0.5 > high) continue;
+              ticks.push_back({c - 0.5, QString::number(static_cast<long long>(c))});
+            }
+            return ticks;
+          }};
+}
+
+// The upper coefficient plot's uneven scale: 0 .. 0.1 on the lower half, 0.1 .. 1 on the upper.
+FigureAxis UnevenCoefficientAxis() {
+  return {QStringLiteral("c (uneven scale)"), [](double low, double high, int most) {
+            std::vector<AxisTick> ticks;
+            // Every other value of the lower half where the side is short.
+            const std::vector<double> values =
+                most >= 7 ? std::vector<double>{0, 0.02, 0.04, 0.06, 0.08, 0.1, 0.4, 0.7, 1}
+                          : std::vector<double>{0, 0.05, 0.1, 0.5, 1};
+            for (const double value : values) {
+              const double at = UnevenScale(value);
+              if (at < low || at > high) continue;
+              ticks.push_back({at, QString::number(value, 'g', 3)});
+            }
+            return ticks;
+          }};
+}
+
+FigureAxes TargetAxes() {
+  return {RoundAxis(QStringLiteral("price cell (cell i ends at price i KK / 200)")),
+          RoundAxis(QStringLiteral("probability")),
+          {{14, QStringLiteral("cell probability")},
+           {15, QStringLiteral("lognormal density at the cell's left end, scaled to the same peak")}},
+          {}};
+}
+
+FigureAxes MapGraphsAxes() {
+  return {RoundAxis(QStringLiteral("x")),
+          RoundAxis(QStringLiteral("map value")),
+          {{14, QStringLiteral("up map")},
+           {15, QStringLiteral("down map")},
+           {12, QStringLiteral("diagonal")},
+           {9, QStringLiteral("cell boundaries")}},
+          {}};
+}
+
+FigureAxes PricePathAxes() {
+  // Each path takes a colour of its own; the legend names those the drawing holds.
+  std::vector<LegendEntry> paths;
+  for (int colour = 1; colour <= 15; ++colour) {
+    paths.push_back({colour, colour == 12 ? QStringLiteral("price path (continued, or all in one colour)")
+                                          : QStringLiteral("price path")});
+  }
+  return {RoundAxis(QStringLiteral("step")), RoundAxis(QStringLiteral("price")), paths, {}};
+}
+
+FigureAxes DensityAxes() {
+  return {RoundAxis(QStringLiteral("price cell")),
+          RoundAxis(QStringLiteral("count")),
+          {{14, QStringLiteral("visits counted")},
+           {9, QStringLiteral("target probability, scaled to the counts' peak")}},
+          {}};
+}
+
+FigureAxes UpProbabilityAxes() {
+  return {RoundAxis(QStringLiteral("price")),
+          RoundAxis(QStringLiteral("probability")),
+          {{14, QStringLiteral("probUp")},
+           {12, QStringLiteral("smallest and largest admissible up probability")},
+           {11, QStringLiteral("drawn nodes")},
+           {9, QStringLiteral("price range and the levels 0, 0.5, 1")}},
+          {}};
+}
+
+FigureAxes AlphaFunctionAxes() {
+  return {RoundAxis(QStringLiteral("price")), RoundAxis(QStringLiteral("alpha")),
+          {{11, QStringLiteral("drawn alpha function")},
+           {9, QStringLiteral("price range and the levels 0, 0.5, 1")}},
+          {}};
+}
+
+FigureAxes CCoefficientAxes() {
+  return {ColumnAxis(), UnevenCoefficientAxis(),
+          {{14, QStringLiteral("c of the column")},
+           {13, QStringLiteral("c = 0.1")},
+           {12, QStringLiteral("c = 0.2 .. 1 and the column borders")}},
+          {}};
+}
+
+FigureAxes DCoefficientAxes() {
+  return {ColumnAxis(), RoundAxis(QStringLiteral("d")),
+          {{14, QStringLiteral("d of the column")},
+           {13, QStringLiteral("d = 0.5")},
+           {12, QStringLiteral("tenths and the column borders")}},
+          {}};
+}
+
+// The pictures of each figure.
+constexpr FigurePicture kTargetPictures[] = {{"lognormal", 0, TargetAxes}};
+constexpr FigurePicture kMapGraphsPictures[] = {{"map_graphs", 0, MapGraphsAxes}};
+constexpr FigurePicture kPricePathPictures[] = {{"price_paths", 0, PricePathAxes}};
+constexpr FigurePicture kDensityPictures[] = {{"empirical_density", 0, DensityAxes}};
+constexpr FigurePicture kUpProbabilityPictures[] = {{"up_probability", 0, UpProbabilityAxes},
+                                                    {"alpha_function", 0, AlphaFunctionAxes}};
+constexpr FigurePicture kCoefficientsPictures[] = {{"c_coefficients", 'c', CCoefficientAxes},
+                                                   {"d_coefficients", 'd', DCoefficientAxes}};
+
 constexpr FigureDescription kFigures[] = {
-    {kTargetFigure, 593, 377, false, Target},
-    {kMapGraphsFigure, 713, 521, false, MapGraphs},
-    {kPricePathFigure, 929, 361, true, PricePath},
-    {kDensityFigure, 641, 377, true, Density},
-    {kUpProbabilityFigure, 641, 377, false, UpProbability},
-    {kCoefficientsFigure, 601, 153, false, Coefficients},
+    {kTargetFigure, 593, 377, false, Target, kTargetPictures},
+    {kMapGraphsFigure, 713, 521, false, MapGraphs, kMapGraphsPictures},
+    {kPricePathFigure, 929, 361, true, PricePath, kPricePathPictures},
+    {kDensityFigure, 641, 377, true, Density, kDensityPictures},
+    {kUpProbabilityFigure, 641, 377, false, UpProbability, kUpProbabilityPictures},
+    {kCoefficientsFigure, 601, 153, false, Coefficients, kCoefficientsPictures},
 };
 
 }  // namespace
@@ -114,11 +233,34 @@ const FigureDescription* FigureNamed(std::string_view name) {
   return nullptr;
 }
 
+const FigurePicture& FigureDescription::PictureFor(const FigureOptions& options) const {
+  for (const FigurePicture& picture : pictures) {
+    if (picture.coefficient == options.coefficient) return picture;
+  }
+  return pictures.front();
+}
+
+const FigurePicture* PictureNamed(std::string_view windowName) {
+  for (const FigureDescription& figure : kFigures) {
+    for (const FigurePicture& picture : figure.pictures) {
+      if (picture.windowName == windowName) return &picture;
+    }
+  }
+  return nullptr;
+}
+
+FigureAxes AxesOf(const QString& windowName) {
+  const FigurePicture* picture = PictureNamed(windowName.toStdString());
+  if (picture == nullptr) return {RoundAxis(QStringLiteral("x")), RoundAxis(QStringLiteral("y")), {}, {}};
+  return picture->axes();
+}
+
 FigureOutcome DrawFigure(std::string_view name, ModelState& m, Plot& plot,
                          const FigureOptions& options, const FigureProgress& progress) {
   const FigureDescription* figure = FigureNamed(name);
   if (figure == nullptr) {
-    return {End::kRefused, "there is no figure called " + std::string(name), "no such figure"};
+    return {End::kRefused,
+            Outcome::Failure("there is no figure called " + std::string(name), "no such figure")};
   }
   return figure->prepareAndDraw(m, plot, options, progress);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // One description for each figure of the program: the name the batch tool's plot command knows
-// it by, the size of the window's picture that shows it, and the routine that prepares the model
-// and the plot for it and draws it. The windows' handlers and `pricemaps-batch plot` both call
-// the routine, so a figure on the screen and the same figure in a file are one drawing. A new
+// it by, the size of the window's picture that shows it, the routine that prepares the model and
+// the plot for it and draws it, and for each picture it is shown in, the window's name for it
+// (the file name its save dialog proposes) with the axes and the legend that frame it. The
+// windows' handlers and `pricemaps-batch plot` both call the routine and both frame it by the
+// same entry, so a figure on the screen and the same figure in a file are one drawing. A new
 // figure is one entry of the table (figure_description.cpp).
 
 #include <cstdint>
@@ -11,7 +13,11 @@
 #include <string>
 #include <string_view>
 
+#include <QString>
+
 #include "model/model_state.h"
+#include "model/outcome.h"
+#include "plots/figure_axes.h"
 
 namespace pricemaps::plots {
 
@@ -36,10 +42,16 @@ using FigureProgress = std::function<bool(std::uint64_t stepsDone)>;
 struct FigureOutcome {
   enum class End { kDrawn, kStopped, kRefused };
   End end = End::kDrawn;
-  // Drawn with something left out, or refused: why, in a sentence and in the few words a
-  // window's message place has room for. Empty otherwise.
-  std::string note;
-  std::string shortNote;
+  // Refused: why. Drawn with something left out: a success whose note says what. Nothing to
+  // say otherwise.
+  Outcome said;
+};
+
+// A picture a figure is shown in: the window's name for it, and what frames it with axes.
+struct FigurePicture {
+  std::string_view windowName;  // "lognormal" for "lognormal.png"
+  char coefficient;             // the coefficients figure: the plot (c or d) the picture shows
+  FigureAxes (*axes)();
 };
 
 struct FigureDescription {
@@ -50,6 +62,12 @@ struct FigureDescription {
   // draws the figure, without clearing the plot first.
   FigureOutcome (*prepareAndDraw)(ModelState& m, Plot& plot, const FigureOptions& options,
                                   const FigureProgress& progress);
+  // The pictures the figure is drawn in: one, or one for each of the coefficients' plots, or
+  // the up probability's and the alpha function's, which the same drawing fills.
+  std::span<const FigurePicture> pictures;
+
+  // The picture the options draw: the coefficient plot they ask for, else the first.
+  const FigurePicture& PictureFor(const FigureOptions& options) const;
 };
 
 // The figures' names.
@@ -64,6 +82,13 @@ inline constexpr std::string_view kCoefficientsFigure = "coefficients";
 std::span<const FigureDescription> FigureDescriptions();
 // The figure of that name; none for another name.
 const FigureDescription* FigureNamed(std::string_view name);
+
+// The picture the windows name so; none for another name.
+const FigurePicture* PictureNamed(std::string_view windowName);
+
+// The axes of the picture the windows name so; plain round ticks, titled "x" and "y", and no
+// legend for a name no picture has.
+FigureAxes AxesOf(const QString& windowName);
 
 // Draws the figure of that name (a name of the table; any other is refused and draws nothing).
 FigureOutcome DrawFigure(std::string_view name, ModelState& m, Plot& plot,

@@ -23,12 +23,14 @@ std::optional<FigureFormat> FigureFormatOf(const FileName& name) {
   return std::nullopt;
 }
 
+Outcome RefusedExtension(const FileName& path) {
+  return Outcome::Failure("Cannot write " + path.bytes + ": the name must end in " + kFigureExtensions,
+                          std::string("Not saved: the name must end in ") + kFigureExtensions);
+}
+
 Outcome WriteFigure(const Plot& plot, const FileName& path, int magnification) {
   const std::optional<FigureFormat> format = FigureFormatOf(path);
-  if (!format) {
-    return Outcome::Failure("Cannot write " + path.bytes + ": the name must end in " + kFigureExtensions,
-                            std::string("Not saved: the name must end in ") + kFigureExtensions);
-  }
+  if (!format) return RefusedExtension(path);
   const int times = magnification < 1 ? 1 : magnification;
   switch (*format) {
     case FigureFormat::kPng:

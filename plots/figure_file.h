@@ -20,6 +20,9 @@ std::optional<FigureFormat> FigureFormatOf(const FileName& path);
 // The text that names the accepted extensions in messages.
 inline constexpr const char* kFigureExtensions = ".png, .svg or .pdf";
 
+// The refusal of a name whose extension is none of those.
+Outcome RefusedExtension(const FileName& path);
+
 // Writes the plot. `magnification` (at least 1) enlarges the file: a PNG then has that many
 // times the pixels of the picture, an SVG or a PDF that many times its size in units. A file name
 // with another extension writes nothing and says why.

@@ -1,18 +1,13 @@
 #include "plots/framed_figure.h"
 
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QImage>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
 
-#include "plots/encoded_file.h"
 #include "plots/figure_file.h"
+#include "plots/paint_to_file.h"
 #include "plots/palette.h"
 #include "plots/plot.h"
 
@@ -197,55 +192,11 @@ void PaintFramedFigure(QPainter& painter, QSizeF size, const Plot& plot, const F
 Outcome WriteFramedFigure(const Plot& plot, const FigureAxes& axes, const FileName& path,
                           QSize size) {
   const std::optional<FigureFormat> format = FigureFormatOf(path);
-  if (!format) {
-    return Outcome::Failure("Cannot write " + path.bytes + ": the name must end in " +
-                                kFigureExtensions,
-                            std::string("Not saved: the name must end in ") + kFigureExtensions);
-  }
+  if (!format) return RefusedExtension(path);
   if (!size.isValid()) size = plot.LogicalSize();
-  if (size.width() < 1 || size.height() < 1) {
-    return CannotWrite(path, QStringLiteral("the size is empty"));
-  }
-  const QString title = QFileInfo(path.Shown()).completeBaseName();
-  switch (*format) {
-    case FigureFormat::kPng:
-      return WriteEncodedFile(path, [&](QIODevice& out) {
-        QImage picture(size, QImage::Format_RGB32);
-        picture.fill(kPaper);
-        {
-          QPainter painter(&picture);
-          PaintFramedFigure(painter, QSizeF(size), plot, axes, false);
-        }
-        return picture.save(&out, "PNG") ? QString() : QStringLiteral("PNG encoding failed");
-      });
-    case FigureFormat::kSvg:
-      return WriteEncodedFile(path, [&](QIODevice& out) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&out);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setResolution(96);
-        svg.setTitle(title);
-        QPainter painter;
-        if (!painter.begin(&svg)) return QStringLiteral("the drawing could not start");
-        PaintFramedFigure(painter, QSizeF(size), plot, axes, true);
-        return QString();
-      });
-    case FigureFormat::kPdf:
-      return WriteEncodedFile(path, [&](QIODevice& out) {
-        // One point of the page per unit of `size`: at 72 dots per inch a device unit is a point.
-        QPdfWriter pdf(&out);
-        pdf.setResolution(72);
-        pdf.setPageSize(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch));
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf.setTitle(title);
-        QPainter painter;
-        if (!painter.begin(&pdf)) return QStringLiteral("the drawing could not start");
-        PaintFramedFigure(painter, QSizeF(size), plot, axes, true);
-        return QString();
-      });
-  }
-  return CannotWrite(path, QStringLiteral("unknown format"));
+  return PaintToFile(path, *format, size, [&](QPainter& painter, bool vector) {
+    PaintFramedFigure(painter, QSizeF(size), plot, axes, vector);
+  });
 }
 
 }  // namespace pricemaps::plots

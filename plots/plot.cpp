@@ -1,12 +1,6 @@
 #include "plots/plot.h"
 
-#include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QSvgGenerator>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -14,8 +8,8 @@
 #include <map>
 #include <string_view>
 
+#include "plots/paint_to_file.h"
 #include "plots/palette.h"
-#include "plots/encoded_file.h"
 #include "plots/thin_path_line.h"
 
 namespace pricemaps::plots {
@@ -63,22 +57,6 @@ QImage BlankImage(QSize logicalSize, qreal ratio, const QColor& back) {
   image.fill(back);
   return image;
 }
-
-// The title a figure file carries: its name without the folder and the extension, as shown.
-QString TitleOf(const FileName& path) { return QFileInfo(path.Shown()).completeBaseName(); }
-
-// A figure file is written as a run file is: under a temporary name, renamed over the target
-// once whole. The file replaced is the one a link leads to, and it keeps its mode; a pipe, a
-// device or a folder of that name, or a file the user may not write, is refused and left alone.
-// The target is checked before the figure is encoded; `encode` writes the figure into memory (a
-// few megabytes at the largest size) and returns why it could not, or nothing.
-// Files are written through WriteEncodedFile (plots/encoded_file.h).
-template <class Encode>
-Outcome WriteEncoded(const FileName& path, Encode encode) {
-  return WriteEncodedFile(path, encode);
-}
-
-bool IsUsableSize(QSize size) { return size.width() > 0 && size.height() > 0; }
 
 // Thin lines wait in a batch up to this many, then go to the rasteriser together.
 constexpr std::size_t kMostPendingLines = 512;
@@ -445,53 +423,27 @@ UserPoint Plot::PressAt(const QPointF& pixel) const {
 
 Outcome Plot::WritePng(const FileName& path, QSize pixels) const {
   if (!pixels.isValid()) pixels = image_.size();
-  if (!IsUsableSize(pixels)) return CannotWrite(path, QStringLiteral("the size is empty"));
   Settle();
-  QImage picture;
-  if (pixels == image_.size()) {
-    picture = image_;
-  } else {
-    picture = QImage(pixels, QImage::Format_RGB32);
-    QPainter painter(&picture);
-    Replay(painter, QSizeF(pixels), false);
-  }
-  return WriteEncoded(path, [&picture](QIODevice& out) {
-    return picture.save(&out, "PNG") ? QString() : QStringLiteral("PNG encoding failed");
+  return PaintToFile(path, FigureFormat::kPng, pixels, [&](QPainter& painter, bool) {
+    // At the image's own size the file holds the image's very pixels.
+    if (pixels == image_.size()) {
+      painter.drawImage(QRectF(QPointF(0, 0), QSizeF(pixels)), image_);
+    } else {
+      Replay(painter, QSizeF(pixels), false);
+    }
   });
 }
 
 Outcome Plot::WriteSvg(const FileName& path, QSize size) const {
   if (!size.isValid()) size = size_;
-  if (!IsUsableSize(size)) return CannotWrite(path, QStringLiteral("the size is empty"));
-  return WriteEncoded(path, [&](QIODevice& out) {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&out);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setResolution(96);
-    svg.setTitle(TitleOf(path));
-    QPainter painter;
-    if (!painter.begin(&svg)) return QStringLiteral("the drawing could not start");
-    Replay(painter, QSizeF(size), true);
-    return QString();
-  });
+  return PaintToFile(path, FigureFormat::kSvg, size,
+                     [&](QPainter& painter, bool vector) { Replay(painter, QSizeF(size), vector); });
 }
 
 Outcome Plot::WritePdf(const FileName& path, QSize size) const {
   if (!size.isValid()) size = size_;
-  if (!IsUsableSize(size)) return CannotWrite(path, QStringLiteral("the size is empty"));
-  return WriteEncoded(path, [&](QIODevice& out) {
-    // One point of the page per unit of `size`: at 72 dots per inch a device unit is a point.
-    QPdfWriter pdf(&out);
-    pdf.setResolution(72);
-    pdf.setPageSize(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch));
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    pdf.setTitle(TitleOf(path));
-    QPainter painter;
-    if (!painter.begin(&pdf)) return QStringLiteral("the drawing could not start");
-    Replay(painter, QSizeF(size), true);
-    return QString();
-  });
+  return PaintToFile(path, FigureFormat::kPdf, size,
+                     [&](QPainter& painter, bool vector) { Replay(painter, QSizeF(size), vector); });
 }
 
 }  // namespace pricemaps::plots

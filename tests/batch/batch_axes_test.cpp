@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "support/batch_run.h"
-#include "plots/figure_axes.h"
+#include "plots/figure_description.h"
 #include "support/framed_files.h"
 #include "plots/palette.h"
 

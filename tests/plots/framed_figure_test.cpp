@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "plots/figure_axes.h"
+#include "plots/figure_description.h"
 #include "plots/palette.h"
 #include "plots/plot.h"
 

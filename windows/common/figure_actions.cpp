@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QShortcut>
 
-#include "plots/figure_axes.h"
+#include "plots/figure_description.h"
 #include "plots/figure_file.h"
 #include "plots/framed_figure.h"
 

@@ -111,7 +111,7 @@ void Form2::Command3Click() {
 void Form2::DrawTargetPlot() {
   const plots::FigureOutcome drawn = plots::DrawFigure(plots::kTargetFigure, m_, Picture1->plot());
   // The same refusal that "Continue" gives for such a law, so the two never disagree.
-  if (!drawn.note.empty()) ShowWarning(CheckDensityScale(m_));
+  if (!drawn.said.reason.empty()) ShowWarning(CheckDensityScale(m_));
 }
 
 bool Form2::BuildLaw() {

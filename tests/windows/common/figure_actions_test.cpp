@@ -20,7 +20,7 @@
 #include "support/batch_run.h"
 #include "model/node_table.h"
 #include "model/uneven_scale.h"
-#include "plots/figure_axes.h"
+#include "plots/figure_description.h"
 #include "plots/framed_figure.h"
 #include "support/framed_files.h"
 #include "support/plot_files.h"
