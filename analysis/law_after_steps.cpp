@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "analysis/chain_arguments.h"
+#include "analysis/chain_products.h"
 
 namespace pricemaps::analysis {
 namespace {
@@ -25,7 +26,7 @@ ChainPowers::ChainPowers(Eigen::MatrixXd P) {
 
 const Eigen::MatrixXd& ChainPowers::PowerOfTwo(int k) {
   while (static_cast<int>(powers_.size()) <= k) {
-    Eigen::MatrixXd square = powers_.back() * powers_.back();
+    Eigen::MatrixXd square = ChainProduct(powers_.back(), powers_.back());
     RowsToSumOne(square);
     powers_.push_back(std::move(square));
   }
@@ -40,7 +41,7 @@ Eigen::RowVectorXd LawAfterSteps(ChainPowers& powers, const Eigen::RowVectorXd& 
   Eigen::RowVectorXd result = law;
   for (int k = 0; n != 0; ++k, n >>= 1) {
     if ((n & 1) != 0) {
-      result = result * powers.PowerOfTwo(k);
+      result = LawTimesChain(result, powers.PowerOfTwo(k));
       const double sum = result.sum();
       if (sum > 0) result /= sum;
     }
