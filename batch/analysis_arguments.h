@@ -1,6 +1,7 @@
 #pragma once
-// The arguments and options of the commands that analyse a price series or the model's chain:
-// estimate, calibrate, passage, hitting, nstep and mixing.
+// The arguments of the commands that analyse a price series or the model's chain: estimate,
+// calibrate, passage, hitting, nstep and mixing. Their options (--column, --counts, --from) are
+// read into the request by their rules (batch/option_table.h); what is read here is the words.
 
 #include <cstdint>
 #include <optional>
@@ -25,17 +26,8 @@ struct AnalysisRequest {
   bool fromAll = false;                      // mixing: --from all
 };
 
-bool IsAnalysisCommand(const std::string& name);
-// --column, --counts and --from: options of these commands only.
-bool IsAnalysisOption(const std::string& option);
-bool AnalysisOptionTakesValue(const std::string& option);
-
-// Reads the arguments of command `name` (one for which IsAnalysisCommand holds): its words, and the
-// options of the list above in the order given, each followed by its value as a word of its own
-// unless given as "--option=VALUE". A usage error gives no request and the message in `error`.
-std::optional<AnalysisRequest> ParseAnalysisArguments(const std::string& name,
-                                                      const std::vector<std::string>& words,
-                                                      const std::vector<std::string>& options,
-                                                      std::string& error);
+// Reads the words of command `name` (one of the six above) into `request`, which holds what the
+// options gave; a usage error throws UsageError "NAME: ...".
+void ReadAnalysisWords(const std::string& name, const std::vector<std::string>& words, AnalysisRequest& request);
 
 }  // namespace pricemaps::batch

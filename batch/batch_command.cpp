@@ -15,6 +15,7 @@
 #include "batch/figure_command.h"
 #endif
 #include "batch/help_text.h"
+#include "batch/option_table.h"
 #include "batch/progress_line.h"
 #include "batch/split_chains_csv.h"
 #include "batch/tool_messages.h"
@@ -192,7 +193,7 @@ int RunParsedBatch(const std::vector<std::string>& args, std::ostream& out, std:
   if (options.initial != nullptr) {
     initial = options.initial->price;
     if (const Outcome within = CheckStartWithinRange(*m, initial); !within) {
-      return ReportUsageError(err, "--initial " + options.initial->text + ": " + within.reason);
+      return ReportUsageError(err, RefusedValue("--initial", options.initial->text, within.reason).message);
     }
   }
   // A start whose point lies above 1 runs as given, but the path never moves: the user hears so.

@@ -1,23 +1,26 @@
 #pragma once
 // The arguments of pricemaps-batch, read into options (in the order given, before or after the
-// command) and one command, before anything runs: every usage error that the arguments alone reveal is found here.
+// command) and one command, before anything runs: every usage error that the arguments alone
+// reveal is found here. The options are the entries of batch/option_table.h; the commands, each
+// with the reader of its words, those of a like table in command_line.cpp (CommandNames()). An
+// option of the whole tool is read where it stands; an option of a command is read once the command
+// is known, before the command's words, into the command's request (figure, analysis).
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "batch/analysis_arguments.h"
 #include "batch/plot_arguments.h"
 #include "batch/progress_line.h"
+#include "batch/tool_messages.h"
 #include "model/named_setting.h"
 
 namespace pricemaps::batch {
-
-// The most steps path, density and save accept: large enough for any real study, small enough
-// that a run ends in hours, not years.
-inline constexpr double kMostSteps = 1e12;
 
 struct LoadFile {
   std::string file;
@@ -49,9 +52,10 @@ struct Command {
 struct CommandLine {
   bool help = false;     // --help or -h: nothing else is done
   bool version = false;  // --version: likewise
-  std::vector<Option> options;
+  std::vector<Option> options;  // --load, --set, --initial and --seed, in the order given
   Command command;
   ProgressMode progress = ProgressMode::Auto;  // --progress, --quiet (the last one counts)
+  std::set<std::string_view> given;  // the names of the options given, for the rules between them
 };
 
 struct ParsedCommandLine {
@@ -60,5 +64,18 @@ struct ParsedCommandLine {
 };
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The commands of the tool, by name.
+const std::vector<std::string_view>& CommandNames();
+
+// What the readers of the commands' words share. Each throws UsageError "COMMAND: ..." where the
+// words break the rule.
+// The number of words lies from `least` to `most`; `usage` is the command's usage line.
+void ExpectWords(const std::string& command, const std::vector<std::string>& words, std::size_t least,
+                 std::size_t most, const std::string& usage);
+// A number of steps from `least` to 1e12 (model/input_rules.h).
+std::uint64_t StepsWord(const std::string& command, const std::string& word, int least = 0);
+// A file name that is not empty.
+std::string FileNameWord(const std::string& command, const std::string& word);
 
 }  // namespace pricemaps::batch

@@ -1,15 +1,12 @@
 #include "batch/plot_arguments.h"
 
 #include <cctype>
-#include <charconv>
-#include <cmath>
 
 #include "batch/command_line.h"
+#include "batch/tool_messages.h"
 #if PRICEMAPS_FIGURES
 #include "plots/figure_description.h"
 #endif
-#include "maps/step_count.h"
-#include "runfile/file_numbers.h"
 
 namespace pricemaps::batch {
 namespace {
@@ -40,17 +37,6 @@ std::string Usage() {
   return usage;
 }
 
-bool ParseSize(const std::string& text, int& width, int& height) {
-  const std::size_t x = text.find('x');
-  if (x == std::string::npos || x == 0) return false;
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  const auto w = std::from_chars(begin, begin + x, width);
-  const auto h = std::from_chars(begin + x + 1, end, height);
-  return w.ec == std::errc() && w.ptr == begin + x && h.ec == std::errc() && h.ptr == end &&
-         width >= 1 && width <= kLargestFigureSide && height >= 1 && height <= kLargestFigureSide;
-}
-
 std::string Lower(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -68,141 +54,34 @@ bool HasFigureExtension(std::string_view file) {
   return extension == "png" || extension == "svg" || extension == "pdf";
 }
 
-std::optional<FigureRequest> ParsePlotArguments(const std::vector<std::string>& args,
-                                                std::string& error) {
-  FigureRequest request;
-  std::vector<std::string> positional;
-  bool sawRange = false, sawMaps = false, sawCoefficient = false, sawTitle = false;
-  for (std::size_t k = 0; k < args.size(); ++k) {
-    const std::string& arg = args[k];
-    if (arg.size() < 2 || arg[0] != '-' || arg[1] != '-') {
-      positional.push_back(arg);
-      continue;
-    }
-    // Both "--size 800x600" and "--size=800x600", as the options before the command.
-    const std::size_t equals = arg.find('=');
-    const std::string option = arg.substr(0, equals);
-    if (option == "--axes") {
-      if (equals != std::string::npos) {
-        error = "plot: --axes takes no value";
-        return std::nullopt;
-      }
-      request.axes = true;
-      continue;
-    }
-    if (option != "--title" && option != "--size" && option != "--min-x" &&
-        option != "--max-x" && option != "--maps" && option != "--coefficients") {
-      error = "plot: unknown option '" + option + "'";
-      return std::nullopt;
-    }
-    std::string value;
-    if (equals != std::string::npos) {
-      value = arg.substr(equals + 1);
-    } else if (k + 1 < args.size()) {
-      value = args[++k];
-    } else {
-      error = "plot: " + option + ": missing value";
-      return std::nullopt;
-    }
-    if (option == "--title") {
-      request.title = value;
-      sawTitle = true;
-    } else if (option == "--size") {
-      if (!ParseSize(value, request.width, request.height)) {
-        error = "plot: --size " + value + ": the size must be WIDTHxHEIGHT, each from 1 to " +
-                std::to_string(kLargestFigureSide);
-        return std::nullopt;
-      }
-    } else if (option == "--min-x" || option == "--max-x") {
-      const std::optional<double> x = ParseDecimalNumber(value);
-      if (!x || !(*x >= 0 && *x <= 1)) {
-        error = "plot: " + option + " " + value + ": x must be a number from 0 to 1";
-        return std::nullopt;
-      }
-      (option == "--min-x" ? request.minX : request.maxX) = *x;
-      sawRange = true;
-    } else if (option == "--maps") {
-      if (value == "both") {
-        request.maps = "Both";
-      } else if (value == "up") {
-        request.maps = "Up";
-      } else if (value == "down") {
-        request.maps = "Down";
-      } else {
-        error = "plot: --maps " + value + ": one of both, up, down";
-        return std::nullopt;
-      }
-      sawMaps = true;
-    } else {
-      if (value != "c" && value != "d") {
-        error = "plot: --coefficients " + value + ": one of c, d";
-        return std::nullopt;
-      }
-      request.coefficient = value[0];
-      sawCoefficient = true;
-    }
-  }
-
-  if (Kinds().empty()) {
-    error = "plot: this pricemaps-batch was built without the windows' plots";
-    return std::nullopt;
-  }
-  if (positional.empty()) {
-    error = "plot: missing argument (usage: " + Usage() + ")";
-    return std::nullopt;
-  }
+void ReadPlotWords(const std::vector<std::string>& words, const std::set<std::string_view>& given,
+                   FigureRequest& request) {
   const std::vector<KindName> kinds = Kinds();
+  if (kinds.empty()) throw UsageError{"plot: this pricemaps-batch was built without the windows' plots"};
+  if (words.empty()) throw UsageError{"plot: missing argument (usage: " + Usage() + ")"};
   const KindName* kind = nullptr;
   for (const KindName& k : kinds) {
-    if (positional[0] == k.name) kind = &k;
+    if (words[0] == k.name) kind = &k;
   }
-  if (kind == nullptr) {
-    error = "plot: unknown kind '" + positional[0] + "' (usage: " + Usage() + ")";
-    return std::nullopt;
-  }
+  if (kind == nullptr) throw UsageError{"plot: unknown kind '" + words[0] + "' (usage: " + Usage() + ")"};
   request.kind = kind->name;
   request.walksFromStart = kind->takesSteps;
+  const std::string command = "plot " + kind->name;
   const std::size_t wanted = kind->takesSteps ? 3 : 2;
-  if (positional.size() != wanted) {
-    error = "plot " + kind->name + ": " +
-            (positional.size() < wanted ? "missing argument" : "too many arguments") +
-            " (usage: plot " + kind->name + (kind->takesSteps ? " N" : "") + " FILE)";
-    return std::nullopt;
-  }
-  if (kind->takesSteps) {
-    const std::optional<double> steps = ParseDecimalNumber(positional[1]);
-    if (!steps || *steps < 0 || *steps != std::floor(*steps) || *steps > kMostSteps) {
-      error = "plot " + kind->name + ": the number of steps must be a whole number from 0 to 1e12, not '" + positional[1] + "'";
-      return std::nullopt;
-    }
-    request.steps = WholeSteps(*steps);
-  }
-  request.file = positional.back();
-  if (request.file.empty()) {
-    error = "plot: the file name is empty";
-    return std::nullopt;
-  }
+  ExpectWords(command, words, wanted, wanted, command + (kind->takesSteps ? " N" : "") + " FILE");
+  if (kind->takesSteps) request.steps = StepsWord(command, words[1]);
+  request.file = FileNameWord("plot", words.back());
   if (!HasFigureExtension(request.file)) {
-    error = "plot: " + request.file + ": the name must end in .png, .svg or .pdf";
-    return std::nullopt;
+    throw UsageError{"plot: " + request.file + ": the name must end in .png, .svg or .pdf"};
   }
-  if ((sawRange || sawMaps) && request.kind != "maps") {
-    error = "plot: --min-x, --max-x and --maps belong to the maps plot";
-    return std::nullopt;
+  if ((given.count("--min-x") || given.count("--max-x") || given.count("--maps")) && request.kind != "maps") {
+    throw UsageError{"plot: --min-x, --max-x and --maps belong to the maps plot"};
   }
-  if (sawCoefficient && request.kind != "coefficients") {
-    error = "plot: --coefficients belongs to the coefficients plot";
-    return std::nullopt;
+  if (given.count("--coefficients") && request.kind != "coefficients") {
+    throw UsageError{"plot: --coefficients belongs to the coefficients plot"};
   }
-  if (sawTitle && !request.axes) {
-    error = "plot: --title belongs to a figure with --axes";
-    return std::nullopt;
-  }
-  if (!(request.minX < request.maxX)) {
-    error = "plot: --min-x must be below --max-x";
-    return std::nullopt;
-  }
-  return request;
+  if (given.count("--title") && !request.axes) throw UsageError{"plot: --title belongs to a figure with --axes"};
+  if (!(request.minX < request.maxX)) throw UsageError{"plot: --min-x must be below --max-x"};
 }
 
 }  // namespace pricemaps::batch

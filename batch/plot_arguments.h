@@ -1,5 +1,5 @@
 #pragma once
-// The arguments of the plot command of pricemaps-batch, read before anything runs:
+// The plot command of pricemaps-batch, read before anything runs:
 //
 //   plot KIND [N] FILE [--size WxH] [--min-x A] [--max-x B] [--maps both|up|down]
 //                      [--coefficients c|d] [--axes [--title TEXT]]
@@ -7,10 +7,11 @@
 // KIND is the name of one of the program's figures (target, maps, path N, density N, upprob,
 // coefficients: the table of plots/figure_description.h); FILE's extension (.png, .svg or .pdf,
 // in any mix of capitals) names the format. A pricemaps-batch built without the windows' plots
-// knows no figure.
+// knows no figure. The options are read into the request by their rules (batch/option_table.h);
+// what is read here is the words, and which options go with which figure.
 
 #include <cstdint>
-#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,8 +39,9 @@ inline constexpr int kLargestFigureSide = 8000;
 // or pdf in any mix of capitals.
 bool HasFigureExtension(std::string_view file);
 
-// Reads the arguments after "plot"; none, with the reason in `error`, on a usage error.
-std::optional<FigureRequest> ParsePlotArguments(const std::vector<std::string>& args,
-                                                std::string& error);
+// Reads the words after "plot" into `request`, which holds what the options gave (`given` names
+// them); a usage error throws UsageError "plot: ...".
+void ReadPlotWords(const std::vector<std::string>& words, const std::set<std::string_view>& given,
+                   FigureRequest& request);
 
 }  // namespace pricemaps::batch

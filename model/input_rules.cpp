@@ -1,7 +1,9 @@
 #include "model/input_rules.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "model/decimal_text.h"
@@ -148,6 +150,67 @@ Outcome StartAboveRangeWarning(const ModelState& m, double v) {
                                       ShortestNumberText(m.KK) +
                                       ", where no map moves it: the path stays at its start",
                                   "Start above KK: the price stays there  !!!");
+}
+
+Outcome CheckSteps(std::optional<double> count, int least, std::string_view given) {
+  if (count && *count >= least && *count == std::floor(*count) && *count <= kMostSteps) return Outcome::Success();
+  std::string reason = "the number of steps must be a whole number from " + std::to_string(least) + " to 1e12, not '";
+  reason.append(given);
+  return Outcome::Failure(reason + "'");
+}
+
+Outcome CheckFitSteps(std::uint64_t steps) {
+  if (steps >= 1) return Outcome::Success();
+  return Outcome::Failure("the number of steps must be at least 1");
+}
+
+Outcome CheckSeed(std::string_view digits) {
+  std::uint64_t seed = 0;
+  const char* end = digits.data() + digits.size();
+  const auto read = std::from_chars(digits.data(), end, seed);
+  if (!digits.empty() && read.ec == std::errc() && read.ptr == end) return Outcome::Success();
+  return Outcome::Failure("the seed must be a whole number from 0 to " +
+                          std::to_string(std::numeric_limits<std::uint64_t>::max()));
+}
+
+std::uint64_t SeedOf(std::string_view digits) {
+  std::uint64_t seed = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), seed);
+  return seed;
+}
+
+Outcome CheckStartIsNumber(std::optional<double> price) {
+  if (price) return Outcome::Success();
+  return Outcome::Failure("the price must be a finite decimal number");
+}
+
+namespace {
+
+bool WithinMapInterval(std::optional<double> x) { return x && *x >= 0 && *x <= 1; }
+
+}  // namespace
+
+Outcome CheckMapPoint(std::optional<double> x, std::string_view given) {
+  if (WithinMapInterval(x)) return Outcome::Success();
+  std::string reason = "the point '";
+  reason.append(given);
+  return Outcome::Failure(reason + "' is not a number from 0 to 1");
+}
+
+Outcome CheckMapIntervalEnd(std::optional<double> x) {
+  if (WithinMapInterval(x)) return Outcome::Success();
+  return Outcome::Failure("x must be a number from 0 to 1");
+}
+
+Outcome CheckFileName(std::string_view name) {
+  if (name.empty()) return Outcome::Failure("the file name is empty");
+  if (name.find('\0') != std::string_view::npos) return Outcome::Failure("the file name holds a NUL character");
+  return Outcome::Success();
+}
+
+Outcome CheckColumnName(std::string_view name) {
+  if (name.empty()) return Outcome::Failure("the column name is empty");
+  return Outcome::Success();
 }
 
 }  // namespace pricemaps

@@ -1,13 +1,16 @@
 #pragma once
 // The rules by which the program takes its inputs: s, c, d and alpha as the parameter windows,
-// the batch tool's --set and a run file's load take them, and the initial price of a path. Every
-// way in asks these functions, so what one accepts the others accept too, and a run the program
-// saves always loads back.
+// the batch tool's --set and a run file's load take them, the initial price of a path, and what
+// scripts give besides (a number of steps, a seed, a point of the maps, a file or column name).
+// Every way in asks these functions, so what one accepts the others accept too, and a run the
+// program saves always loads back.
 //
 // Each check returns success, or a refusal with two texts: the short reason is the window's
 // warning, word for word as its message box shows it (two blanks before "!!!"), and the reason
 // says what the rule asks for, for the batch tool and other callers that name the setting.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -101,5 +104,40 @@ Outcome CheckInitialValue(const ModelState& m, double v);
 // point lies within the maps' interval: a success, with the warning as its note when there is
 // one. The short reason is the window's; the reason says why.
 Outcome StartAboveRangeWarning(const ModelState& m, double v);
+
+// What scripts give besides the model's inputs: the batch tool's arguments and the Python module's.
+// These rules have no window warning: a refusal's two texts are the same. A caller names what the
+// value was given for ("path: ", "--seed 1.5: ") before the reason.
+
+// The most steps a path, a density, a save, a fit or a question about the chain takes: large
+// enough for any real study, small enough that a run ends in hours, not years.
+inline constexpr double kMostSteps = 1e12;
+
+// A number of steps: a whole number from `least` to kMostSteps. `count` is the value given (none
+// when it is no finite number) and `given` its text as the caller shows it ("the number of steps
+// must be a whole number from 0 to 1e12, not '2.5'").
+Outcome CheckSteps(std::optional<double> count, int least, std::string_view given);
+// The steps of a fit, after the rule above: the distances of no counts at all measure nothing.
+Outcome CheckFitSteps(std::uint64_t steps);
+
+// A seed of the random sequence, in decimal digits: a whole number from 0 to 2^64 - 1.
+Outcome CheckSeed(std::string_view digits);
+// The seed that accepted digits stand for.
+std::uint64_t SeedOf(std::string_view digits);
+
+// The initial price as scripts give it must first be a number (none when it is no finite one);
+// CheckStartWithinRange then judges it against the model's KK.
+Outcome CheckStartIsNumber(std::optional<double> price);
+
+// A point at which the maps are evaluated: a number from 0 to 1 (none when it is no finite number;
+// `given` is its text as the caller shows it).
+Outcome CheckMapPoint(std::optional<double> x, std::string_view given);
+// An end of the interval of the map graphs: a number from 0 to 1, as a map point.
+Outcome CheckMapIntervalEnd(std::optional<double> x);
+
+// A file name: not empty, and without a NUL character (no system call takes one).
+Outcome CheckFileName(std::string_view name);
+// The name of a column of a price series: not empty.
+Outcome CheckColumnName(std::string_view name);
 
 }  // namespace pricemaps

@@ -12,9 +12,6 @@ namespace py = pybind11;
 namespace pricemaps::python {
 namespace {
 
-// The most steps a run takes: the batch tool's bound.
-constexpr double kMostSteps = 1e12;
-
 bool IsNumber(py::handle value) {
   return !py::isinstance<py::bool_>(value) && !py::isinstance<py::str>(value) &&
          (py::isinstance<py::int_>(value) || py::isinstance<py::float_>(value) ||
@@ -49,51 +46,53 @@ std::string ValueText(py::handle value) {
 std::string FileName(const char* command, py::handle path) {
   const py::bytes encoded = py::module_::import("os").attr("fsencode")(path);
   std::string name = encoded.cast<std::string>();
-  if (name.empty()) throw py::value_error(std::string(command) + ": the file name is empty");
-  if (name.find('\0') != std::string::npos) {
-    throw py::value_error(std::string(command) + ": the file name holds a NUL character");
+  if (const Outcome checked = CheckFileName(name); !checked) {
+    throw py::value_error(std::string(command) + ": " + checked.reason);
   }
   return name;
 }
 
 std::uint64_t Steps(const char* command, py::handle steps, int least) {
   const std::optional<double> value = FiniteNumber(steps);
-  if (!value || *value < least || *value != std::floor(*value) || *value > kMostSteps) {
-    throw py::value_error(std::string(command) + ": the number of steps must be a whole number from " +
-                          std::to_string(least) + " to 1e12, not '" +
-                          (IsNumber(steps) ? ValueText(steps) : py::repr(steps).cast<std::string>()) + "'");
+  const std::string given = IsNumber(steps) ? ValueText(steps) : py::repr(steps).cast<std::string>();
+  if (const Outcome checked = CheckSteps(value, least, given); !checked) {
+    throw py::value_error(std::string(command) + ": " + checked.reason);
   }
   return static_cast<std::uint64_t>(*value);
+}
+
+std::uint64_t FitSteps(py::handle steps) {
+  const std::uint64_t n = Steps("fit", steps);
+  if (const Outcome measured = CheckFitSteps(n); !measured) throw py::value_error("fit: " + measured.reason);
+  return n;
 }
 
 double InitialPrice(const ModelState& m, py::handle initial) {
   if (initial.is_none()) return m.KK / 2;
   const std::optional<double> price = FiniteNumber(initial);
-  if (!price) {
-    throw py::value_error("--initial " + ValueText(initial) + ": the price must be a finite decimal number");
-  }
   // Outside [0, KK] a path has no meaning: below 0 it leaves the maps' domain, above KK it never
-  // moves. The rule and its words are the batch tool's --initial.
-  if (const Outcome within = CheckStartWithinRange(m, *price); !within) {
-    throw py::value_error("--initial " + ValueText(initial) + ": " + within.reason);
-  }
+  // moves. The rules and their words are the batch tool's --initial.
+  Outcome checked = CheckStartIsNumber(price);
+  if (checked) checked = CheckStartWithinRange(m, *price);
+  if (!checked) throw py::value_error("--initial " + ValueText(initial) + ": " + checked.reason);
   return *price;
 }
 
 std::uint64_t Seed(py::handle seed) {
-  // Any whole number of Python's or NumPy's (what has __index__), but not a bool.
+  // Any whole number of Python's or NumPy's (what has __index__), but not a bool, judged by its
+  // decimal digits as the batch tool's --seed judges them.
+  std::string digits;
   if (!py::isinstance<py::bool_>(seed) && py::hasattr(seed, "__index__")) {
-    try {
-      const py::int_ whole = py::reinterpret_steal<py::int_>(PyNumber_Index(seed.ptr()));
-      if (!whole) throw py::error_already_set();
-      return whole.cast<std::uint64_t>();
-    } catch (const py::error_already_set&) {
-    } catch (const py::cast_error&) {
-      // negative or beyond 64 bits: refused below
+    const py::object whole = py::reinterpret_steal<py::object>(PyNumber_Index(seed.ptr()));
+    if (!whole) {
+      PyErr_Clear();  // an __index__ that fails: refused below
+    } else {
+      digits = py::str(whole).cast<std::string>();
     }
   }
-  throw py::value_error("--seed " + py::str(seed).cast<std::string>() +
-                        ": the seed must be a whole number from 0 to 18446744073709551615");
+  const Outcome checked = CheckSeed(digits);
+  if (!checked) throw py::value_error("--seed " + py::str(seed).cast<std::string>() + ": " + checked.reason);
+  return SeedOf(digits);
 }
 
 std::string SettingText(py::handle value) {
@@ -115,8 +114,9 @@ void BuildUsableLaw(ModelState& m) {
 }
 
 double MapPoint(double x) {
-  if (!(x >= 0 && x <= 1)) {
-    throw py::value_error("maps: the point '" + ShortestNumberText(x) + "' is not a number from 0 to 1");
+  const std::optional<double> point = std::isfinite(x) ? std::optional<double>(x) : std::nullopt;
+  if (const Outcome checked = CheckMapPoint(point, ShortestNumberText(x)); !checked) {
+    throw py::value_error("maps: " + checked.reason);
   }
   return x;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The arguments of the module's calls, read by the rules and with the messages of the batch tool's
-// command line, so that a value refused there is refused here with the same words.
+// The arguments of the module's calls, read by the rules of model/input_rules.h that the batch
+// tool's command line reads its arguments by, so that a value refused there is refused here with
+// the same words.
 
 #include <pybind11/pybind11.h>
 
@@ -19,6 +20,9 @@ std::string FileName(const char* command, pybind11::handle path);
 // A number of steps: a whole number from `least` to 1e12 (an int, or a float such as 1e10 that is
 // whole). Otherwise ValueError "<command>: the number of steps must be ...".
 std::uint64_t Steps(const char* command, pybind11::handle steps, int least = 0);
+// The steps of a fit: as above, and at least 1 (ValueError "fit: the number of steps must be at
+// least 1"), as pricemaps-batch fit takes them.
+std::uint64_t FitSteps(pybind11::handle steps);
 
 // The value of a Python number (not a bool nor a str) when it is finite.
 std::optional<double> FiniteNumber(pybind11::handle value);

@@ -122,6 +122,8 @@ counts them.)");
             R"(fit(n, initial=None) -> dict
 
 How well the visits of n random steps fit the target law, as pricemaps-batch fit n.
+n is a whole number from 1 to 1e12: the distances of no visits at all measure
+nothing, and fit(0) raises ValueError.
 
 A dict with steps, total_variation, kolmogorov and largest_cell_difference.)");
   model.def("check", &PythonModel::Check,

@@ -113,9 +113,7 @@ py::array_t<double> PythonModel::Path(py::handle steps, py::handle initial) {
   return prices;
 }
 
-Table<double, 1, NN> PythonModel::CountVisitsInterruptibly(py::handle steps, py::handle initial,
-                                                           const char* command) {
-  const std::uint64_t n = Steps(command, steps);
+Table<double, 1, NN> PythonModel::CountVisitsInterruptibly(std::uint64_t n, py::handle initial) {
   const double start = InitialPrice(*m_, initial);
   Table<double, 1, NN> counts;
   InterruptCheck interrupt;
@@ -130,7 +128,7 @@ Table<double, 1, NN> PythonModel::CountVisitsInterruptibly(py::handle steps, py:
 }
 
 py::array_t<std::int64_t> PythonModel::Density(py::handle steps, py::handle initial) {
-  const Table<double, 1, NN> counts = CountVisitsInterruptibly(steps, initial, "density");
+  const Table<double, 1, NN> counts = CountVisitsInterruptibly(Steps("density", steps), initial);
   py::array_t<std::int64_t> result(NN);
   std::int64_t* out = result.mutable_data();
   for (int i = 1; i <= NN; ++i) out[i - 1] = static_cast<std::int64_t>(counts(i));
@@ -138,7 +136,7 @@ py::array_t<std::int64_t> PythonModel::Density(py::handle steps, py::handle init
 }
 
 py::dict PythonModel::Fit(py::handle steps, py::handle initial) {
-  const Table<double, 1, NN> counts = CountVisitsInterruptibly(steps, initial, "fit");
+  const Table<double, 1, NN> counts = CountVisitsInterruptibly(FitSteps(steps), initial);
   const DensityFit fit = MeasureDensityFit(*m_, counts);
   py::dict result;
   result["steps"] = static_cast<std::int64_t>(fit.steps);

@@ -6,6 +6,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -40,10 +41,9 @@ class PythonModel {
   PythonModel();
   void ApplySettings(const pybind11::kwargs& settings);
   void Build();
-  // Counts the visits of `steps` steps from `initial` without the interpreter lock; stops on a
-  // signal with the sequence put back and the KeyboardInterrupt raised.
-  Table<double, 1, NN> CountVisitsInterruptibly(pybind11::handle steps, pybind11::handle initial,
-                                                const char* command);
+  // Counts the visits of n steps from `initial` without the interpreter lock; stops on a signal
+  // with the sequence put back and the KeyboardInterrupt raised.
+  Table<double, 1, NN> CountVisitsInterruptibly(std::uint64_t n, pybind11::handle initial);
 
   std::unique_ptr<ModelState> m_;
   // One call at a time draws from the model's random sequence; a second thread waits its turn.

@@ -79,6 +79,17 @@ def test_a_path_of_no_step_is_its_start_and_steps_are_whole_numbers_up_to_1e12()
                 getattr(model, command)(bad)
 
 
+def test_a_fit_of_no_step_is_refused_as_the_batch_tool_refuses_it():
+    # The distances of no visits at all measure nothing.
+    refused = run_batch("fit", "0", check=False)
+    assert refused.status == 2
+    with pytest.raises(ValueError) as raised:
+        pricemaps.Model().fit(0)
+    assert refused.err.startswith(f"pricemaps-batch: {raised.value}\n")
+    assert str(raised.value) == "fit: the number of steps must be at least 1"
+    assert pricemaps.Model().fit(1)["steps"] == 1
+
+
 @pytest.mark.parametrize("initial, message", [
     (25, "--initial 25: the price must lie from 0 to KK (20)"),
     (-0.5, "--initial -0.5: the price must lie from 0 to KK (20)"),

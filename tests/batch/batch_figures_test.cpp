@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "batch/batch_command.h"
-#include "batch/plot_arguments.h"
+#include "batch/command_line.h"
 #include "support/batch_run.h"
 #include "maps/rebuild_model.h"
 #include "model/density_fit.h"
@@ -123,23 +123,21 @@ TEST(BatchFigures, EveryKindInEveryFormatHoldsTheDrawing) {
 // where it takes them, and draws it at its window picture's size; the usage lists them all.
 TEST(BatchFigures, TheKindsAndSizesAreThoseOfTheFigureTable) {
   TempDir dir;
-  std::string error;
-  const auto unknown = batch::ParsePlotArguments({"pie", "a.png"}, error);
-  EXPECT_FALSE(unknown);
+  const batch::ParsedCommandLine unknown = batch::ParseCommandLine({"plot", "pie", "a.png"});
+  EXPECT_FALSE(unknown.line);
+  const std::string& error = unknown.error;
   ASSERT_FALSE(plots::FigureDescriptions().empty());
   for (const plots::FigureDescription& figure : plots::FigureDescriptions()) {
     const std::string name(figure.name);
     EXPECT_NE(error.find(name + (figure.takesSteps ? " N" : "")), std::string::npos) << error;
-    std::vector<std::string> args{name};
+    std::vector<std::string> args{"plot", name};
     if (figure.takesSteps) args.emplace_back("40");
     const std::string file = dir.File(name + ".png");
     args.push_back(file);
-    std::string why;
-    const std::optional<batch::FigureRequest> request = batch::ParsePlotArguments(args, why);
-    ASSERT_TRUE(request) << name << ": " << why;
-    EXPECT_EQ(request->kind, name);
-    EXPECT_EQ(request->steps, figure.takesSteps ? 40u : 0u);
-    args.insert(args.begin(), "plot");
+    const batch::ParsedCommandLine parsed = batch::ParseCommandLine(args);
+    ASSERT_TRUE(parsed.line) << name << ": " << parsed.error;
+    EXPECT_EQ(parsed.line->command.figure.kind, name);
+    EXPECT_EQ(parsed.line->command.figure.steps, figure.takesSteps ? 40u : 0u);
     const BatchRun run = RunBatchOn(args);
     ASSERT_EQ(run.status, 0) << name << ": " << run.err;
     EXPECT_EQ(QImage(QString::fromStdString(file)).size(), QSize(figure.width, figure.height)) << name;

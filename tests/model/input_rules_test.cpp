@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 #include "support/non_finite.h"
@@ -258,6 +262,56 @@ TEST(InputRules, AStartAboveTheRangeIsWarnedAbout) {
   EXPECT_EQ(StartAboveRangeWarning(m, 20).shortReason, "Start above KK: the price stays there  !!!");
   EXPECT_EQ(StartAboveRangeWarning(m, 20).reason,
             "the start 20 + 0.0001 lies above KK = 20, where no map moves it: the path stays at its start");
+}
+
+// The rules of what scripts give, at their bounds; a refusal says what the rule asks for and names
+// the value as given.
+TEST(InputRules, ScriptValuesAtTheirBounds) {
+  struct Case {
+    const char* what;
+    Outcome outcome;
+    const char* reason;  // empty when accepted
+  } cases[] = {
+      {"steps 0", CheckSteps(0.0, 0, "0"), ""},
+      {"steps 1e12", CheckSteps(1e12, 0, "1e12"), ""},
+      {"steps 1e12 + 1", CheckSteps(1e12 + 1, 0, "1000000000001"),
+       "the number of steps must be a whole number from 0 to 1e12, not '1000000000001'"},
+      {"steps 0 from 1", CheckSteps(0.0, 1, "0"), "the number of steps must be a whole number from 1 to 1e12, not '0'"},
+      {"steps 2.5", CheckSteps(2.5, 0, "2.5"), "the number of steps must be a whole number from 0 to 1e12, not '2.5'"},
+      {"steps -1", CheckSteps(-1.0, 0, "-1"), "the number of steps must be a whole number from 0 to 1e12, not '-1'"},
+      {"steps no number", CheckSteps(std::nullopt, 0, "many"), "the number of steps must be a whole number from 0 to 1e12, not 'many'"},
+      {"fit 1", CheckFitSteps(1), ""},
+      {"fit 0", CheckFitSteps(0), "the number of steps must be at least 1"},
+      {"seed 0", CheckSeed("0"), ""},
+      {"seed 2^64 - 1", CheckSeed("18446744073709551615"), ""},
+      {"seed 2^64", CheckSeed("18446744073709551616"), "the seed must be a whole number from 0 to 18446744073709551615"},
+      {"seed -1", CheckSeed("-1"), "the seed must be a whole number from 0 to 18446744073709551615"},
+      {"seed +1", CheckSeed("+1"), "the seed must be a whole number from 0 to 18446744073709551615"},
+      {"seed 1.5", CheckSeed("1.5"), "the seed must be a whole number from 0 to 18446744073709551615"},
+      {"seed 7 with a blank", CheckSeed("7 "), "the seed must be a whole number from 0 to 18446744073709551615"},
+      {"seed empty", CheckSeed(""), "the seed must be a whole number from 0 to 18446744073709551615"},
+      {"start 0", CheckStartIsNumber(0.0), ""},
+      {"start no number", CheckStartIsNumber(std::nullopt), "the price must be a finite decimal number"},
+      {"point 0", CheckMapPoint(0.0, "0"), ""},
+      {"point 1", CheckMapPoint(1.0, "1"), ""},
+      {"point above 1", CheckMapPoint(std::nextafter(1.0, 2.0), "1.0000000000000002"),
+       "the point '1.0000000000000002' is not a number from 0 to 1"},
+      {"point -0.1", CheckMapPoint(-0.1, "-0.1"), "the point '-0.1' is not a number from 0 to 1"},
+      {"point no number", CheckMapPoint(std::nullopt, "nan"), "the point 'nan' is not a number from 0 to 1"},
+      {"interval end 1", CheckMapIntervalEnd(1.0), ""},
+      {"interval end 2", CheckMapIntervalEnd(2.0), "x must be a number from 0 to 1"},
+      {"file name", CheckFileName("run.txt"), ""},
+      {"file name empty", CheckFileName(""), "the file name is empty"},
+      {"file name with NUL", CheckFileName(std::string_view("a\0b", 3)), "the file name holds a NUL character"},
+      {"column", CheckColumnName("close"), ""},
+      {"column empty", CheckColumnName(""), "the column name is empty"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.outcome.ok, *c.reason == '\0') << c.what;
+    EXPECT_EQ(c.outcome.reason, c.reason) << c.what;
+  }
+  EXPECT_EQ(SeedOf("18446744073709551615"), std::numeric_limits<std::uint64_t>::max());
+  EXPECT_EQ(SeedOf("0"), 0u);
 }
 
 }  // namespace

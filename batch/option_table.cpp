@@ -1,0 +1,144 @@
+#include "batch/option_table.h"
+
+#include <charconv>
+
+#include "model/decimal_text.h"
+#include "model/input_rules.h"
+
+namespace pricemaps::batch {
+namespace {
+
+using Value = const std::string&;
+
+// The value's outcome by a rule of model/input_rules.h, refused with its words.
+void Require(const Outcome& outcome, std::string_view name, std::string_view value) {
+  if (!outcome) throw RefusedValue(name, value, outcome.reason);
+}
+
+bool ReadSize(const std::string& text, int& width, int& height) {
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos || x == 0) return false;
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  const auto w = std::from_chars(begin, begin + x, width);
+  const auto h = std::from_chars(begin + x + 1, end, height);
+  return w.ec == std::errc() && w.ptr == begin + x && h.ec == std::errc() && h.ptr == end && width >= 1 &&
+         width <= kLargestFigureSide && height >= 1 && height <= kLargestFigureSide;
+}
+
+// The options of the whole tool, which the model takes in the order given.
+void ReadLoad(std::string_view name, Value value, CommandLine& line) {
+  Require(CheckFileName(value), name, value);
+  line.options.emplace_back(LoadFile{value});
+}
+
+void ReadSet(std::string_view, Value value, CommandLine& line) {
+  std::string error;  // starts with NAME=VALUE
+  const std::optional<NamedSetting> setting = ParseNamedSetting(value, error);
+  if (!setting) throw UsageError{"--set " + error};
+  line.options.emplace_back(SetValue{*setting});
+}
+
+void ReadInitial(std::string_view name, Value value, CommandLine& line) {
+  const std::optional<double> price = ParseDecimalNumber(value);
+  Require(CheckStartIsNumber(price), name, value);
+  line.options.emplace_back(InitialPrice{*price, value});
+}
+
+void ReadSeed(std::string_view name, Value value, CommandLine& line) {
+  Require(CheckSeed(value), name, value);
+  line.options.emplace_back(Reseed{SeedOf(value)});
+}
+
+// The plot command's.
+void ReadFigureSize(std::string_view name, Value value, CommandLine& line) {
+  FigureRequest& figure = line.command.figure;
+  if (!ReadSize(value, figure.width, figure.height)) {
+    throw RefusedValue(name, value, "the size must be WIDTHxHEIGHT, each from 1 to " + std::to_string(kLargestFigureSide));
+  }
+}
+
+void ReadIntervalEnd(std::string_view name, Value value, CommandLine& line) {
+  const std::optional<double> x = ParseDecimalNumber(value);
+  Require(CheckMapIntervalEnd(x), name, value);
+  (name == "--min-x" ? line.command.figure.minX : line.command.figure.maxX) = *x;
+}
+
+void ReadMapsShown(std::string_view name, Value value, CommandLine& line) {
+  // As the map graphs window names its choice.
+  const char* shown = value == "both" ? "Both" : value == "up" ? "Up" : value == "down" ? "Down" : nullptr;
+  if (shown == nullptr) throw RefusedValue(name, value, "one of both, up, down");
+  line.command.figure.maps = shown;
+}
+
+void ReadCoefficientPlot(std::string_view name, Value value, CommandLine& line) {
+  if (value != "c" && value != "d") throw RefusedValue(name, value, "one of c, d");
+  line.command.figure.coefficient = value[0];
+}
+
+// The analysis commands'.
+void ReadColumn(std::string_view name, Value value, CommandLine& line) {
+  Require(CheckColumnName(value), name, value);
+  line.command.analysis.column = value;
+}
+
+void ReadFrom(std::string_view name, Value value, CommandLine& line) {
+  if (value != "all") throw RefusedValue(name, value, "the only choice is 'all'");
+  line.command.analysis.fromAll = true;
+}
+
+constexpr bool kValue = true;
+constexpr bool kFlag = false;
+
+}  // namespace
+
+const std::vector<OptionRule>& OptionTable() {
+  static const std::vector<OptionRule> table = {
+      {"--load", "", kValue, {}, ReadLoad},
+      {"--set", "", kValue, {}, ReadSet},
+      {"--initial", "", kValue, {}, ReadInitial},
+      {"--seed", "", kValue, {}, ReadSeed},
+      {"--progress", "", kFlag, {}, [](std::string_view, Value, CommandLine& line) { line.progress = ProgressMode::Forced; }},
+      {"--quiet", "", kFlag, {}, [](std::string_view, Value, CommandLine& line) { line.progress = ProgressMode::Quiet; }},
+      {"--help", "-h", kFlag, {}, [](std::string_view, Value, CommandLine& line) { line.help = true; }},
+      {"--version", "", kFlag, {}, [](std::string_view, Value, CommandLine& line) { line.version = true; }},
+
+      {"--size", "", kValue, {"plot"}, ReadFigureSize},
+      {"--min-x", "", kValue, {"plot"}, ReadIntervalEnd},
+      {"--max-x", "", kValue, {"plot"}, ReadIntervalEnd},
+      {"--maps", "", kValue, {"plot"}, ReadMapsShown},
+      {"--coefficients", "", kValue, {"plot"}, ReadCoefficientPlot},
+      {"--axes", "", kFlag, {"plot"}, [](std::string_view, Value, CommandLine& line) { line.command.figure.axes = true; }},
+      {"--title", "", kValue, {"plot"}, [](std::string_view, Value value, CommandLine& line) { line.command.figure.title = value; }},
+
+      {"--column", "", kValue, {"estimate", "calibrate"}, ReadColumn},
+      {"--counts", "", kFlag, {"estimate"}, [](std::string_view, Value, CommandLine& line) { line.command.analysis.counts = true; }},
+      {"--from", "", kValue, {"mixing"}, ReadFrom},
+  };
+  return table;
+}
+
+const OptionRule* FindOption(std::string_view name) {
+  for (const OptionRule& option : OptionTable()) {
+    if (option.name == name || (!option.shortName.empty() && option.shortName == name)) return &option;
+  }
+  return nullptr;
+}
+
+std::string OwnersText(const OptionRule& option) {
+  std::string text = "the ";
+  const std::size_t count = option.owners.size();
+  for (std::size_t k = 0; k < count; ++k) {
+    text += k == 0 ? "" : k + 1 == count ? " and " : ", ";
+    text += option.owners[k];
+  }
+  return text + (count == 1 ? " command" : " commands");
+}
+
+UsageError RefusedValue(std::string_view name, std::string_view value, std::string_view reason) {
+  std::string message(name);
+  if (!value.empty()) message.append(" ").append(value);
+  return UsageError{message.append(": ").append(reason)};
+}
+
+}  // namespace pricemaps::batch
