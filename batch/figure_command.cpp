@@ -69,7 +69,9 @@ int RunPlotCommand(ModelState& m, const FigureRequest& request, double initial, 
   const plots::FigureOptions options{.steps = request.steps,
                                      .startPrice = initial,
                                      .colour = kFirstPathColour,
-                                     .coefficient = request.coefficient};
+                                     .coefficient = request.coefficient,
+                                     // The progress line reads the count of steps alone.
+                                     .pathPlacing = plots::PathPlacing::kBesideTheSteps};
   const std::function<void(std::uint64_t)> report = progress.Reporter();
   const plots::FigureOutcome drawn =
       figure->prepareAndDraw(m, plot, options, [&stop, &report](std::uint64_t done) {

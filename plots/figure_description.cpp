@@ -53,7 +53,7 @@ FigureOutcome PricePath(ModelState& m, Plot& plot, const FigureOptions& options,
   SetPricePathScale(m, plot);
   const PricePathEnd end =
       DrawPricePath(m, plot, options.startPrice, options.steps, options.colour, progress,
-                    options.pathRecord);
+                    options.pathRecord, options.pathPlacing);
   // A drawing of no step has no last price: "Continue drawing" then starts at the foot of the
   // range.
   m.currentValue = end.steps > 0 ? end.price : 0;

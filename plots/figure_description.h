@@ -18,6 +18,7 @@
 #include "model/model_state.h"
 #include "model/outcome.h"
 #include "plots/figure_axes.h"
+#include "plots/price_path_plot.h"
 
 namespace pricemaps::plots {
 
@@ -34,6 +35,9 @@ struct FigureOptions {
   char coefficient = 'c';  // coefficients: the upper (c) or the lower (d) plot
   // path: where the path's prices are kept for the read-out, if anywhere.
   PricePathRecord* pathRecord = nullptr;
+  // path: where its points are placed in the picture. Beside the steps only where the progress
+  // never looks at the plot (the batch tool's progress line), never in a window, which repaints.
+  PathPlacing pathPlacing = PathPlacing::kOnTheSteppingThread;
 };
 
 // Told how many steps of a long figure are done, answers whether to go on.

@@ -8,6 +8,7 @@
 #include "plots/plot.h"
 #include "plots/plot_line.h"
 #include "plots/price_path_record.h"
+#include "plots/prices_beside_steps.h"
 
 namespace pricemaps::plots {
 
@@ -30,12 +31,32 @@ void DrawPricePathPiece(Plot& plot, std::int64_t step, double previousPrice, dou
 }
 
 PricePathEnd DrawPricePath(ModelState& m, Plot& plot, double startPrice, std::uint64_t steps,
-                           int colour, const StepsProgress& goOn, PricePathRecord* record) {
+                           int colour, const StepsProgress& goOn, PricePathRecord* record,
+                           PathPlacing placing) {
   PathColumns path(plot, colour);
   double x = StartPoint(m, startPrice);
   PricePathEnd end{0, m.KK * x};
   path.Add(1, end.price);
   if (record != nullptr) record->Start(1, end.price);
+  if (placing == PathPlacing::kBesideTheSteps) {
+    double nextStep = 2;  // the step number of the next price placed
+    PricesBesideSteps beside([&](std::span<const double> prices) {
+      for (const double price : prices) {
+        path.Add(nextStep, price);
+        nextStep += 1;
+        if (record != nullptr) record->Add(price);
+      }
+    });
+    for (std::uint64_t step = 1; step <= steps; ++step) {
+      x = RandomStep(m, x);
+      end.price = m.KK * x;
+      end.steps = step;
+      beside.Add(end.price);
+      if (step % kStepsPerReport == 0 && goOn && !goOn(step)) break;
+    }
+    beside.Finish();
+    return end;
+  }
   for (std::uint64_t step = 1; step <= steps; ++step) {
     x = RandomStep(m, x);
     end.price = m.KK * x;

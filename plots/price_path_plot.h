@@ -32,6 +32,11 @@ struct PricePathEnd {
   double price = 0;         // the price the path ended at
 };
 
+// Where the points of a long path are placed in the picture: on the thread that takes the steps,
+// or on a thread of their own beside it (prices_beside_steps.h), which only a caller whose
+// progress never looks at the plot or the record may ask for.
+enum class PathPlacing { kOnTheSteppingThread, kBesideTheSteps };
+
 // A path of `steps` random steps from `startPrice` (a price of the range, checked by the caller),
 // its points at step numbers 1 .. steps + 1, in palette colour `colour`, drawn through its pixel
 // columns (path_columns.h). `goOn` (if any) hears of every kStepsPerReport steps; once it says
@@ -39,6 +44,7 @@ struct PricePathEnd {
 // starts afresh with the path and keeps its prices for the read-out.
 PricePathEnd DrawPricePath(ModelState& m, Plot& plot, double startPrice, std::uint64_t steps,
                            int colour, const StepsProgress& goOn = {},
-                           PricePathRecord* record = nullptr);
+                           PricePathRecord* record = nullptr,
+                           PathPlacing placing = PathPlacing::kOnTheSteppingThread);
 
 }  // namespace pricemaps::plots
