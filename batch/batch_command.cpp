@@ -21,6 +21,7 @@
 #include "batch/tool_messages.h"
 #include "model/input_rules.h"
 #include "model/model_state.h"
+#include "maps/fixed_start.h"
 #include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 #include "runfile/file_numbers.h"
@@ -69,9 +70,13 @@ struct ProgressPlace {
   }
 };
 
-// Whether the command walks a path from the initial price.
+// Whether the command walks a path from the initial price, or asks the chain from the cell a path
+// from it starts in.
 bool UsesTheStart(const Command& command) {
   switch (command.kind) {
+    case CommandKind::Analysis:
+      return command.analysis.kind == AnalysisKind::NStep ||
+             (command.analysis.kind == AnalysisKind::Mixing && !command.analysis.fromAll);
     case CommandKind::Path:
     case CommandKind::Density:
     case CommandKind::Save:
@@ -196,8 +201,9 @@ int RunParsedBatch(const std::vector<std::string>& args, std::ostream& out, std:
       return ReportUsageError(err, RefusedValue("--initial", options.initial->text, within.reason).message);
     }
   }
-  // A start whose point lies above 1 runs as given, but the path never moves: the user hears so.
-  const Outcome warning = StartAboveRangeWarning(*m, initial);
+  // A start that no map moves runs as given, but the path never moves: the user hears so, also
+  // where the chain is asked from its cell (the chain's cell 200 moves, the path does not).
+  const Outcome warning = FixedStartWarning(*m, initial);
   if (!warning.reason.empty() && UsesTheStart(line.command)) {
     err << kProgram << "warning: " << warning.reason << '\n';
   }

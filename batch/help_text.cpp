@@ -43,10 +43,12 @@ Options (each may be given as "--option VALUE" or "--option=VALUE"):
   --initial PRICE      the initial price of path, density, save, fit, plot path and plot
                        density, and the start of nstep and mixing, from 0 to KK
                        (default KK/2, taken with the final KK); a path starts at the point
-                       (PRICE + 0.0001)/KK, and when that lies above 1 (a start at KK, the
-                       default start when KK is below 0.0002, any start when KK is below 0.0001)
-                       no map moves it: the run goes on as given and a warning says so on
-                       standard error
+                       (PRICE + 0.0001)/KK, and when that lies above 1 (a start above
+                       KK - 0.0001, the default start when KK is below 0.0002, any start when
+                       KK is below 0.0001), or at a point that both maps give back (the ends
+                       of the cells k/200, as at 1 for a start at KK - 0.0001), no map moves
+                       it: the run goes on as given and a warning says so on standard error
+                       (nstep and mixing too)
   --seed N             restart the random sequence from seed N (0 to 18446744073709551615);
                        without it the sequence starts where the program's always starts
   --progress           show the progress line of path, density, save, fit and plot on
@@ -136,12 +138,14 @@ Commands:
   hitting LOW HIGH     cell,probability: for every cell the probability that the chain reaches
                        the cell of HIGH or one above before the cell of LOW or one below (1 at
                        or above, 0 at or below); 0 <= LOW < HIGH <= KK, in different cells
-  nstep N              cell,probability: the law of the cell after N steps from the cell of
-                       the initial price (as path starts), N from 1 to 1e12, by repeated
+  nstep N              cell,probability: the law of the cell after N steps from the cell a
+                       path from the initial price starts in, that of the point
+                       (price + 0.0001)/KK (passage, hitting and estimate take the cell of
+                       the price itself, Int(price*200/KK) + 1), N from 1 to 1e12, by repeated
                        squaring; the total variation distance to the target law is told on
                        standard error
   mixing [EPS]         cell,eps,steps,relaxation_time: the least number of steps after which
-                       the law from the cell of the initial price lies within a total
+                       the law from the start cell of nstep lies within a total
                        variation distance EPS of the target law (0 < EPS < 1, default 0.25);
                        with --from all the largest over the 200 starting cells, and that cell;
                        beside it the relaxation time 1/(1 - |lambda2|) of check.

@@ -111,8 +111,9 @@ TEST(AnalysisCommands, BadInputsAreRefusedWithTheirStatusAndNothingOnStandardOut
     const Executed run = Execute(dir, c.arguments);
     EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.err;
     EXPECT_EQ(run.out, "") << c.arguments;
+    // A chain that never moves keeps every path at its start, which a warning may tell first.
     const std::string first = Lines(run.err).empty() ? "" : Lines(run.err)[0];
-    EXPECT_NE(first.find(c.message), std::string::npos) << c.arguments << "\n" << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << "\n" << run.err;
     EXPECT_EQ(first.rfind("pricemaps-batch: ", 0), 0u) << first;
   }
 }

@@ -261,8 +261,9 @@ TEST(BatchUsage, SettingSAloneSavesARunThatLoadsBack) {
   }
 }
 
-// A start whose point (v + 0.0001)/KK lies above 1 runs as given, but the user is told that the
-// path stays at its start; a start inside the range, and a command that walks no path, say nothing.
+// A start whose point (v + 0.0001)/KK lies at 1 or above runs as given, but the user is told that
+// the path stays at its start, also by nstep and mixing, which start from the cell a path starts
+// in; a start inside the range, and a command that walks no path, say nothing.
 TEST(BatchUsage, AStartAboveTheRangeIsWarnedAbout) {
   struct Case {
     std::vector<std::string> args;
@@ -270,7 +271,12 @@ TEST(BatchUsage, AStartAboveTheRangeIsWarnedAbout) {
   } cases[] = {
       {{"--initial", "20", "path", "3"}, true},
       {{"--initial", "19.99995", "path", "3"}, true},
-      {{"--initial", "19.9999", "path", "3"}, false},  // its point is 1 itself
+      {{"--initial", "19.9999", "path", "3"}, true},  // its point is 1 itself, which both maps keep
+      {{"--initial", "19.9999", "nstep", "3"}, true},
+      {{"--set", "KK=0.0001", "mixing", "0.5"}, true},
+      {{"--set", "KK=0.0001", "mixing", "0.5", "--from", "all"}, false},
+      {{"--initial", "19.9998", "nstep", "3"}, false},
+      {{"--initial", "9.9999", "mixing", "0.5"}, true},  // the point 1/2, which both maps keep
       {{"--initial", "19.99", "path", "3"}, false},
       {{"--set", "KK=0.0001", "density", "3"}, true},
       {{"--set", "KK=0.00005", "--initial", "0", "fit", "3"}, true},

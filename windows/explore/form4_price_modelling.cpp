@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <cmath>
 
+#include "maps/fixed_start.h"
 #include "maps/map_evaluation.h"
 #include "model/input_rules.h"
 #include "maps/step_count.h"
@@ -186,10 +187,10 @@ void Form4::ShowSaveProblem(const Outcome& refused) {
   SaveProblem->setToolTip(QString::fromStdString(refused.reason));
 }
 
-// A start the maps never move (its point lies above 1) is drawn as given; the message place says
-// why the path is a flat line at its start.
+// A start the maps never move (its point lies above 1, or at 1 where both maps keep it) is drawn
+// as given; the message place says why the path is a flat line at its start.
 void Form4::ShowStartWarning(double startPrice) {
-  const Outcome warning = StartAboveRangeWarning(m_, startPrice);
+  const Outcome warning = FixedStartWarning(m_, startPrice);
   if (warning.shortReason.empty()) return;
   SaveProblem->setText(QString::fromStdString(warning.shortReason));
   SaveProblem->setToolTip(QString::fromStdString(warning.reason));

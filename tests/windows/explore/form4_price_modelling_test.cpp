@@ -251,7 +251,7 @@ TEST_F(Form4Test, AStartAboveTheRangeIsWarnedAbout) {
   const struct {
     const char* typed;
     bool warned;
-  } cases[] = {{"20", true}, {"19.99995", true}, {"19.9999", false}, {"0", false}, {"25", true}};
+  } cases[] = {{"20", true}, {"19.99995", true}, {"19.9999", true}, {"19.9998", false}, {"0", false}, {"25", true}};
   for (const auto& c : cases) {
     TypeInto(form.Text1, c.typed);
     EXPECT_EQ(state.initialValue, ReadNumber(QString::fromUtf8(c.typed))) << c.typed;
