@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/input_rules.h"
+
 namespace pricemaps::analysis {
 
-// The most steps the analysis follows: 1e12, as far as the batch tool's simulations go.
-inline constexpr std::uint64_t kMostAnalysedSteps = 1'000'000'000'000;
+// The most steps the analysis follows: as far as a script's simulations go (kMostSteps, 1e12).
+inline constexpr std::uint64_t kMostAnalysedSteps = static_cast<std::uint64_t>(kMostSteps);
 
 // The powers P^(2^k) of a row-stochastic matrix, each the square of the one before, made as they
 // are first asked for. After each squaring every row is divided by its sum: the rows of a
