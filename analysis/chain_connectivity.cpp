@@ -2,6 +2,8 @@
 
 #include <numeric>
 
+#include "model/work_cancelled.h"
+
 namespace pricemaps::analysis {
 namespace {
 
@@ -72,6 +74,7 @@ std::vector<bool> StatesReaching(const Eigen::MatrixXd& P, const std::vector<boo
   }
   // Backwards along the moves: i reaches the goal when it moves to a state that does.
   for (std::size_t next = 0; next < queue.size(); ++next) {
+    StopIfCancelled();
     const int j = queue[next];
     for (int i = 0; i < n; ++i) {
       if (!reaches[static_cast<std::size_t>(i)] && P(i, j) > 0) {

@@ -7,6 +7,7 @@
 #include "analysis/map_transition_law.h"
 #include "analysis/spectral_gap.h"
 #include "maps/map_evaluation.h"
+#include "model/work_cancelled.h"
 
 namespace pricemaps::analysis {
 namespace {
@@ -121,6 +122,7 @@ std::vector<CheckFigure> CheckConstruction(const ModelState& m) {
       {"detailedBalanceResidual", LargestBalanceResidual(P, pi), Rule::AtMost, kBalanceTolerance},
       {"stationarityResidual", LargestStationarityResidual(P, pi), Rule::AtMost, kStationarityTolerance},
   };
+  StopIfCancelled();
   const ChainConnectivity connectivity = ConnectivityOf(P);
   figures.push_back({"irreducible", connectivity.irreducible ? 1.0 : 0.0, Rule::AtLeast, 1});
   figures.push_back({"aperiodic", connectivity.aperiodic ? 1.0 : 0.0, Rule::AtLeast, 1});
@@ -130,6 +132,7 @@ std::vector<CheckFigure> CheckConstruction(const ModelState& m) {
                      kMapRangeTolerance});
   figures.push_back(
       {"mapLawDifference", LargestDifference(RandomMapCellLaw(m), P), Rule::AtMost, kMapLawTolerance});
+  StopIfCancelled();
   const SpectralGap gap = ReversibleSpectralGap(P, pi);
   figures.push_back(
       {"secondEigenvalueModulus", gap.secondEigenvalueModulus, Rule::AtMost, kLargestSecondEigenvalue});

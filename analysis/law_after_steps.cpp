@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "analysis/chain_arguments.h"
+#include "model/work_cancelled.h"
 #include "analysis/chain_products.h"
 
 namespace pricemaps::analysis {
@@ -26,6 +27,7 @@ ChainPowers::ChainPowers(Eigen::MatrixXd P) {
 
 const Eigen::MatrixXd& ChainPowers::PowerOfTwo(int k) {
   while (static_cast<int>(powers_.size()) <= k) {
+    StopIfCancelled();
     Eigen::MatrixXd square = ChainProduct(powers_.back(), powers_.back());
     RowsToSumOne(square);
     powers_.push_back(std::move(square));
@@ -40,6 +42,7 @@ Eigen::RowVectorXd LawAfterSteps(ChainPowers& powers, const Eigen::RowVectorXd& 
   }
   Eigen::RowVectorXd result = law;
   for (int k = 0; n != 0; ++k, n >>= 1) {
+    StopIfCancelled();
     if ((n & 1) != 0) {
       result = LawTimesChain(result, powers.PowerOfTwo(k));
       const double sum = result.sum();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "maps/map_evaluation.h"
+#include "model/work_cancelled.h"
 
 namespace pricemaps::analysis {
 namespace {
@@ -44,6 +45,7 @@ Grid<double, NN, NN> RandomMapCellLaw(const ModelState& m) {
   const MapPieces down{m.downBranchWidth, m.downFirstBranch, m.downLastBranch, &DownMap};
   Grid<double, NN, NN> law;
   for (int j = 1; j <= NN; ++j) {
+    StopIfCancelled();
     // The random step takes the up map when its draw r in [0, 1) is below probUp(j).
     const double upChance = std::clamp(m.probUp(j), 0.0, 1.0);
     AddShares(m, up, j, upChance, law);

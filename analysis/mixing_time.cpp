@@ -2,6 +2,7 @@
 
 #include "analysis/chain_arguments.h"
 #include "analysis/chain_connectivity.h"
+#include "model/work_cancelled.h"
 
 namespace pricemaps::analysis {
 namespace {
@@ -43,6 +44,7 @@ MixingTime FromStart(ChainPowers& powers, const Eigen::VectorXd& pi, int start, 
   // power of two is taken when the law after n plus it is still too far.
   std::uint64_t n = 0;
   for (int k = 63; k >= 0; --k) {
+    StopIfCancelled();
     const std::uint64_t stride = std::uint64_t{1} << k;
     if (stride >= limit || n + stride >= limit) continue;
     const Eigen::RowVectorXd next = law * powers.PowerOfTwo(k);
@@ -79,6 +81,7 @@ MixingTime WorstMixingTime(const Eigen::MatrixXd& P, const Eigen::VectorXd& pi, 
   if (!Settles(P, worst)) return worst;
   ChainPowers powers(P);
   for (int start = 0; start < P.rows(); ++start) {
+    StopIfCancelled();
     const MixingTime from = FromStart(powers, pi, start, eps, limit);
     if (start == 0 || from.steps > worst.steps) worst = from;
     // One start beyond the limit makes the whole answer so; later starts can only tie with it.

@@ -7,6 +7,7 @@
 
 #include "analysis/chain_arguments.h"
 #include "analysis/chain_connectivity.h"
+#include "model/work_cancelled.h"
 
 namespace pricemaps::analysis {
 namespace {
@@ -40,6 +41,7 @@ Renumbering Kept(const std::vector<bool>& keep) {
 // state outside the set, so I - Q is invertible; the LU decomposition with partial pivoting keeps
 // the rounding near that of the system's condition.
 Eigen::VectorXd SolveOnKept(const Eigen::MatrixXd& P, const Renumbering& kept, const Eigen::VectorXd& b) {
+  StopIfCancelled();
   const Eigen::Index n = static_cast<Eigen::Index>(kept.states.size());
   Eigen::MatrixXd A(n, n);
   for (Eigen::Index r = 0; r < n; ++r) {

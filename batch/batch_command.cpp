@@ -21,6 +21,7 @@
 #include "batch/tool_messages.h"
 #include "model/input_rules.h"
 #include "model/model_state.h"
+#include "model/work_cancelled.h"
 #include "maps/fixed_start.h"
 #include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
@@ -69,6 +70,34 @@ struct ProgressPlace {
     return std::make_unique<ProgressLine>(err, errIsTerminal, mode, what, steps);
   }
 };
+
+// The command's name, as the user typed it.
+const char* CommandWord(const Command& command) {
+  switch (command.kind) {
+    case CommandKind::Target: return "target";
+    case CommandKind::Chain: return "chain";
+    case CommandKind::UpChain: return "upchain";
+    case CommandKind::DownChain: return "downchain";
+    case CommandKind::Split: return "split";
+    case CommandKind::Maps: return "maps";
+    case CommandKind::Path: return "path";
+    case CommandKind::Density: return "density";
+    case CommandKind::Save: return "save";
+    case CommandKind::Check: return "check";
+    case CommandKind::Plot: return "plot";
+    case CommandKind::Fit: return "fit";
+    case CommandKind::Analysis:
+      switch (command.analysis.kind) {
+        case AnalysisKind::Estimate: return "estimate";
+        case AnalysisKind::Calibrate: return "calibrate";
+        case AnalysisKind::Passage: return "passage";
+        case AnalysisKind::Hitting: return "hitting";
+        case AnalysisKind::NStep: return "nstep";
+        case AnalysisKind::Mixing: return "mixing";
+      }
+  }
+  return "the command";
+}
 
 // Whether the command walks a path from the initial price, or asks the chain from the cell a path
 // from it starts in.
@@ -207,8 +236,14 @@ int RunParsedBatch(const std::vector<std::string>& args, std::ostream& out, std:
   if (!warning.reason.empty() && UsesTheStart(line.command)) {
     err << kProgram << "warning: " << warning.reason << '\n';
   }
-  return RunCommand(*m, line.command, initial, out, err, interrupted,
-                    ProgressPlace{err, errIsTerminal, line.progress});
+  // The core's long loops poll the process's cancellation token, which a stop signal sets; they
+  // stop by throwing, before anything of their answer has been written.
+  try {
+    return RunCommand(*m, line.command, initial, out, err, interrupted,
+                      ProgressPlace{err, errIsTerminal, line.progress});
+  } catch (const WorkCancelled&) {
+    return ReportFileError(err, std::string(CommandWord(line.command)) + ": interrupted");
+  }
 }
 
 }  // namespace

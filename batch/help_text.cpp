@@ -170,8 +170,9 @@ Saving over a file (save and plot):
 Signals:
   Ctrl-C (SIGINT), SIGTERM and SIGHUP stop a long command; what it was writing is removed and
   an earlier file kept, then the tool ends by that same signal (a shell shows status 130, 143
-  or 129), so that a loop around it stops too. A signal ignored by the caller (as nohup ignores
-  SIGHUP) stays ignored. When standard output is a pipe whose reader has gone (as in
+  or 129), so that a loop around it stops too; check and the chain's questions stop within a
+  row of their work and print nothing of their table. A signal ignored by the caller (as
+  nohup ignores SIGHUP) stays ignored. When standard output is a pipe whose reader has gone (as in
   "pricemaps-batch path N | head -1") the tool ends at once and quietly by SIGPIPE (status
   141), as other Unix filters do. A file-size limit (ulimit -f) is a write failure (status 1).
 

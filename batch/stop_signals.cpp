@@ -4,12 +4,19 @@
 
 #include <csignal>
 
+#include "model/cancellation.h"
+
 namespace pricemaps::batch {
 namespace {
 
 volatile std::sig_atomic_t stopSignal = 0;
 
-extern "C" void RequestStop(int signal) { stopSignal = signal; }
+// The process's cancellation token stops the long loops of the core, which poll it (an analysis,
+// which has no stop check of its own); setting it is one lock-free atomic store.
+extern "C" void RequestStop(int signal) {
+  stopSignal = signal;
+  ProcessCancellation().Cancel();
+}
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 

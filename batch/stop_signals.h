@@ -11,7 +11,8 @@ namespace pricemaps::batch {
 
 // Installs the handlers; call once at the start of main.
 void InstallStopSignals();
-// True once one of the stop signals has arrived.
+// True once one of the stop signals has arrived. A stop signal also sets the process's
+// cancellation token (model/cancellation.h), which the loops of the core poll.
 bool StopRequested();
 // When a stop signal has arrived, ends the process by it (its default action restored and the
 // signal raised again); otherwise returns.
