@@ -197,9 +197,10 @@ class Plot {
 
   QSize size_;
   qreal ratio_ = 1;
+  // Before the image, which the constructor fills with it.
+  QColor back_{0, 0, 0};
   // Mutable so that a read can first finish the lines a batch still has pending.
   mutable QImage image_;
-  QColor back_{0, 0, 0};
   double left_ = 0, top_ = 0, right_ = 1, bottom_ = 1;
   int penWidth_ = 1;
   long long lineCount_ = 0;
