@@ -3,17 +3,79 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <functional>
+#include <memory>
+
+#include "model/cancellation.h"
+#include "model/random_streams.h"
+#include "model/work_cancelled.h"
 #include "python/call_arguments.h"
 #include "python/chain_questions.h"
+#include "python/interrupt_check.h"
 #include "python/price_series.h"
 #include "python/python_model.h"
 #include "python/table_views.h"
+#include "python/without_interpreter_lock.h"
 
 namespace py = pybind11;
 namespace python = pricemaps::python;
 using python::PythonModel;
 
 namespace {
+
+// A method of a built model, called on `self`: TypeError for an object that is no built Model.
+template <class R, class... A>
+auto OnBuilt(R (PythonModel::*method)(A...)) {
+  return [method](py::handle self, A... args) -> R { return (python::BuiltModel(self).*method)(args...); };
+}
+template <class R, class... A>
+auto OnBuilt(R (PythonModel::*method)(A...) const) {
+  return [method](py::handle self, A... args) -> R { return (python::BuiltModel(self).*method)(args...); };
+}
+
+// Puts a newly built model behind a Python object whose __init__ (or __setstate__) runs. A model
+// already built is never built again, since views of its tables may be held anywhere: pybind11's
+// own constructors would ignore a second __init__ without a word, so these are plain methods that
+// refuse it and then construct the object's holder as a constructor does.
+void BuildOnce(py::handle self, const std::function<std::unique_ptr<PythonModel>()>& build) {
+  if (!py::isinstance<PythonModel>(self)) throw py::type_error("expected a pricemaps.Model");
+  if (python::IsBuiltModel(self)) {
+    throw py::type_error("this pricemaps.Model is already built and its tables never change: "
+                         "make a new one with pricemaps.Model(...)");
+  }
+  std::unique_ptr<PythonModel> built = build();
+  auto* instance = reinterpret_cast<py::detail::instance*>(self.ptr());
+  py::detail::value_and_holder held = instance->get_value_and_holder(py::detail::get_type_info(typeid(PythonModel)));
+  py::detail::initimpl::construct<py::class_<PythonModel>>(held, std::move(built), false);
+}
+
+// A whole number from 0 to 2^64 - 1 that places a stream, named in its refusal.
+std::uint64_t StreamIndex(const char* name, py::handle value) {
+  if (!py::isinstance<py::bool_>(value) && py::hasattr(value, "__index__")) {
+    try {
+      return py::reinterpret_steal<py::int_>(PyNumber_Index(value.ptr())).cast<std::uint64_t>();
+    } catch (const py::error_already_set&) {
+    } catch (const py::cast_error&) {
+    }
+  }
+  throw py::value_error(std::string(name) + " must be a whole number from 0 to 18446744073709551615, not " +
+                        py::repr(value).cast<std::string>());
+}
+
+// A cancellation token for Python's sweeps: run(fn) calls fn with the token current on this
+// thread, so the long calls inside stop when cancel() is called from anywhere.
+class PythonCancellation {
+ public:
+  void Cancel() { token_.Cancel(); }
+  bool Cancelled() const { return token_.Cancelled(); }
+  py::object Run(const py::object& function) {
+    pricemaps::CancellationScope scope(token_);
+    return function();
+  }
+
+ private:
+  pricemaps::CancellationToken token_;
+};
 
 constexpr const char* kModuleDoc = R"(Price maps: a stock price as a random dynamical system.
 
@@ -60,9 +122,40 @@ PYBIND11_MODULE(_pricemaps, module) {
   module.attr("__version__") = PRICEMAPS_VERSION;
   module.attr("NN") = pricemaps::NN;
 
+  python::NoteMainThread();
+  python::RegisterInterpreterExit();
+  // Work that polls only its cancellation token leaves off by throwing WorkCancelled: the call
+  // ends with the exception of Python's signal handler when a Ctrl+C stopped it, otherwise (a
+  // sweep that stops) with KeyboardInterrupt.
+  py::register_exception_translator([](std::exception_ptr raised) {
+    try {
+      if (raised) std::rethrow_exception(raised);
+    } catch (const pricemaps::WorkCancelled&) {
+      if (PyErr_CheckSignals() != 0) return;
+      PyErr_SetString(PyExc_KeyboardInterrupt, "stopped");
+    }
+  });
+
   py::class_<PythonModel> model(module, "Model", kModelDoc);
-  model.def(py::init([](const py::kwargs& settings) { return std::make_unique<PythonModel>(settings); }),
-            "Model(**settings)\n\nBuilds a model from the start values and the settings, applied in the order given.");
+  // Bound under other names first: pybind11 takes any function named __init__ or __setstate__ for a
+  // constructor, whose second call it would ignore.
+  model.def(
+      "_build_once",
+      [](py::handle self, const py::kwargs& settings) {
+        BuildOnce(self, [&] { return std::make_unique<PythonModel>(settings); });
+      },
+      "Model(**settings)\n\nBuilds a model from the start values and the settings, applied in the order given.\n\n"
+      "A model is built once: calling __init__ again on a built model raises TypeError.");
+  model.def("__getstate__", OnBuilt(&PythonModel::PickleState),
+            "The model's inputs, its random sequence's position and the version, for pickle and copy.");
+  model.def(
+      "_restore_once",
+      [](py::handle self, py::handle state) { BuildOnce(self, [&] { return PythonModel::FromPickleState(state); }); },
+      "Rebuilds a pickled model: the same tables, and the random sequence where the original stood.");
+  model.attr("__init__") = model.attr("_build_once");
+  model.attr("__setstate__") = model.attr("_restore_once");
+  py::delattr(model, "_build_once");
+  py::delattr(model, "_restore_once");
   model.def_static(
       "load",
       [](py::handle path, const py::kwargs& settings) { return PythonModel::Load(path, settings); },
@@ -76,33 +169,33 @@ seed= starts the random sequence afresh. A file that cannot be read or whose
 input block is not sound raises OSError with the reason.)");
 
   model.def_property_readonly(
-      "target", [](py::object self) { return pricemaps::python::TableView(self.cast<PythonModel&>().State().targetProb, self); },
+      "target", [](py::object self) { return pricemaps::python::TableView(python::BuiltModel(self).State().targetProb, self); },
       "The target law: the probabilities targetProb of the 200 price cells (read-only, shape (200,)).");
   model.def_property_readonly(
-      "chain", [](py::object self) { return pricemaps::python::GridView(self.cast<PythonModel&>().State().transMatrix, self); },
+      "chain", [](py::object self) { return pricemaps::python::GridView(python::BuiltModel(self).State().transMatrix, self); },
       "The n-band transition matrix: row k holds the law of the next state from state k + 1 "
       "(read-only, shape (200, 200)).");
   model.def_property_readonly(
-      "up_chain", [](py::object self) { return pricemaps::python::GridView(self.cast<PythonModel&>().State().upMatrix, self); },
+      "up_chain", [](py::object self) { return pricemaps::python::GridView(python::BuiltModel(self).State().upMatrix, self); },
       "The up chain of the split, drawn as the up map (read-only, shape (200, 200)).");
   model.def_property_readonly(
-      "down_chain", [](py::object self) { return pricemaps::python::GridView(self.cast<PythonModel&>().State().downMatrix, self); },
+      "down_chain", [](py::object self) { return pricemaps::python::GridView(python::BuiltModel(self).State().downMatrix, self); },
       "The down chain of the split, drawn as the down map (read-only, shape (200, 200)).");
   model.def_property_readonly(
-      "split", [](const PythonModel& self) { return pricemaps::python::SplitRecords(self.State()); },
+      "split", [](py::handle self) { return pricemaps::python::SplitRecords(python::BuiltModel(self).State()); },
       "The up/down split of each state as a read-only record array of 200 rows with the fields "
       "upMass, downMass, probUp and probDown (split.probUp or split['probUp']).");
   model.def_property_readonly(
-      "settings", &PythonModel::Settings,
+      "settings", OnBuilt(&PythonModel::Settings),
       "The model's inputs as a dict: mu, sigma, KK, s, c and d (lists of c(1..s) and d(1..s)), alpha.");
 
-  model.def("maps", &PythonModel::Maps, py::arg("points"),
+  model.def("maps", OnBuilt(&PythonModel::Maps), py::arg("points"),
             R"(maps(points) -> (numpy.ndarray, numpy.ndarray)
 
 The up and down maps at the points: a tuple (up, down) of float64 arrays shaped as the points.
 
 points is any array-like of numbers from 0 to 1; another value raises ValueError.)");
-  model.def("path", &PythonModel::Path, py::arg("n"), py::arg("initial") = py::none(),
+  model.def("path", OnBuilt(&PythonModel::Path), py::arg("n"), py::arg("initial") = py::none(),
             R"(path(n, initial=None) -> numpy.ndarray[float64]
 
 A price path of n random steps: n + 1 prices KK*x from the price initial (KK/2 by default).
@@ -110,7 +203,7 @@ A price path of n random steps: n + 1 prices KK*x from the price initial (KK/2 b
 The prices are bit for bit those that pricemaps-batch path n writes for the
 same model, seed and initial price. n is a whole number from 0 to 1e12;
 initial a price from 0 to KK.)");
-  model.def("density", &PythonModel::Density, py::arg("n"), py::arg("initial") = py::none(),
+  model.def("density", OnBuilt(&PythonModel::Density), py::arg("n"), py::arg("initial") = py::none(),
             R"(density(n, initial=None) -> numpy.ndarray[int64]
 
 The visits of each of the 200 price cells in n random steps from initial (KK/2 by default).
@@ -118,7 +211,7 @@ The visits of each of the 200 price cells in n random steps from initial (KK/2 b
 An int64 array of 200 counts, cell 1 at position 0: the start point is
 counted and the point after the last step is not, as pricemaps-batch density n
 counts them.)");
-  model.def("fit", &PythonModel::Fit, py::arg("n"), py::arg("initial") = py::none(),
+  model.def("fit", OnBuilt(&PythonModel::Fit), py::arg("n"), py::arg("initial") = py::none(),
             R"(fit(n, initial=None) -> dict
 
 How well the visits of n random steps fit the target law, as pricemaps-batch fit n.
@@ -126,7 +219,7 @@ n is a whole number from 1 to 1e12: the distances of no visits at all measure
 nothing, and fit(0) raises ValueError.
 
 A dict with steps, total_variation, kolmogorov and largest_cell_difference.)");
-  model.def("check", &PythonModel::Check,
+  model.def("check", OnBuilt(&PythonModel::Check),
             R"(check() -> dict
 
 The figures of pricemaps-batch check, as a dict from each figure's name to its value.
@@ -135,7 +228,7 @@ Row-sum errors and smallest entries of the three chains, detailed balance and
 stationarity residuals, irreducibility and aperiodicity (1 or 0), the maps'
 distance from [0, 1], the random map against the chain, the second eigenvalue
 modulus and the relaxation time.)");
-  model.def("save", &PythonModel::Save, py::arg("path"), py::arg("steps") = 10000,
+  model.def("save", OnBuilt(&PythonModel::Save), py::arg("path"), py::arg("steps") = 10000,
             py::arg("initial") = py::none(),
             R"(save(path, steps=10000, initial=None) -> None
 
@@ -144,11 +237,11 @@ Writes a run data file as pricemaps-batch save does: the inputs, then steps + 1 
 The file is written beside its target under a temporary name and renamed over
 it only when complete, so a failure or a Ctrl+C never leaves a partial file
 nor destroys an earlier one. A file that cannot be written raises OSError.)");
-  model.def("reseed", &PythonModel::Reseed, py::arg("seed"),
+  model.def("reseed", OnBuilt(&PythonModel::Reseed), py::arg("seed"),
             "reseed(seed) -> None\n\nStarts the model's random sequence afresh from seed, as if the model had been "
             "built with seed=.");
   model.def(
-      "passage", [](const PythonModel& self, py::handle price) { return python::PassageTimesTo(self.State(), price); },
+      "passage", [](py::handle self, py::handle price) { return python::PassageTimesTo(python::BuiltModel(self).State(), price); },
       py::arg("price"),
       R"(passage(price) -> numpy.ndarray[float64]
 
@@ -159,8 +252,8 @@ k + 1 until the chain first stands in the cell of price (0 in that cell).
 price lies from 0 to KK. When some cells never reach it, ValueError names them.)");
   model.def(
       "hitting",
-      [](const PythonModel& self, py::handle low, py::handle high) {
-        return python::HighBeforeLowFrom(self.State(), low, high);
+      [](py::handle self, py::handle low, py::handle high) {
+        return python::HighBeforeLowFrom(python::BuiltModel(self).State(), low, high);
       },
       py::arg("low"), py::arg("high"),
       R"(hitting(low, high) -> numpy.ndarray[float64]
@@ -172,8 +265,8 @@ cell of high, 0 at or below the cell of low. low < high, both from 0 to KK and
 in different cells.)");
   model.def(
       "nstep",
-      [](const PythonModel& self, py::handle n, py::handle initial) {
-        return python::LawAfter(self.State(), n, python::InitialPrice(self.State(), initial));
+      [](py::handle self, py::handle n, py::handle initial) {
+        return python::LawAfter(python::BuiltModel(self).State(), n, python::InitialPrice(python::BuiltModel(self).State(), initial));
       },
       py::arg("n"), py::arg("initial") = py::none(),
       R"(nstep(n, initial=None) -> numpy.ndarray[float64]
@@ -185,8 +278,8 @@ A float64 array of 200 probabilities, exact up to rounding for n from 1 to
 target law is 0.5 * abs(law - model.target).sum().)");
   model.def(
       "mixing",
-      [](const PythonModel& self, py::handle eps, py::handle initial, bool fromAll) {
-        return python::MixingTimeOf(self.State(), eps, python::InitialPrice(self.State(), initial), fromAll);
+      [](py::handle self, py::handle eps, py::handle initial, bool fromAll) {
+        return python::MixingTimeOf(python::BuiltModel(self).State(), eps, python::InitialPrice(python::BuiltModel(self).State(), initial), fromAll);
       },
       py::arg("eps") = 0.25, py::arg("initial") = py::none(), py::arg("from_all") = false,
       R"(mixing(eps=0.25, initial=None, from_all=False) -> dict
@@ -198,7 +291,13 @@ default), or with from_all=True from the slowest of all 200 cells, lies within
 total variation distance eps (0 < eps < 1) of the target law. A dict with
 cell (the start), eps, steps and relaxation_time. A reducible or periodic
 chain, or a mixing time beyond 1e12 steps, raises ValueError saying which.)");
-  model.def("__repr__", &PythonModel::Repr, "The model's inputs as Python text.");
+  model.def(
+      "__repr__",
+      [](py::handle self) -> std::string {
+        if (py::isinstance<PythonModel>(self) && !python::IsBuiltModel(self)) return "<pricemaps.Model, never built>";
+        return python::BuiltModel(self).Repr();
+      },
+      "The model's inputs as Python text.");
 
   module.def("estimate", &python::EstimateChainOf, py::arg("prices"), py::arg("KK") = 20.0,
              R"(estimate(prices, KK=20) -> dict
@@ -220,4 +319,35 @@ prices is any 1-D array-like of prices above 0. A dict with mu and sigma (the
 mean and the standard deviation, divided by n, of the natural logarithms), KK
 (a range that holds the series and all but one thousandth of the fitted law),
 prices (how many), and settings: Model(**result["settings"]) builds that model.)");
+
+  module.def(
+      "stream_seed",
+      [](py::handle seed, py::handle task, py::handle replicate, py::handle chain) {
+        return pricemaps::StreamSeed(python::Seed(seed), {StreamIndex("task", task), StreamIndex("replicate", replicate),
+                                                          StreamIndex("chain", chain)});
+      },
+      py::arg("seed"), py::arg("task") = 0, py::arg("replicate") = 0, py::arg("chain") = 0,
+      R"(stream_seed(seed, task=0, replicate=0, chain=0) -> int
+
+The seed of the random stream of one unit of work in the work of seed.
+
+Many-run work (a sweep's tasks, a bootstrap's replicates, independent chains)
+gives each unit its own stream by one rule, from the work's seed and the
+unit's place (task, replicate, chain): Model(seed=stream_seed(S, task=k))
+repeats the model of task k of a sweep of seed S. Index 0 at each level is
+the level above itself, so stream_seed(S) is S. The rule, SplitMix64's
+finaliser applied level by level, is written in the README.)");
+  module.def("_check_settings", &PythonModel::CheckSettings,
+             "Raises the ValueError that Model(**settings) would raise, without building the chain.");
+  module.def("_entropy_seed", &pricemaps::EntropySeed,
+             "A seed drawn from the system's entropy, for work given seed=None.");
+
+  py::class_<PythonCancellation>(module, "_Cancellation",
+                                 "A stop request for the long calls that run under it (a sweep's tasks).")
+      .def(py::init<>())
+      .def("cancel", &PythonCancellation::Cancel, "Asks every long call running under this token to stop.")
+      .def_property_readonly("cancelled", &PythonCancellation::Cancelled)
+      .def("run", &PythonCancellation::Run, py::arg("function"),
+           "Calls function() with this token current on this thread; a long call inside stops with "
+           "KeyboardInterrupt when the token is cancelled.");
 }

@@ -1,6 +1,7 @@
 #include "python/python_model.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "analysis/check_figures.h"
@@ -8,8 +9,10 @@
 #include "maps/rebuild_model.h"
 #include "maps/visit_count.h"
 #include "model/density_fit.h"
+#include "model/input_rules.h"
 #include "python/call_arguments.h"
 #include "python/interrupt_check.h"
+#include "python/without_interpreter_lock.h"
 #include "runfile/file_numbers.h"
 #include "runfile/run_file.h"
 
@@ -18,8 +21,63 @@ namespace py = pybind11;
 namespace pricemaps::python {
 namespace {
 
-// A run looks at pending signals this often (a few milliseconds of steps).
+// A path looks at its stop check this often (a few milliseconds of steps).
 constexpr std::uint64_t kInterruptInterval = 65536;
+
+// The inputs of a model, which its build makes everything else from: what a pickle carries.
+struct ModelInputs {
+  double mu = 0, sigma = 0, KK = 0, alpha = 0;
+  int s = 0;
+  std::vector<double> c, d, alphaFunction;
+};
+
+ModelInputs InputsOf(const ModelState& m) {
+  ModelInputs inputs{m.mu, m.sigma, m.KK, m.alpha, m.s, {}, {}, {}};
+  for (int i = 1; i <= m.s; ++i) {
+    inputs.c.push_back(m.c(i));
+    inputs.d.push_back(m.d(i));
+  }
+  for (int i = 1; i <= NN; ++i) inputs.alphaFunction.push_back(m.alphaN(i));
+  return inputs;
+}
+
+py::list NumberList(const std::vector<double>& numbers) {
+  py::list list;
+  for (const double number : numbers) list.append(number);
+  return list;
+}
+
+[[noreturn]] void RefusePickle(PyObject* kind, const std::string& why) {
+  PyErr_SetString(kind, ("cannot unpickle pricemaps.Model: " + why).c_str());
+  throw py::error_already_set();
+}
+
+// A finite number from a pickle's inputs.
+double PickledNumber(const py::dict& inputs, const char* name) {
+  if (!inputs.contains(name)) RefusePickle(PyExc_ValueError, std::string("its inputs have no '") + name + "'");
+  const std::optional<double> number = FiniteNumber(inputs[name]);
+  if (!number) RefusePickle(PyExc_ValueError, std::string("'") + name + "' is no finite number");
+  return *number;
+}
+
+// A list of exactly `count` finite numbers from a pickle's inputs.
+std::vector<double> PickledNumbers(const py::dict& inputs, const char* name, std::size_t count) {
+  if (!inputs.contains(name)) RefusePickle(PyExc_ValueError, std::string("its inputs have no '") + name + "'");
+  if (!py::isinstance<py::sequence>(inputs[name]) || py::isinstance<py::str>(inputs[name])) {
+    RefusePickle(PyExc_ValueError, std::string("'") + name + "' is no list of numbers");
+  }
+  std::vector<double> numbers;
+  for (py::handle item : py::reinterpret_borrow<py::sequence>(inputs[name])) {
+    const std::optional<double> number = FiniteNumber(item);
+    if (!number) RefusePickle(PyExc_ValueError, std::string("'") + name + "' holds a value that is no finite number");
+    numbers.push_back(*number);
+  }
+  if (numbers.size() != count) {
+    RefusePickle(PyExc_ValueError, std::string("'") + name + "' holds " + std::to_string(numbers.size()) +
+                                       " numbers, not " + std::to_string(count));
+  }
+  return numbers;
+}
 
 }  // namespace
 
@@ -35,7 +93,7 @@ std::unique_ptr<PythonModel> PythonModel::Load(py::handle path, const py::kwargs
   model->m_->fileName = FileName("load", path);
   Outcome read;
   {
-    py::gil_scoped_release unlocked;
+    WithoutInterpreterLock unlocked;
     read = ReadRunInputs(*model->m_);
   }
   if (!read) {
@@ -47,6 +105,12 @@ std::unique_ptr<PythonModel> PythonModel::Load(py::handle path, const py::kwargs
   model->ApplySettings(settings);
   model->Build();
   return model;
+}
+
+void PythonModel::CheckSettings(const py::kwargs& settings) {
+  PythonModel model;
+  model.ApplySettings(settings);
+  BuildUsableLaw(*model.m_);
 }
 
 void PythonModel::ApplySettings(const py::kwargs& settings) {
@@ -63,8 +127,77 @@ void PythonModel::ApplySettings(const py::kwargs& settings) {
 void PythonModel::Build() {
   // The build of the lognormal window's "Continue", which refuses the same laws.
   BuildUsableLaw(*m_);
-  py::gil_scoped_release unlocked;
+  WithoutInterpreterLock unlocked;
   RebuildModel(*m_);
+}
+
+py::dict PythonModel::PickleState() const {
+  ModelInputs inputs;
+  std::string random;
+  {
+    WithoutInterpreterLock unlocked;
+    std::lock_guard<std::mutex> turn(busy_);
+    inputs = InputsOf(*m_);
+    random = m_->random.StateText();
+  }
+  py::dict pickled;
+  pickled["mu"] = inputs.mu;
+  pickled["sigma"] = inputs.sigma;
+  pickled["KK"] = inputs.KK;
+  pickled["s"] = inputs.s;
+  pickled["c"] = NumberList(inputs.c);
+  pickled["d"] = NumberList(inputs.d);
+  pickled["alpha"] = inputs.alpha;
+  pickled["alpha_function"] = NumberList(inputs.alphaFunction);
+  py::dict state;
+  state["version"] = PRICEMAPS_VERSION;
+  state["inputs"] = pickled;
+  state["random"] = random;
+  return state;
+}
+
+std::unique_ptr<PythonModel> PythonModel::FromPickleState(py::handle stateValue) {
+  if (!py::isinstance<py::dict>(stateValue)) RefusePickle(PyExc_TypeError, "its state is no dict");
+  const py::dict state = py::reinterpret_borrow<py::dict>(stateValue);
+  const std::string version =
+      state.contains("version") && py::isinstance<py::str>(state["version"]) ? state["version"].cast<std::string>() : "";
+  if (version.empty()) RefusePickle(PyExc_ValueError, "it names no pricemaps version");
+  if (version != PRICEMAPS_VERSION) {
+    RefusePickle(PyExc_ValueError, "it was written by pricemaps " + version + " and this is pricemaps " +
+                                       PRICEMAPS_VERSION + "; a model travels only between equal versions "
+                                       "(install the same version everywhere it goes)");
+  }
+  if (!state.contains("inputs") || !py::isinstance<py::dict>(state["inputs"])) {
+    RefusePickle(PyExc_ValueError, "it holds no inputs");
+  }
+  if (!state.contains("random") || !py::isinstance<py::str>(state["random"])) {
+    RefusePickle(PyExc_ValueError, "it holds no random sequence");
+  }
+  const py::dict inputs = py::reinterpret_borrow<py::dict>(state["inputs"]);
+  std::unique_ptr<PythonModel> model(new PythonModel());
+  ModelState& m = *model->m_;
+  m.mu = PickledNumber(inputs, "mu");
+  m.sigma = PickledNumber(inputs, "sigma");
+  m.KK = PickledNumber(inputs, "KK");
+  const double s = PickledNumber(inputs, "s");
+  if (const Outcome band = CheckS(s, kDesignedSBelow, SFraction::Refused); !band) RefusePickle(PyExc_ValueError, band.reason);
+  m.s = static_cast<int>(s);
+  const std::vector<double> c = PickledNumbers(inputs, "c", m.s);
+  const std::vector<double> d = PickledNumbers(inputs, "d", m.s);
+  for (int i = 1; i <= m.s; ++i) {
+    m.c(i) = c[i - 1];
+    m.d(i) = d[i - 1];
+  }
+  m.alpha = PickledNumber(inputs, "alpha");
+  const std::vector<double> alphaFunction = PickledNumbers(inputs, "alpha_function", NN);
+  for (int i = 1; i <= NN; ++i) m.alphaN(i) = alphaFunction[i - 1];
+  // What no way in could have accepted is refused by the rules that every way in keeps.
+  if (const Outcome kept = CheckRunInputs(m); !kept) RefusePickle(PyExc_ValueError, kept.reason);
+  const std::optional<RandomSource> random = RandomSource::FromStateText(state["random"].cast<std::string>());
+  if (!random) RefusePickle(PyExc_ValueError, "its random sequence is no position of the model's generator");
+  m.random = *random;
+  model->Build();
+  return model;
 }
 
 py::tuple PythonModel::Maps(py::handle points) const {
@@ -80,7 +213,7 @@ py::tuple PythonModel::Maps(py::handle points) const {
   const py::ssize_t count = x.size();
   for (py::ssize_t k = 0; k < count; ++k) MapPoint(in[k]);
   {
-    py::gil_scoped_release unlocked;
+    WithoutInterpreterLock unlocked;
     for (py::ssize_t k = 0; k < count; ++k) {
       upOut[k] = UpMap(*m_, in[k]);
       downOut[k] = DownMap(*m_, in[k]);
@@ -96,7 +229,7 @@ py::array_t<double> PythonModel::Path(py::handle steps, py::handle initial) {
   double* price = prices.mutable_data();
   InterruptCheck interrupt;
   {
-    py::gil_scoped_release unlocked;
+    WithoutInterpreterLock unlocked;
     std::lock_guard<std::mutex> turn(busy_);
     ModelState& m = *m_;
     const RandomSource before = m.random;
@@ -118,7 +251,7 @@ Table<double, 1, NN> PythonModel::CountVisitsInterruptibly(std::uint64_t n, py::
   Table<double, 1, NN> counts;
   InterruptCheck interrupt;
   {
-    py::gil_scoped_release unlocked;
+    WithoutInterpreterLock unlocked;
     std::lock_guard<std::mutex> turn(busy_);
     const RandomSource before = m_->random;
     if (!CountVisits(*m_, start, n, counts, std::ref(interrupt))) m_->random = before;
@@ -149,7 +282,7 @@ py::dict PythonModel::Fit(py::handle steps, py::handle initial) {
 py::dict PythonModel::Check() const {
   std::vector<analysis::CheckFigure> figures;
   {
-    py::gil_scoped_release unlocked;
+    WithoutInterpreterLock unlocked;
     figures = analysis::CheckConstruction(*m_);
   }
   py::dict result;
@@ -164,7 +297,7 @@ void PythonModel::Save(py::handle path, py::handle steps, py::handle initial) {
   InterruptCheck interrupt;
   Outcome saved;
   {
-    py::gil_scoped_release unlocked;
+    WithoutInterpreterLock unlocked;
     std::lock_guard<std::mutex> turn(busy_);
     ModelState& m = *m_;
     m.initialValue = start;
@@ -182,7 +315,7 @@ void PythonModel::Save(py::handle path, py::handle steps, py::handle initial) {
 
 void PythonModel::Reseed(py::handle seed) {
   const std::uint64_t value = Seed(seed);
-  py::gil_scoped_release unlocked;
+  WithoutInterpreterLock unlocked;
   std::lock_guard<std::mutex> turn(busy_);
   m_->random = RandomSource(value);
 }
@@ -211,6 +344,25 @@ std::string PythonModel::Repr() const {
   return "pricemaps.Model(mu=" + ShortestNumberText(m.mu) + ", sigma=" + ShortestNumberText(m.sigma) +
          ", KK=" + ShortestNumberText(m.KK) + ", s=" + std::to_string(m.s) +
          ", alpha=" + ShortestNumberText(m.alpha) + ")";
+}
+
+bool IsBuiltModel(py::handle self) {
+  // An object made by Model.__new__ alone has no model behind it until __init__ builds one: its
+  // holder is not constructed, and its value pointer points nowhere.
+  auto* instance = reinterpret_cast<py::detail::instance*>(self.ptr());
+  const py::detail::value_and_holder held =
+      instance->get_value_and_holder(py::detail::get_type_info(typeid(PythonModel)));
+  return held && held.holder_constructed();
+}
+
+PythonModel& BuiltModel(py::handle self) {
+  if (!py::isinstance<PythonModel>(self)) {
+    throw py::type_error("expected a pricemaps.Model, not " + py::type::of(self).attr("__name__").cast<std::string>());
+  }
+  if (!IsBuiltModel(self)) {
+    throw py::type_error("this pricemaps.Model was never built: make one with pricemaps.Model(...)");
+  }
+  return *self.cast<PythonModel*>();
 }
 
 }  // namespace pricemaps::python

@@ -14,11 +14,11 @@ random map picks the up map with a state-dependent probability.
 See help(pricemaps.Model) for the settings and the methods.
 """
 
-from ._pricemaps import Model, NN, __version__, calibrate, estimate
+from ._pricemaps import Model, NN, __version__, calibrate, estimate, stream_seed
 
-__all__ = ["Model", "NN", "__version__", "calibrate", "estimate"]
+__all__ = ["Model", "NN", "__version__", "calibrate", "estimate", "stream_seed"]
 
 # What the compiled part defines belongs to this package, for help() and repr().
-for _item in (Model, calibrate, estimate):
+for _item in (Model, calibrate, estimate, stream_seed):
     _item.__module__ = __name__
 del _item

@@ -1,15 +1,17 @@
-"""Ctrl+C stops a long call within a fraction of a second with KeyboardInterrupt, leaves the model
-as it was and no partial file behind."""
+"""Ctrl+C, or the cancellation of the token a long call runs under, stops the call within a fraction
+of a second with KeyboardInterrupt, leaves the model as it was and no partial file behind; and
+the look for Ctrl+C costs a long call nothing beside a busy Python thread."""
 
 import os
 import signal
+import sys
 import threading
 import time
 
 import pytest
 
 import pricemaps
-from conftest import STOP_WITHIN, same_bits
+from conftest import STOP_WITHIN, same_bits, steps
 
 
 def interrupt_after(seconds):
@@ -54,3 +56,104 @@ def test_ctrl_c_stops_a_long_save_with_no_file_left(tmp_path):
     assert earlier.read_bytes() == b"the earlier run\r\n"
     assert [p.name for p in tmp_path.iterdir()] == ["run.txt"]
     assert same_bits(model.path(100), pricemaps.Model(seed=2).path(100))
+
+
+def test_ctrl_c_reaches_a_handler_set_from_python_during_a_long_call():
+    class Stop(Exception):
+        pass
+
+    def handler(signum, frame):
+        raise Stop
+
+    previous = signal.signal(signal.SIGINT, handler)
+    try:
+        model = pricemaps.Model(seed=21)
+        timer, sent = interrupt_after(0.3)
+        with pytest.raises(Stop):
+            model.density(1e10)
+        stopped = time.monotonic()
+        timer.join()
+    finally:
+        signal.signal(signal.SIGINT, previous)
+    assert stopped - sent["at"] < STOP_WITHIN
+    assert same_bits(model.path(1000), pricemaps.Model(seed=21).path(1000))
+
+
+def test_a_cancelled_token_stops_the_long_calls_under_it_and_no_other():
+    model = pricemaps.Model(seed=21)
+    other = pricemaps.Model(seed=22)
+    token = pricemaps._pricemaps._Cancellation()
+    stopped = {}
+
+    def under_token():
+        try:
+            token.run(lambda: model.density(1e11))
+        except KeyboardInterrupt:
+            stopped["at"] = time.monotonic()
+
+    worker = threading.Thread(target=under_token)
+    worker.start()
+    time.sleep(0.2)
+    cancelled = time.monotonic()
+    token.cancel()
+    # A call beside it, under no token of the sweep's, runs to its end.
+    assert other.density(steps(1e6)).sum() == steps(1e6)
+    worker.join(10)
+    assert stopped["at"] - cancelled < STOP_WITHIN
+    assert same_bits(model.path(1000), pricemaps.Model(seed=21).path(1000))
+    # Cancelled for good: a call started under it stops at once.
+    with pytest.raises(KeyboardInterrupt):
+        token.run(lambda: model.density(1e11))
+
+
+@pytest.mark.parametrize("where", ["main thread", "worker thread"])
+def test_a_long_call_keeps_its_speed_beside_a_busy_python_thread(where):
+    # A long switch interval makes every wait for the interpreter lock long: a call that took the
+    # lock back every few milliseconds would run many times slower beside the busy thread.
+    model = pricemaps.Model(seed=5)
+    n = steps(3e6)
+
+    def timed():
+        start = time.monotonic()
+        model.density(n)
+        return time.monotonic() - start
+
+    alone = min(timed() for _ in range(2))
+    busy_stop = threading.Event()
+
+    def busy():
+        while not busy_stop.is_set():
+            pass
+
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(0.05)
+    spinner = threading.Thread(target=busy)
+    spinner.start()
+    try:
+        if where == "main thread":
+            beside = timed()
+        else:
+            result = {}
+            worker = threading.Thread(target=lambda: result.update(t=timed()))
+            worker.start()
+            worker.join()
+            beside = result["t"]
+    finally:
+        busy_stop.set()
+        spinner.join()
+        sys.setswitchinterval(interval)
+    assert beside < 3 * alone, (alone, beside)
+
+
+@pytest.mark.parametrize("question", [
+    lambda model: model.check(),
+    lambda model: model.nstep(1e12),
+    lambda model: model.mixing(1e-9, from_all=True),
+], ids=["check", "nstep", "mixing"])
+def test_an_analysis_under_a_cancelled_token_stops_with_keyboard_interrupt(question):
+    token = pricemaps._pricemaps._Cancellation()
+    token.cancel()
+    model = pricemaps.Model(s=50, c=0.001)
+    with pytest.raises(KeyboardInterrupt):
+        token.run(lambda: question(model))
+    assert question(model) is not None

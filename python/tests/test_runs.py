@@ -72,11 +72,15 @@ def test_a_path_of_no_step_is_its_start_and_steps_are_whole_numbers_up_to_1e12()
     assert same_bits(model.path(2.0), pricemaps.Model().path(2))
     assert model.density(0).sum() == 0
     for command in ["path", "density", "fit"]:
-        for bad, text in [(-1, "-1"), (2.5, "2.5"), (1e13, "1e+13"), (float("nan"), "nan"), ("5", "'5'"),
-                          (True, "True")]:
+        for bad in [-1, 2.5, 1e13, float("nan"), "5", True]:
             with pytest.raises(ValueError, match=rf"^{command}: the number of steps must be a whole number "
                                                  rf"from 0 to 1e12, not '.*'$"):
                 getattr(model, command)(bad)
+    # A fit of no step has no visits to measure: refused, as the batch tool refuses "fit 0".
+    for none in [0, 0.0]:
+        with pytest.raises(ValueError, match="^fit: the number of steps must be at least 1$"):
+            model.fit(none)
+    assert run_batch("fit", "0", check=False).status != 0
 
 
 def test_a_fit_of_no_step_is_refused_as_the_batch_tool_refuses_it():
