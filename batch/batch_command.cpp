@@ -19,6 +19,7 @@
 #include "batch/progress_line.h"
 #include "batch/split_chains_csv.h"
 #include "batch/tool_messages.h"
+#include "analysis/short_chains_warning.h"
 #include "model/input_rules.h"
 #include "model/model_state.h"
 #include "model/work_cancelled.h"
@@ -118,6 +119,12 @@ bool UsesTheStart(const Command& command) {
   }
 }
 
+// Independent chains too short to forget their start are counted as asked, with a warning.
+void WarnOfShortChains(const ModelState& m, const char* what, const Command& command, std::ostream& err) {
+  const std::string warning = analysis::ShortChainsWarning(m, command.steps, command.chains);
+  if (!warning.empty()) err << "pricemaps-batch: " << what << ": " << warning << '\n';
+}
+
 int RunCommand(ModelState& m, const Command& command, double initial, std::ostream& out,
                std::ostream& err, const std::function<bool()>& interrupted,
                const ProgressPlace& progressPlace) {
@@ -150,7 +157,8 @@ int RunCommand(ModelState& m, const Command& command, double initial, std::ostre
     }
     case CommandKind::Density: {
       const auto progress = progressPlace.Line("density", command.steps);
-      const bool finished = WriteDensityCsv(m, initial, command.steps, out,
+      WarnOfShortChains(m, "density", command, err);
+      const bool finished = WriteDensityCsv(m, initial, command.steps, command.chains, command.threads, out,
                                             progress->CountingChecks(interrupted, kStopCheckSteps));
       progress->Erase();
       if (!finished && out) return ReportFileError(err, "density: interrupted");
@@ -179,7 +187,14 @@ int RunCommand(ModelState& m, const Command& command, double initial, std::ostre
 #if PRICEMAPS_FIGURES
     {
       const auto progress = progressPlace.Line("plot", command.figure.steps);
-      return RunPlotCommand(m, command.figure, initial, err, interrupted, *progress);
+      FigureRequest figure = command.figure;
+      figure.chains = command.chains;
+      figure.threads = command.threads;
+      if (figure.kind == "density") {
+        const std::string warning = analysis::ShortChainsWarning(m, figure.steps, figure.chains);
+        if (!warning.empty()) err << "pricemaps-batch: plot: " << warning << '\n';
+      }
+      return RunPlotCommand(m, figure, initial, err, interrupted, *progress);
     }
 #else
       return ReportFileError(err, "plot: this pricemaps-batch was built without the windows' plots");
@@ -188,7 +203,8 @@ int RunCommand(ModelState& m, const Command& command, double initial, std::ostre
       return RunAnalysisCommand(m, command.analysis, initial, out, err, interrupted);
     case CommandKind::Fit: {
       const auto progress = progressPlace.Line("fit", command.steps);
-      const bool finished = WriteFitCsv(m, initial, command.steps, out,
+      WarnOfShortChains(m, "fit", command, err);
+      const bool finished = WriteFitCsv(m, initial, command.steps, command.chains, command.threads, out,
                                         progress->CountingChecks(interrupted, kStopCheckSteps));
       progress->Erase();
       if (!finished && out) return ReportFileError(err, "fit: interrupted");

@@ -5,6 +5,7 @@
 #include "batch/csv_writer.h"
 #include "batch/path_rows_writer.h"
 #include "maps/map_evaluation.h"
+#include "maps/independent_chains.h"
 #include "maps/visit_count.h"
 #include "model/target_distribution.h"
 
@@ -84,10 +85,10 @@ bool WritePathCsv(ModelState& m, double initial, std::uint64_t steps, std::ostre
   return rows.Finish();
 }
 
-bool WriteDensityCsv(ModelState& m, double initial, std::uint64_t steps, std::ostream& out,
-                     const StopCheck& stop) {
+bool WriteDensityCsv(ModelState& m, double initial, std::uint64_t steps, int chains, int threads,
+                     std::ostream& out, const StopCheck& stop) {
   Table<double, 1, NN> count;
-  if (!CountVisits(m, initial, steps, count, stop)) return false;
+  if (!CountVisitsOfChains(m, initial, steps, chains, threads, count, stop)) return false;
   CsvWriter csv(out);
   csv.Text("cell,count\n");
   for (int i = 1; i <= NN; ++i) {

@@ -32,9 +32,10 @@ void WriteMapsCsv(const ModelState& m, const std::vector<double>& points, std::o
 bool WritePathCsv(ModelState& m, double initial, std::uint64_t steps, std::ostream& out,
                   const StopCheck& stop);
 // cell,count: the visits of each cell in `steps` steps from `initial`, the start point counted and
-// the point after the last step not. Asks `stop` every kStopCheckSteps steps; returns false when
-// stopped (nothing is printed then).
-bool WriteDensityCsv(ModelState& m, double initial, std::uint64_t steps, std::ostream& out,
-                     const StopCheck& stop);
+// the point after the last step not, shared by `chains` independent chains on `threads` threads
+// (maps/independent_chains.h; one chain is the one long run). Asks `stop` every kStopCheckSteps
+// steps; returns false when stopped (nothing is printed then).
+bool WriteDensityCsv(ModelState& m, double initial, std::uint64_t steps, int chains, int threads,
+                     std::ostream& out, const StopCheck& stop);
 
 }  // namespace pricemaps::batch

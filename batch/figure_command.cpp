@@ -71,7 +71,9 @@ int RunPlotCommand(ModelState& m, const FigureRequest& request, double initial, 
                                      .colour = kFirstPathColour,
                                      .coefficient = request.coefficient,
                                      // The progress line reads the count of steps alone.
-                                     .pathPlacing = plots::PathPlacing::kBesideTheSteps};
+                                     .pathPlacing = plots::PathPlacing::kBesideTheSteps,
+                                     .chains = request.chains,
+                                     .threads = request.threads};
   const std::function<void(std::uint64_t)> report = progress.Reporter();
   const plots::FigureOutcome drawn =
       figure->prepareAndDraw(m, plot, options, [&stop, &report](std::uint64_t done) {

@@ -51,6 +51,9 @@ Options (each may be given as "--option VALUE" or "--option=VALUE"):
                        (nstep and mixing too)
   --seed N             restart the random sequence from seed N (0 to 18446744073709551615);
                        without it the sequence starts where the program's always starts
+  --chains K           density, fit, plot density: share the N steps out over K independent
+                       chains from the initial price (1 to 65536; see density below)
+  --threads T          run those chains on T threads (1 to 1024) instead of one a core
   --progress           show the progress line of path, density, save, fit and plot on
                        standard error even when it is no terminal and the work is short
   --quiet              never show the progress line
@@ -69,6 +72,13 @@ Commands:
                        point, every price is KK*x, unrounded
   density N            cell,count: the visits of each price cell in N random steps from the
                        initial price (the start counted, the point after the last step not)
+                       With --chains K: K chains of N/K steps each (one more for the first
+                       N mod K), run on every core (--threads T: on T threads), two interleaved
+                       a thread, their counts added: the same counts for every T. Each chain
+                       starts afresh, so the counts hold K starts; a warning says when a chain
+                       is shorter than 100 relaxation times of check. One chain (the default)
+                       is the one long run. Chain 0 draws from the model's sequence; the
+                       others from streams of their own, seeded from one draw of it.
   save FILE [N]        write a run data file FILE with N saved steps (default 10000) from the
                        initial price, as the price modelling window's "Save" does; it prints
                        nothing on success. An earlier FILE is replaced only once the new one is

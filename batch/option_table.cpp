@@ -76,6 +76,17 @@ void ReadCoefficientPlot(std::string_view name, Value value, CommandLine& line) 
   line.command.figure.coefficient = value[0];
 }
 
+// The long counts' (density, fit, plot density).
+void ReadChains(std::string_view name, Value value, CommandLine& line) {
+  Require(CheckChains(ParseDecimalNumber(value), value), name, value);
+  line.command.chains = static_cast<int>(*ParseDecimalNumber(value));
+}
+
+void ReadThreads(std::string_view name, Value value, CommandLine& line) {
+  Require(CheckThreads(ParseDecimalNumber(value), value), name, value);
+  line.command.threads = static_cast<int>(*ParseDecimalNumber(value));
+}
+
 // The analysis commands'.
 void ReadColumn(std::string_view name, Value value, CommandLine& line) {
   Require(CheckColumnName(value), name, value);
@@ -110,6 +121,9 @@ const std::vector<OptionRule>& OptionTable() {
       {"--coefficients", "", kValue, {"plot"}, ReadCoefficientPlot},
       {"--axes", "", kFlag, {"plot"}, [](std::string_view, Value, CommandLine& line) { line.command.figure.axes = true; }},
       {"--title", "", kValue, {"plot"}, [](std::string_view, Value value, CommandLine& line) { line.command.figure.title = value; }},
+
+      {"--chains", "", kValue, {"density", "fit", "plot"}, ReadChains},
+      {"--threads", "", kValue, {"density", "fit", "plot"}, ReadThreads},
 
       {"--column", "", kValue, {"estimate", "calibrate"}, ReadColumn},
       {"--counts", "", kFlag, {"estimate"}, [](std::string_view, Value, CommandLine& line) { line.command.analysis.counts = true; }},

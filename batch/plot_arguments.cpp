@@ -80,6 +80,9 @@ void ReadPlotWords(const std::vector<std::string>& words, const std::set<std::st
   if (given.count("--coefficients") && request.kind != "coefficients") {
     throw UsageError{"plot: --coefficients belongs to the coefficients plot"};
   }
+  if ((given.count("--chains") || given.count("--threads")) && request.kind != "density") {
+    throw UsageError{"plot: --chains and --threads belong to the density plot"};
+  }
   if (given.count("--title") && !request.axes) throw UsageError{"plot: --title belongs to a figure with --axes"};
   if (!(request.minX < request.maxX)) throw UsageError{"plot: --min-x must be below --max-x"};
 }

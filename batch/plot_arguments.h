@@ -29,6 +29,8 @@ struct FigureRequest {
   char coefficient = 'c';     // coefficients: the upper (c) or the lower (d) plot
   bool axes = false;          // framed by axes, ticks, titles and a legend
   std::string title;          // with axes: the figure's title, none when empty
+  int chains = 1;             // density: independent chains sharing the steps
+  int threads = 0;            // and their threads (0: every core)
 };
 
 // The largest side a --size may ask for: the picture is held whole in memory while it is drawn,

@@ -200,9 +200,11 @@ double UpMap(const ModelState& m, double x) { return LookUpMap(m, m.upIndex, UpT
 
 double DownMap(const ModelState& m, double x) { return LookUpMap(m, m.downIndex, DownTables, x); }
 
-double RandomStep(ModelState& m, double x) {
+double RandomStep(ModelState& m, double x) { return RandomStep(m, m.random, x); }
+
+double RandomStep(const ModelState& m, RandomSource& random, double x) {
   const int j = UnitCell(x);
-  const double r = m.random.Next();
+  const double r = random.Next();
   if (!(x >= 0 && x <= 1)) return x;
   const bool up = r < m.probUp(j);
   if (!IsIndexed(m, m.upIndex) || !IsIndexed(m, m.downIndex)) [[unlikely]] {

@@ -22,6 +22,9 @@ double DownMap(const ModelState& m, double x);
 // One step of the random map: UpMap with probability probUp of x's cell, DownMap otherwise.
 // Always consumes exactly one draw of m.random.
 double RandomStep(ModelState& m, double x);
+// The same step with one draw of `random` instead: a chain of its own over the same maps, which
+// several threads may step at once (the model is only read).
+double RandomStep(const ModelState& m, RandomSource& random, double x);
 
 // The same three by the plain walk over every slot of the cell, without the maps' lookup index:
 // the reference the indexed evaluation above must match bit for bit.

@@ -164,6 +164,26 @@ Outcome CheckFitSteps(std::uint64_t steps) {
   return Outcome::Failure("the number of steps must be at least 1");
 }
 
+namespace {
+
+Outcome CheckWholeUpTo(std::optional<double> count, int most, std::string_view what, std::string_view given) {
+  if (count && *count >= 1 && *count == std::floor(*count) && *count <= most) return Outcome::Success();
+  std::string reason(what);
+  reason.append(" must be a whole number from 1 to ").append(std::to_string(most)).append(", not '");
+  reason.append(given);
+  return Outcome::Failure(reason + "'");
+}
+
+}  // namespace
+
+Outcome CheckChains(std::optional<double> count, std::string_view given) {
+  return CheckWholeUpTo(count, kMostChains, "the number of chains", given);
+}
+
+Outcome CheckThreads(std::optional<double> count, std::string_view given) {
+  return CheckWholeUpTo(count, kMostThreads, "the number of threads", given);
+}
+
 Outcome CheckSeed(std::string_view digits) {
   std::uint64_t seed = 0;
   const char* end = digits.data() + digits.size();

@@ -120,6 +120,17 @@ Outcome CheckSteps(std::optional<double> count, int least, std::string_view give
 // The steps of a fit, after the rule above: the distances of no counts at all measure nothing.
 Outcome CheckFitSteps(std::uint64_t steps);
 
+// The most independent chains a long count takes: far more than there are cores on any machine,
+// few enough that their random states stay small beside the model; and the most threads it starts.
+inline constexpr int kMostChains = 65536;
+inline constexpr int kMostThreads = 1024;
+
+// The independent chains of a long count (maps/independent_chains.h): a whole number from 1 to
+// kMostChains. `count` is the value given (none when it is no finite number).
+Outcome CheckChains(std::optional<double> count, std::string_view given);
+// The threads of a long count: a whole number from 1 to kMostThreads.
+Outcome CheckThreads(std::optional<double> count, std::string_view given);
+
 // A seed of the random sequence, in decimal digits: a whole number from 0 to 2^64 - 1.
 Outcome CheckSeed(std::string_view digits);
 // The seed that accepted digits stand for.

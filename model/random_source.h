@@ -20,6 +20,9 @@ class RandomSource {
 
   // The next draw, uniform on [0, 1): the top 53 bits of one 64-bit output.
   double Next() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
+  // The next 64 bits of the sequence whole, as one draw: the seed of the independent chains that
+  // a run of many chains starts from where the model's sequence stands (independent_chains.h).
+  std::uint64_t NextWord() { return engine_(); }
 
   // Equal when both will give the same draws from here on.
   bool operator==(const RandomSource&) const = default;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "maps/map_evaluation.h"
+#include "maps/independent_chains.h"
 #include "maps/visit_count.h"
 #include "model/input_rules.h"
 #include "model/uneven_scale.h"
@@ -70,7 +71,8 @@ FigureOutcome Density(ModelState& m, Plot& plot, const FigureOptions& options,
     // The count asks for a stop every 65536 steps.
     std::uint64_t asked = 0;
     const StopCheck stop = [&] { return progress && !progress(++asked * 65536); };
-    if (!CountVisits(m, options.startPrice, options.steps, m.empiricalDensity, stop)) {
+    if (!CountVisitsOfChains(m, options.startPrice, options.steps, options.chains, options.threads,
+                             m.empiricalDensity, stop)) {
       return {End::kStopped, {}};
     }
   }

@@ -38,6 +38,10 @@ struct FigureOptions {
   // path: where its points are placed in the picture. Beside the steps only where the progress
   // never looks at the plot (the batch tool's progress line), never in a window, which repaints.
   PathPlacing pathPlacing = PathPlacing::kOnTheSteppingThread;
+  // density: the independent chains that share the steps and the threads they run on (0: every
+  // core); one chain is the one long run that the window counts.
+  int chains = 1;
+  int threads = 0;
 };
 
 // Told how many steps of a long figure are done, answers whether to go on.

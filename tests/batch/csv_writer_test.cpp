@@ -112,7 +112,7 @@ TEST(CsvWriter, EveryTableIsByteForByteWhatStreamFormattingWrote) {
       EXPECT_EQ(path, Written([&](std::ostream& out) { earlier::Path(*theirs, initial, kSteps, out); }));
       EXPECT_EQ(std::count(path.begin(), path.end(), '\n'), static_cast<long>(kSteps) + 2);
       const std::string density = Written([&](std::ostream& out) {
-        EXPECT_TRUE(batch::WriteDensityCsv(*mine, initial, kSteps, out, {}));
+        EXPECT_TRUE(batch::WriteDensityCsv(*mine, initial, kSteps, 1, 1, out, {}));
       });
       EXPECT_EQ(density,
                 Written([&](std::ostream& out) { earlier::Density(*theirs, initial, kSteps, out); }));
