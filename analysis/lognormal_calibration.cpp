@@ -43,25 +43,21 @@ double RoundUpToThreeDigits(double x) {
 }  // namespace
 
 LognormalFit FitLognormal(const std::vector<double>& prices) {
-  if (prices.empty()) throw std::invalid_argument("a lognormal law cannot be fitted to no price");
-  for (std::size_t k = 0; k < prices.size(); ++k) {
-    if (!(prices[k] > 0 && std::isfinite(prices[k]))) {
-      throw std::invalid_argument("price " + std::to_string(k) + " is not a finite number above 0");
-    }
+  LogPriceMoments moments;
+  for (double price : prices) moments.Price(price);
+  return FitLognormalToMoments(moments);
+}
+
+LognormalFit FitLognormalToMoments(const LogPriceMoments& moments) {
+  if (moments.Prices() == 0) throw std::invalid_argument("a lognormal law cannot be fitted to no price");
+  if (moments.NotAbove0() > 0) {
+    throw std::invalid_argument("price " + std::to_string(moments.FirstNotAbove0()) +
+                                " is not a finite number above 0");
   }
   LognormalFit fit;
-  fit.prices = prices.size();
-  const double n = static_cast<double>(prices.size());
-  double sum = 0;
-  for (double price : prices) sum += std::log(price);
-  fit.mu = sum / n;
-  // Two passes: the squares are taken about the mean, not as a difference of large sums.
-  double squares = 0;
-  for (double price : prices) {
-    const double deviation = std::log(price) - fit.mu;
-    squares += deviation * deviation;
-  }
-  fit.sigma = std::sqrt(squares / n);
+  fit.prices = moments.Prices();
+  fit.mu = moments.MeanLog();
+  fit.sigma = std::sqrt(moments.SquaresAboutMean() / static_cast<double>(moments.Prices()));
   return fit;
 }
 

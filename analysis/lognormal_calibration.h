@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "analysis/log_price_moments.h"
 #include "model/outcome.h"
 
 namespace pricemaps::analysis {
@@ -23,6 +24,8 @@ struct LognormalFit {
 // The maximum-likelihood fit; every price must be a finite number above 0 and there must be at
 // least one (else std::invalid_argument).
 LognormalFit FitLognormal(const std::vector<double>& prices);
+// The same from the moments taken as the series was read.
+LognormalFit FitLognormalToMoments(const LogPriceMoments& moments);
 
 // The point above which the law of `fit` leaves `tailMass` (0 < tailMass < 1):
 // exp(mu + z·sigma) with z the standard normal quantile of 1 - tailMass.

@@ -7,7 +7,7 @@ namespace pricemaps::analysis {
 
 TransitionTally::TransitionTally(double KK) : KK_(KK), counts_(Eigen::MatrixXd::Zero(NN, NN)) {}
 
-void TransitionTally::Add(double price) {
+void TransitionTally::Price(double price) {
   if (!(price >= 0 && price <= KK_)) {
     if (outside_++ == 0) {
       firstOutside_ = prices_;

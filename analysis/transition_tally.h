@@ -8,16 +8,18 @@
 #include <Eigen/Core>
 #include <cstdint>
 
+#include "analysis/price_sink.h"
+
 namespace pricemaps::analysis {
 
-class TransitionTally {
+class TransitionTally : public PriceSink {
  public:
   explicit TransitionTally(double KK);
 
   // The next price of the series; its place is the number of prices added before it.
-  void Add(double price);
+  void Price(double price) override;
   // The next price does not follow the last one.
-  void Gap() { last_ = -1; }
+  void Gap() override { last_ = -1; }
 
   double KK() const { return KK_; }
   std::uint64_t Prices() const { return prices_; }

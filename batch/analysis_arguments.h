@@ -1,6 +1,7 @@
 #pragma once
 // The arguments of the commands that analyse a price series or the model's chain: estimate,
-// calibrate, passage, hitting, nstep and mixing. Their options (--column, --counts, --from) are
+// calibrate, passage, hitting, nstep and mixing. Their options (--column, --skip-missing, --counts,
+// --from) are
 // read into the request by their rules (batch/option_table.h); what is read here is the words.
 
 #include <cstdint>
@@ -15,7 +16,8 @@ enum class AnalysisKind { Estimate, Calibrate, Passage, Hitting, NStep, Mixing }
 struct AnalysisRequest {
   AnalysisKind kind = AnalysisKind::Estimate;
   std::string file;                   // estimate, calibrate: the price series
-  std::optional<std::string> column;  // estimate, calibrate: --column NAME
+  std::optional<std::string> column;  // estimate, calibrate: --column NAME or NUMBER
+  bool skipMissing = false;           // estimate, calibrate: --skip-missing
   bool counts = false;                // estimate: --counts prints the counts in place of the law
   double price = 0;                   // passage
   double low = 0, high = 0;           // hitting

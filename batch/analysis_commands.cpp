@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "analysis/log_price_moments.h"
+#include "analysis/price_series_reader.h"
 #include "analysis/questions/chain_questions.h"
 #include "analysis/questions/series_questions.h"
 #include "analysis/transition_tally.h"
 #include "batch/batch_command.h"
 #include "batch/csv_writer.h"
-#include "batch/price_series_file.h"
 #include "batch/tool_messages.h"
 
 namespace pricemaps::batch {
@@ -43,42 +44,46 @@ std::string CellColumn(const char* name, const Eigen::VectorXd& values) {
 // blame when there is one; a question without sense is a usage error, one the chain leaves
 // unanswered has its own status.
 int Refused(std::ostream& err, const std::string& command, const analysis::Refusal& refusal,
-            const PriceSeries* series = nullptr, const std::string& file = {}) {
+            const analysis::SeriesRead* read = nullptr, const std::string& file = {}) {
   using Kind = analysis::Refusal::Kind;
   std::string message = command + ": ";
   if (refusal.kind == Kind::Series) {
-    message += file + ": ";
-    if (refusal.price && series) message += "line " + std::to_string(series->lines[*refusal.price]) + ": ";
+    message += analysis::SeriesName(file) + ": ";
+    if (refusal.price && read) message += "line " + std::to_string(read->lines.LineOf(*refusal.price)) + ": ";
   }
   message += refusal.text;
   return refusal.kind == Kind::NoAnswer ? ReportNoAnswer(err, message) : ReportUsageError(err, message);
 }
 
-// The series, or the message of why not on `err` with its status in `status`.
-std::optional<PriceSeries> Series(const AnalysisRequest& request, const char* command, std::ostream& err,
-                                  const StopCheck& stop, int& status) {
-  PriceSeriesRead read = ReadPriceSeriesFile(request.file, request.column, stop);
-  if (!read.series) {
+// Reads the series of the request into `sink`; on a failure the message is on `err` and its status
+// in `status`. With --skip-missing it says how many values it skipped.
+std::optional<analysis::SeriesRead> Series(const AnalysisRequest& request, const char* command,
+                                           analysis::PriceSink& sink, std::ostream& err, const StopCheck& stop,
+                                           int& status) {
+  analysis::SeriesRead read =
+      analysis::ReadPriceSeriesFile(request.file, {request.column, request.skipMissing}, sink, stop);
+  if (!read.ok()) {
     const std::string message = std::string(command) + ": " + read.error;
-    if (read.status == kExitUsageError) {
-      status = ReportUsageError(err, message);
-    } else {
-      err << kProgram << message << '\n';
-      status = read.status;
-    }
+    status = read.status == analysis::SeriesRead::Status::Malformed ? ReportUsageError(err, message)
+                                                                    : ReportFileError(err, message);
+    return std::nullopt;
   }
-  return std::move(read.series);
+  if (request.skipMissing) {
+    err << kProgram << command << ": " << analysis::SeriesName(request.file) << ": " << read.skipped
+        << (read.skipped == 1 ? " missing value" : " missing values") << " skipped\n";
+  }
+  return read;
 }
 
+// The transitions are counted as the file is read, in the memory of one table whatever its length.
 int Estimate(const ModelState& m, const AnalysisRequest& request, std::ostream& out, std::ostream& err,
              const StopCheck& stop) {
   int status = kExitOk;
-  const std::optional<PriceSeries> series = Series(request, "estimate", err, stop, status);
-  if (!series) return status;
   analysis::TransitionTally tally(m.KK);
-  for (double price : series->prices) tally.Add(price);
+  const std::optional<analysis::SeriesRead> read = Series(request, "estimate", tally, err, stop, status);
+  if (!read) return status;
   const auto estimate = analysis::EstimateQuestion(tally);
-  if (!estimate) return Refused(err, "estimate", estimate.refusal(), &*series, request.file);
+  if (!estimate) return Refused(err, "estimate", estimate.refusal(), &*read, request.file);
 
   const Eigen::MatrixXd& table = request.counts ? estimate->counts : estimate->probabilities;
   std::string text = "cell";
@@ -97,12 +102,14 @@ int Estimate(const ModelState& m, const AnalysisRequest& request, std::ostream& 
   return kExitOk;
 }
 
+// The law's moments are taken as the file is read, so calibrate holds no price either.
 int Calibrate(const AnalysisRequest& request, std::ostream& out, std::ostream& err, const StopCheck& stop) {
   int status = kExitOk;
-  const std::optional<PriceSeries> series = Series(request, "calibrate", err, stop, status);
-  if (!series) return status;
-  const auto calibration = analysis::CalibrateQuestion(series->prices);
-  if (!calibration) return Refused(err, "calibrate", calibration.refusal(), &*series, request.file);
+  analysis::LogPriceMoments moments;
+  const std::optional<analysis::SeriesRead> read = Series(request, "calibrate", moments, err, stop, status);
+  if (!read) return status;
+  const auto calibration = analysis::CalibrateQuestion(moments);
+  if (!calibration) return Refused(err, "calibrate", calibration.refusal(), &*read, request.file);
   const analysis::LognormalFit& fit = calibration->fit;
   const double KK = calibration->KK;
   std::string text = "mu,sigma,KK,prices,settings\n";

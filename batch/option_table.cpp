@@ -126,6 +126,7 @@ const std::vector<OptionRule>& OptionTable() {
       {"--threads", "", kValue, {"density", "fit", "plot"}, ReadThreads},
 
       {"--column", "", kValue, {"estimate", "calibrate"}, ReadColumn},
+      {"--skip-missing", "", kFlag, {"estimate", "calibrate"}, [](std::string_view, Value, CommandLine& line) { line.command.analysis.skipMissing = true; }},
       {"--counts", "", kFlag, {"estimate"}, [](std::string_view, Value, CommandLine& line) { line.command.analysis.counts = true; }},
       {"--from", "", kValue, {"mixing"}, ReadFrom},
   };

@@ -1,26 +1,29 @@
 #include "python/price_series.h"
 
-#include <cmath>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "analysis/log_price_moments.h"
+#include "analysis/price_series_reader.h"
 #include "analysis/questions/series_questions.h"
 #include "analysis/transition_tally.h"
 #include "model/model_state.h"
 #include "python/call_arguments.h"
 #include "python/question_refusal.h"
-#include "runfile/file_numbers.h"
 
 namespace py = pybind11;
 
 namespace pricemaps::python {
 namespace {
 
-// The prices of any 1-D array-like (a NumPy array, a pandas Series, a list), each a finite number.
-std::vector<double> Prices(const char* command, py::handle prices) {
-  using Array = py::array_t<double, py::array::c_style | py::array::forcecast>;
-  const Array array = Array::ensure(prices);
+// The prices of any 1-D array-like (a NumPy array, a pandas Series, a list) as one float64 array,
+// a copy only where its type or layout asks for one.
+using PriceArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
+
+PriceArray Prices(const char* command, py::handle prices) {
+  PriceArray array = PriceArray::ensure(prices);
   if (!array) {
     throw py::value_error(std::string(command) + ": the prices must be numbers that a float64 array holds, not " +
                           py::repr(prices).cast<std::string>().substr(0, 80));
@@ -29,14 +32,18 @@ std::vector<double> Prices(const char* command, py::handle prices) {
     throw py::value_error(std::string(command) + ": the prices must form a 1-D array, not one of shape " +
                           py::str(array.attr("shape")).cast<std::string>());
   }
-  std::vector<double> series(array.data(), array.data() + array.size());
-  for (std::size_t k = 0; k < series.size(); ++k) {
-    if (!std::isfinite(series[k])) {
-      throw py::value_error(std::string(command) + ": the price at index " + std::to_string(k) + " (" +
-                            ShortestNumberText(series[k]) + ") is not a finite number");
-    }
+  return array;
+}
+
+// The array read into `sink` by the one series reader, without the GIL; its refusal raised.
+void Read(const char* command, const PriceArray& prices, analysis::PriceSink& sink) {
+  analysis::SeriesRead read;
+  {
+    py::gil_scoped_release unlocked;
+    read = analysis::ReadPriceArray(prices.data(), static_cast<std::size_t>(prices.size()), sink);
   }
-  return series;
+  if (read.status == analysis::SeriesRead::Status::OutOfMemory) throw std::bad_alloc();
+  if (!read.ok()) throw py::value_error(std::string(command) + ": " + read.error);
 }
 
 // A row-major NumPy copy of an Eigen matrix (which keeps its columns together).
@@ -59,26 +66,23 @@ py::dict EstimateChainOf(py::handle pricesValue, py::handle KKValue) {
   ApplyKeywordSetting(*m, "KK", KKValue);
   BuildUsableLaw(*m);
 
-  const std::vector<double> prices = Prices("estimate", pricesValue);
-  std::optional<analysis::Answer<analysis::ChainEstimate>> estimate;
-  {
-    py::gil_scoped_release unlocked;
-    analysis::TransitionTally tally(m->KK);
-    for (double price : prices) tally.Add(price);
-    estimate.emplace(analysis::EstimateQuestion(tally));
-  }
-  if (!*estimate) RaiseRefusal("estimate", estimate->refusal());
+  const PriceArray prices = Prices("estimate", pricesValue);
+  analysis::TransitionTally tally(m->KK);
+  Read("estimate", prices, tally);
+  const auto estimate = analysis::EstimateQuestion(tally);
+  if (!estimate) RaiseRefusal("estimate", estimate.refusal());
   py::dict result;
-  result["chain"] = RowMajor<double>((*estimate)->probabilities);
-  result["counts"] = RowMajor<std::int64_t>((*estimate)->counts);
-  result["transitions"] = (*estimate)->transitions;
-  result["rows_never_left"] = (*estimate)->rowsNeverLeft;
+  result["chain"] = RowMajor<double>(estimate->probabilities);
+  result["counts"] = RowMajor<std::int64_t>(estimate->counts);
+  result["transitions"] = estimate->transitions;
+  result["rows_never_left"] = estimate->rowsNeverLeft;
   return result;
 }
 
 py::dict CalibrateTo(py::handle pricesValue) {
-  const std::vector<double> prices = Prices("calibrate", pricesValue);
-  const auto calibration = analysis::CalibrateQuestion(prices);
+  analysis::LogPriceMoments moments;
+  Read("calibrate", Prices("calibrate", pricesValue), moments);
+  const auto calibration = analysis::CalibrateQuestion(moments);
   if (!calibration) RaiseRefusal("calibrate", calibration.refusal());
   const analysis::LognormalFit& fit = calibration->fit;
   py::dict settings;

@@ -1,7 +1,5 @@
 #include "analysis/questions/series_questions.h"
 
-#include <algorithm>
-
 #include "analysis/question_refusals.h"
 
 namespace pricemaps::analysis {
@@ -16,17 +14,15 @@ Answer<ChainEstimate> EstimateQuestion(const TransitionTally& tally) {
   return EstimateFromCounts(tally.Counts(), tally.Transitions());
 }
 
-Answer<Calibration> CalibrateQuestion(const std::vector<double>& prices) {
-  if (prices.empty()) return SeriesRefusal(NoPriceText());
-  double largest = 0;
-  for (std::size_t k = 0; k < prices.size(); ++k) {
-    if (!(prices[k] > 0)) return SeriesRefusal(NonPositivePriceText(prices[k]), k);
-    largest = std::max(largest, prices[k]);
+Answer<Calibration> CalibrateQuestion(const LogPriceMoments& moments) {
+  if (moments.Prices() == 0) return SeriesRefusal(NoPriceText());
+  if (moments.NotAbove0() > 0) {
+    return SeriesRefusal(NonPositivePriceText(moments.FirstNotAbove0Price()), moments.FirstNotAbove0());
   }
   Calibration calibration;
-  calibration.fit = FitLognormal(prices);
+  calibration.fit = FitLognormalToMoments(moments);
   if (!(calibration.fit.sigma > 0)) return SeriesRefusal(ConstantSeriesText());
-  calibration.KK = CalibratedRangeEnd(calibration.fit, largest);
+  calibration.KK = CalibratedRangeEnd(calibration.fit, moments.Largest());
   if (Outcome law = BuildCalibratedLaw(calibration.fit, calibration.KK); !law) {
     return NoAnswerRefusal(CalibratedLawRefusedText(calibration.fit, calibration.KK, law.reason));
   }

@@ -4,14 +4,16 @@
 // answer; what lies between is here, so that both accept and refuse alike.
 //
 // A question that needs only the transitions of the series takes them counted
-// (analysis/transition_tally.h), so that the series need not be held; one that needs the prices
-// themselves takes them. The likelihood of a series under a model and the fit of the model's
+// (analysis/transition_tally.h) or its moments (analysis/log_price_moments.h), so that the series
+// need not be held; one that needs the prices themselves takes them kept
+// (analysis/price_series_reader.h). The likelihood of a series under a model and the fit of the model's
 // dynamics to a series are questions of this kind and join them here.
 
 #include <cstddef>
 #include <vector>
 
 #include "analysis/chain_estimate.h"
+#include "analysis/log_price_moments.h"
 #include "analysis/lognormal_calibration.h"
 #include "analysis/questions/question_answer.h"
 #include "analysis/transition_tally.h"
@@ -31,7 +33,8 @@ struct Calibration {
   double KK = 0;
 };
 // Refused: no price, a price not above 0 (naming the first), a series of one repeated price (no
-// spread to fit), and a fitted law that 200 cells of that range cannot build (no answer).
-Answer<Calibration> CalibrateQuestion(const std::vector<double>& prices);
+// spread to fit), and a fitted law that 200 cells of that range cannot build (no answer). A gap in
+// the series does not matter here: the law is that of the prices, not of their steps.
+Answer<Calibration> CalibrateQuestion(const LogPriceMoments& moments);
 
 }  // namespace pricemaps::analysis

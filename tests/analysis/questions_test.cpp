@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/model_chain.h"
+#include "analysis/log_price_moments.h"
 #include "analysis/questions/chain_questions.h"
 #include "analysis/questions/series_questions.h"
 #include "analysis/spectral_gap.h"
@@ -22,8 +22,14 @@ using Kind = Refusal::Kind;
 
 TransitionTally Tally(const std::vector<double>& prices, double KK = 20) {
   TransitionTally tally(KK);
-  for (double price : prices) tally.Add(price);
+  for (double price : prices) tally.Price(price);
   return tally;
+}
+
+LogPriceMoments Moments(const std::vector<double>& prices) {
+  LogPriceMoments moments;
+  for (double price : prices) moments.Price(price);
+  return moments;
 }
 
 TEST(Questions, EachRefusalHasItsKindAndThePlaceOfThePriceToBlame) {
@@ -41,9 +47,9 @@ TEST(Questions, EachRefusalHasItsKindAndThePlaceOfThePriceToBlame) {
       {"EstimateOutside", EstimateQuestion(Tally({3, 4, 25, -1})).refusal(), Kind::Series, 2,
        "the price 25 lies outside [0, KK] (KK = 20); 2 of the 4 prices do"},
       {"EstimateOfOnePrice", EstimateQuestion(Tally({3})).refusal(), Kind::Series, {}, "the series holds one price"},
-      {"CalibrateNotAbove0", CalibrateQuestion({2, 3, 0, 5}).refusal(), Kind::Series, 2, "the price 0 is not above 0"},
-      {"CalibrateConstant", CalibrateQuestion({3, 3}).refusal(), Kind::Series, {}, "every price of the series"},
-      {"CalibrateTooNarrow", CalibrateQuestion({1000, 1000.001}).refusal(), Kind::NoAnswer, {}, "the fitted law"},
+      {"CalibrateNotAbove0", CalibrateQuestion(Moments({2, 3, 0, 5})).refusal(), Kind::Series, 2, "the price 0 is not above 0"},
+      {"CalibrateConstant", CalibrateQuestion(Moments({3, 3})).refusal(), Kind::Series, {}, "every price of the series"},
+      {"CalibrateTooNarrow", CalibrateQuestion(Moments({1000, 1000.001})).refusal(), Kind::NoAnswer, {}, "the fitted law"},
       {"PassageOutside", PassageQuestion(model, {20.5, "20.5"}).refusal(), Kind::Argument, {},
        "the price 20.5 must lie from 0 to KK (20)"},
       {"PassageNeverReached", PassageQuestion(still, {10, "10"}).refusal(), Kind::NoAnswer, {},
@@ -93,11 +99,11 @@ TEST(Questions, AnswersOfTheModelsChainAreThoseOfItsSolvers) {
 TEST(TransitionTally, CountsNoTransitionAcrossAGap) {
   // Cells of KK = 20: 1 -> 11, 2 -> 21, 3 -> 31.
   TransitionTally tally(20);
-  tally.Add(1);
-  tally.Add(2);
+  tally.Price(1);
+  tally.Price(2);
   tally.Gap();
-  tally.Add(3);
-  tally.Add(1);
+  tally.Price(3);
+  tally.Price(1);
   EXPECT_EQ(tally.Prices(), 4u);
   EXPECT_EQ(tally.Transitions(), 2u);
   Eigen::MatrixXd counts = Eigen::MatrixXd::Zero(NN, NN);

@@ -13,7 +13,6 @@
 #include "analysis/model_chain.h"
 #include "analysis/passage_times.h"
 #include "batch/batch_command.h"
-#include "batch/price_series_file.h"
 #include "runfile/file_numbers.h"
 #include "support/batch_run.h"
 #include "support/built_model.h"
@@ -31,12 +30,12 @@ struct Executed {
   std::string out, err;
 };
 
-// The real program, run by the shell with the given arguments.
-Executed Execute(const testing::TempDir& dir, const std::string& arguments) {
+// The real program, run by the shell with the given arguments, standard input from `input`.
+Executed Execute(const testing::TempDir& dir, const std::string& arguments, const std::string& input = "/dev/null") {
   const std::string out = dir.File("out.csv");
   const std::string err = dir.File("err.txt");
-  const std::string command =
-      std::string("'") + PRICEMAPS_BATCH_EXE + "' " + arguments + " >'" + out + "' 2>'" + err + "' </dev/null";
+  const std::string command = std::string("'") + PRICEMAPS_BATCH_EXE + "' " + arguments + " >'" + out + "' 2>'" +
+                              err + "' <'" + input + "'";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing::ReadWholeFile(out), testing::ReadWholeFile(err)};
 }
@@ -240,6 +239,66 @@ TEST(AnalysisCommands, EstimateOfAPathRecoversTheChainAndCalibrateBuildsAModel) 
   EXPECT_EQ(RunBatchOn(arguments).status, 0);
 }
 
+// Files as they are downloaded: a header in its own case, a null row, quoted numbers, read from
+// a file or from standard input, the column by name in any case or by number.
+TEST(AnalysisCommands, DownloadedFilesReadAsDocumented) {
+  testing::TempDir dir;
+  const std::string download = dir.File("download.csv");
+  testing::WriteWholeFile(download,
+                          "Date,Open,High,Low,Close,Adj Close,Volume\r\n"
+                          "2024-01-02,10.1,10.5,9.9,10.2,10.2,1000\r\n"
+                          "2024-01-03,10.2,10.6,10.0,10.4,10.4,1200\r\n"
+                          "2024-01-04,null,null,null,null,null,null\r\n"
+                          "\"2024-01-05\",\"10.4\",\"10.9\",\"10.3\",\"10.8\",\"10.8\",\"900\"\r\n"
+                          "2024-01-08,10.8,11.0,10.6,10.7,10.7,1100\r\n");
+  const std::string plain = dir.File("plain.txt");
+  testing::WriteWholeFile(plain, "10.2\n10.4\n10.8\n10.7\n");
+  const std::string file = "'" + download + "'";
+  struct Case {
+    std::string arguments;
+    std::string input;
+    int status;
+    std::string err;  // a part of standard error
+  } cases[] = {
+      // The gap of the null row leaves 2 transitions of the 4 prices: none from 10.4 to 10.8.
+      {"estimate --skip-missing --column close " + file, "/dev/null", 0,
+       "download.csv: 1 missing value skipped\npricemaps-batch: estimate: 2 transitions read from 4 prices"},
+      {"estimate --skip-missing --column 5 " + file, "/dev/null", 0, "2 transitions read from 4 prices"},
+      {"estimate --skip-missing --column=CLOSE -", download, 0,
+       "standard input: 1 missing value skipped\npricemaps-batch: estimate: 2 transitions read from 4 prices"},
+      {"estimate -", plain, 0, "3 transitions read from 4 prices"},
+      {"estimate --column Close " + file, "/dev/null", 2,
+       "estimate: " + download + ": line 4: 'null' is not a finite decimal number (a missing value: --skip-missing"},
+      {"calibrate --column close - --skip-missing", download, 0, "standard input: 1 missing value skipped"},
+      {"estimate --column 8 " + file, "/dev/null", 2, "--column 8: the header line has 7 columns"},
+      {"estimate -", dir.File("nan.txt"), 2, "estimate: standard input: line 1: 'nan' is not a finite decimal number"},
+      {"calibrate --skip-missing " + file, "/dev/null", 2,
+       "the header line has 7 columns and none is named 'price': name the column of prices with --column NAME or"},
+      {"passage --skip-missing 3", "/dev/null", 2, "passage: --skip-missing is an option of the estimate and calibrate commands only"},
+  };
+  testing::WriteWholeFile(dir.File("nan.txt"), "nan\n3\n4\n");
+  std::string estimated;
+  for (const Case& c : cases) {
+    const Executed run = Execute(dir, c.arguments, c.input);
+    EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.err;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << c.arguments << "\n" << run.err;
+    if (c.status != 0) {
+      EXPECT_EQ(run.out, "") << c.arguments;
+    }
+    // The same table whichever way the same column is named or read.
+    if (c.status == 0 && c.arguments.rfind("estimate --skip-missing", 0) == 0) {
+      if (estimated.empty()) estimated = run.out;
+      EXPECT_EQ(run.out, estimated) << c.arguments;
+    }
+  }
+  // Calibrate reads the same four prices from the download as from the plain file.
+  const Executed fromDownload = Execute(dir, "calibrate --skip-missing --column Close " + file);
+  const Executed fromPlain = Execute(dir, "calibrate '" + plain + "'");
+  EXPECT_EQ(fromDownload.status, 0) << fromDownload.err;
+  EXPECT_EQ(fromDownload.out, fromPlain.out);
+  EXPECT_NE(fromPlain.out.find(",4,--set"), std::string::npos) << fromPlain.out;
+}
+
 // The README's worked example: its commands, run by the shell, print what the README shows.
 TEST(AnalysisCommands, TheReadmeWorkedExampleIsWhatItsCommandsPrint) {
   const std::string readme = testing::ReadWholeFile(PRICEMAPS_SOURCE_DIR "/README.md");
@@ -265,46 +324,6 @@ TEST(AnalysisCommands, TheReadmeWorkedExampleIsWhatItsCommandsPrint) {
                               "':\"$PATH\" bash example.sh >printed.txt 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(testing::ReadWholeFile(dir.File("printed.txt")), blocks[1]);
-}
-
-TEST(PriceSeriesFile, ReadsOnePriceALineOrAColumnOfACsvFile) {
-  struct Case {
-    const char* name;
-    std::string text;
-    std::optional<std::string> column;
-    std::vector<double> prices;
-    std::vector<std::uint64_t> lines;
-  } cases[] = {
-      {"PlainLines", "1\n2.5\n1e1\n", std::nullopt, {1, 2.5, 10}, {1, 2, 3}},
-      {"BlankLinesAndCarriageReturns", "\r\n 1 \r\n\n\t2\r\n", std::nullopt, {1, 2}, {2, 4}},
-      {"NoLastLineFeed", "3\n4", std::nullopt, {3, 4}, {1, 2}},
-      {"PathOutput", "step,price\n0,10\n1,10.25\n", std::nullopt, {10, 10.25}, {2, 3}},
-      {"OneNamedColumn", "close\n7\n8\n", std::nullopt, {7, 8}, {2, 3}},
-      {"ChosenColumn", "date,open,close\n1,2,3\n2,4,5\n", "close", {3, 5}, {2, 3}},
-      {"QuotedNames", "\"date\",\"close\"\n1,9\n", "close", {9}, {2}},
-      {"ByteOrderMark", "\xEF\xBB\xBF" "date,price\n1,9\n", std::nullopt, {9}, {2}},
-  };
-  for (const Case& c : cases) {
-    std::istringstream in(c.text);
-    const batch::PriceSeriesRead read = batch::ReadPriceSeries(in, "f", c.column, {});
-    ASSERT_TRUE(read.series) << c.name << ": " << read.error;
-    EXPECT_EQ(read.series->prices, c.prices) << c.name;
-    EXPECT_EQ(read.series->lines, c.lines) << c.name;
-  }
-}
-
-// A long series is read with the stop asked now and then: a stopped read is a file error, like
-// every interrupted command, and gives no series.
-TEST(PriceSeriesFile, AStoppedReadGivesNoSeries) {
-  std::string text;
-  for (int k = 0; k < 70'000; ++k) text += "1.5\n";
-  std::istringstream in(text);
-  int asked = 0;
-  const batch::PriceSeriesRead read = batch::ReadPriceSeries(in, "f", std::nullopt, [&] { return ++asked > 0; });
-  EXPECT_FALSE(read.series);
-  EXPECT_EQ(read.status, batch::kExitFileError);
-  EXPECT_EQ(read.error, "f: interrupted");
-  EXPECT_EQ(asked, 1);
 }
 
 }  // namespace

@@ -1,0 +1,388 @@
+#include "analysis/price_series_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <istream>
+#include <new>
+#include <string_view>
+
+#include "model/decimal_text.h"
+
+namespace pricemaps::analysis {
+
+void SeriesLines::Add(std::uint64_t price, std::uint64_t line) {
+  if (jumps_.empty() || jumps_.back().line + (price - jumps_.back().price) != line) jumps_.push_back({price, line});
+}
+
+std::uint64_t SeriesLines::LineOf(std::uint64_t price) const {
+  const auto after = std::upper_bound(jumps_.begin(), jumps_.end(), price,
+                                      [](std::uint64_t p, const Jump& jump) { return p < jump.price; });
+  if (after == jumps_.begin()) return 0;
+  const Jump& jump = *(after - 1);
+  return jump.line + (price - jump.price);
+}
+
+namespace {
+
+// The blocks in which a file is read: large enough that a read costs little against the parsing
+// of what it brings.
+constexpr std::size_t kBlock = std::size_t{1} << 20;
+
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && Blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && Blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// A field without the double quotes a spreadsheet may put around it, and the blanks inside them.
+std::string_view Unquoted(std::string_view field) {
+  if (field.size() >= 2 && field.front() == '"' && field.back() == '"') return Trimmed(field.substr(1, field.size() - 2));
+  return field;
+}
+
+// The fields of a line, trimmed and unquoted; a comma within double quotes separates none.
+void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
+  fields.clear();
+  if (line.find('"') == std::string_view::npos) {
+    for (;;) {
+      const std::size_t comma = line.find(',');
+      fields.push_back(Trimmed(line.substr(0, comma)));
+      if (comma == std::string_view::npos) return;
+      line.remove_prefix(comma + 1);
+    }
+  }
+  bool quoted = false;
+  std::size_t start = 0;
+  for (std::size_t k = 0; k <= line.size(); ++k) {
+    if (k == line.size() || (line[k] == ',' && !quoted)) {
+      fields.push_back(Unquoted(Trimmed(line.substr(start, k - start))));
+      start = k + 1;
+    } else if (line[k] == '"') {
+      quoted = !quoted;
+    }
+  }
+}
+
+bool SameInAnyCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[k]) != lower(b[k])) return false;
+  }
+  return true;
+}
+
+bool IsMissing(std::string_view field) {
+  return field.empty() || SameInAnyCase(field, "null") || SameInAnyCase(field, "na") || SameInAnyCase(field, "nan");
+}
+
+// What a number begins like, well-formed or not: a field like this is a price to read (and
+// perhaps refuse), never the name of a column.
+bool IsNumberLike(std::string_view field) {
+  if (!field.empty() && (field.front() == '+' || field.front() == '-')) field.remove_prefix(1);
+  if (field.empty()) return false;
+  if (field.front() == '.' || (field.front() >= '0' && field.front() <= '9')) return true;
+  return SameInAnyCase(field, "nan") || SameInAnyCase(field, "inf") || SameInAnyCase(field, "infinity");
+}
+
+bool IsName(std::string_view field) { return !IsMissing(field) && !IsNumberLike(field); }
+
+// A field as a message quotes it: control bytes as \xNN, and a long one cut short.
+std::string Shown(std::string_view field) {
+  constexpr std::size_t kLongestShown = 60;
+  std::string shown;
+  for (std::size_t k = 0; k < field.size() && k < kLongestShown; ++k) {
+    const auto byte = static_cast<unsigned char>(field[k]);
+    if (byte < 0x20 || byte == 0x7F) {
+      const char* digits = "0123456789ABCDEF";
+      shown += "\\x";
+      shown += digits[byte >> 4];
+      shown += digits[byte & 15];
+    } else {
+      shown += field[k];
+    }
+  }
+  if (field.size() > kLongestShown) shown += "...";
+  return shown;
+}
+
+// A 1-based column number: digits only, at least 1.
+std::optional<std::size_t> ColumnNumber(std::string_view text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  std::size_t number = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + static_cast<std::size_t>(c - '0');
+  }
+  if (number == 0) return std::nullopt;
+  return number;
+}
+
+// The lines of a series, one by one, into the sink.
+class LineReader {
+ public:
+  LineReader(std::string name, const SeriesOptions& options, PriceSink& sink, SeriesRead& read)
+      : name_(std::move(name)), options_(options), sink_(sink), read_(read) {}
+
+  // False when the line refuses the series (read_ then says why).
+  bool Line(std::string_view line) {
+    ++number_;
+    if (number_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+    line = Trimmed(line);
+    if (line.empty()) return true;
+    SplitFields(line, fields_);
+    if (!headerSeen_) {
+      headerSeen_ = true;
+      if (std::any_of(fields_.begin(), fields_.end(), IsName)) return Header();
+      if (!NoHeader()) return false;
+    }
+    if (fields_.size() != fieldCount_) {
+      return Fail(SeriesRead::Status::Malformed, At() + " has " + std::to_string(fields_.size()) +
+                                                     (fields_.size() == 1 ? " field" : " fields") + ", not " +
+                                                     std::to_string(fieldCount_));
+    }
+    const std::string_view field = fields_[priceField_];
+    double price = 0;
+    if (ReadDecimalNumber(field, price) == DecimalReading::Number) {
+      read_.lines.Add(read_.prices, number_);
+      sink_.Price(price);
+      ++read_.prices;
+      return true;
+    }
+    if (IsMissing(field) && options_.skipMissing) {
+      ++read_.skipped;
+      sink_.Gap();
+      return true;
+    }
+    return Fail(SeriesRead::Status::Malformed,
+                At() + ": '" + Shown(field) + "' is not a finite decimal number" +
+                    (IsMissing(field) ? " (a missing value: --skip-missing skips such values)" : ""));
+  }
+
+  std::uint64_t Number() const { return number_; }
+
+  bool Fail(SeriesRead::Status status, std::string message) {
+    read_.status = status;
+    read_.error = std::move(message);
+    return false;
+  }
+
+ private:
+  std::string At() const { return name_ + ": line " + std::to_string(number_); }
+
+  bool Header() {
+    fieldCount_ = fields_.size();
+    const std::string wanted = options_.column.value_or("price");
+    // The exact name, else the one name that matches in any case.
+    std::optional<std::size_t> found;
+    std::size_t inAnyCase = 0;
+    std::string matches;
+    for (std::size_t k = 0; k < fields_.size() && !found; ++k) {
+      if (fields_[k] == wanted) found = k;
+    }
+    for (std::size_t k = 0; k < fields_.size() && !found; ++k) {
+      if (SameInAnyCase(fields_[k], wanted)) {
+        matches += (inAnyCase++ == 0 ? "" : ", ") + std::string(fields_[k]);
+        priceField_ = k;
+      }
+    }
+    if (!found && inAnyCase == 1) found = priceField_;
+    if (!found && inAnyCase > 1) {
+      return Fail(SeriesRead::Status::Malformed, name_ + ": --column " + wanted + ": " + std::to_string(inAnyCase) +
+                                                     " columns match in some case (" + matches +
+                                                     "): give the exact name or the column's number");
+    }
+    if (!found && !options_.column && fields_.size() == 1) found = 0;
+    if (!found && options_.column) {
+      if (const auto column = ColumnNumber(*options_.column)) {
+        if (*column > fields_.size()) {
+          return Fail(SeriesRead::Status::Malformed, name_ + ": --column " + *options_.column + ": the header line has " +
+                                                         std::to_string(fields_.size()) + " columns");
+        }
+        found = *column - 1;
+      }
+    }
+    if (!found) {
+      return Fail(SeriesRead::Status::Malformed,
+                  options_.column ? name_ + ": the header line has no column '" + *options_.column + "'"
+                                  : name_ + ": the header line has " + std::to_string(fields_.size()) +
+                                        " columns and none is named 'price': name the column of prices with --column "
+                                        "NAME or NUMBER");
+    }
+    priceField_ = *found;
+    return true;
+  }
+
+  bool NoHeader() {
+    fieldCount_ = fields_.size();
+    if (options_.column) {
+      const auto column = ColumnNumber(*options_.column);
+      if (!column) {
+        return Fail(SeriesRead::Status::Malformed, name_ + ": --column " + *options_.column +
+                                                       ": the file has no header line (its first line holds numbers)");
+      }
+      if (*column > fields_.size()) {
+        return Fail(SeriesRead::Status::Malformed, name_ + ": --column " + *options_.column + ": " + At() + " has " +
+                                                       std::to_string(fields_.size()) +
+                                                       (fields_.size() == 1 ? " field" : " fields"));
+      }
+      priceField_ = *column - 1;
+      return true;
+    }
+    if (fields_.size() > 1) {
+      return Fail(SeriesRead::Status::Malformed, At() + " has " + std::to_string(fields_.size()) +
+                                                     " fields and the file no header line: choose the column of "
+                                                     "prices with --column NUMBER");
+    }
+    priceField_ = 0;
+    return true;
+  }
+
+  std::string name_;
+  const SeriesOptions& options_;
+  PriceSink& sink_;
+  SeriesRead& read_;
+  std::uint64_t number_ = 0;
+  bool headerSeen_ = false;
+  std::size_t fieldCount_ = 1;
+  std::size_t priceField_ = 0;
+  std::vector<std::string_view> fields_;
+};
+
+// Fills `into` with up to `room` bytes: the count, 0 at the end; -1 when the source fails, with
+// errno set.
+using Fill = std::function<long(char* into, std::size_t room)>;
+
+SeriesRead ReadLines(const Fill& fill, const std::string& name, const SeriesOptions& options, PriceSink& sink,
+                     const SeriesStopCheck& stop) {
+  SeriesRead read;
+  LineReader lines(name, options, sink, read);
+  try {
+    std::vector<char> buffer(kBlock + kLongestSeriesLine + 1);
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool atEnd = false;
+    for (;;) {
+      const char* start = buffer.data() + begin;
+      const auto* newline = static_cast<const char*>(std::memchr(start, '\n', end - begin));
+      const std::size_t length = newline ? static_cast<std::size_t>(newline - start) : end - begin;
+      if (length > kLongestSeriesLine) {
+        lines.Fail(SeriesRead::Status::Malformed, name + ": line " + std::to_string(lines.Number() + 1) +
+                                                      " is longer than " + std::to_string(kLongestSeriesLine) +
+                                                      " characters: no line of prices");
+        return read;
+      }
+      if (newline || (atEnd && length > 0)) {
+        if (!lines.Line(std::string_view(start, length))) return read;
+        begin += length + (newline ? 1 : 0);
+        if ((lines.Number() & 0xFFFF) == 0 && stop && stop()) {
+          lines.Fail(SeriesRead::Status::Stopped, name + ": interrupted");
+          return read;
+        }
+        continue;
+      }
+      if (atEnd) break;
+      std::memmove(buffer.data(), start, length);
+      begin = 0;
+      end = length;
+      const long got = fill(buffer.data() + end, buffer.size() - end);
+      if (got < 0) {
+        if (errno == EINTR && !(stop && stop())) continue;
+        if (errno == EINTR) {
+          lines.Fail(SeriesRead::Status::Stopped, name + ": interrupted");
+        } else {
+          lines.Fail(SeriesRead::Status::Unreadable, name + ": cannot be read: " + std::strerror(errno));
+        }
+        return read;
+      }
+      if (got == 0) atEnd = true;
+      end += static_cast<std::size_t>(got);
+    }
+  } catch (const std::bad_alloc&) {
+    lines.Fail(SeriesRead::Status::OutOfMemory, name + ": the series does not fit in the memory (after " +
+                                                    std::to_string(read.prices) + " prices)");
+  }
+  return read;
+}
+
+}  // namespace
+
+std::string SeriesName(const std::string& name) { return name == "-" ? "standard input" : name; }
+
+SeriesRead ReadPriceSeriesFile(const std::string& name, const SeriesOptions& options, PriceSink& sink,
+                               const SeriesStopCheck& stop) {
+  int descriptor = STDIN_FILENO;
+  if (name != "-") {
+    descriptor = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    SeriesRead refused;
+    refused.status = SeriesRead::Status::Unreadable;
+    if (descriptor < 0) {
+      refused.error = name + ": cannot be read: " + std::strerror(errno);
+      return refused;
+    }
+    struct stat info {};
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+      close(descriptor);
+      refused.error = name + ": cannot be read: not a regular file";
+      return refused;
+    }
+    // Opened without blocking so that a named pipe could not hold the open; a regular file reads
+    // the same either way.
+    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+  }
+  const Fill fill = [descriptor](char* into, std::size_t room) {
+    return static_cast<long>(::read(descriptor, into, room));
+  };
+  SeriesRead read = ReadLines(fill, SeriesName(name), options, sink, stop);
+  if (descriptor != STDIN_FILENO) close(descriptor);
+  return read;
+}
+
+bool SeriesCanBeReadAgain(const std::string& name) {
+  if (name != "-") return true;
+  struct stat info {};
+  return fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode) && lseek(STDIN_FILENO, 0, SEEK_CUR) >= 0;
+}
+
+SeriesRead ReadPriceSeries(std::istream& in, const std::string& name, const SeriesOptions& options,
+                           PriceSink& sink, const SeriesStopCheck& stop) {
+  const Fill fill = [&in](char* into, std::size_t room) -> long {
+    in.read(into, static_cast<std::streamsize>(room));
+    if (in.bad()) {
+      errno = EIO;
+      return -1;
+    }
+    return static_cast<long>(in.gcount());
+  };
+  return ReadLines(fill, name, options, sink, stop);
+}
+
+SeriesRead ReadPriceArray(const double* prices, std::size_t count, PriceSink& sink) {
+  SeriesRead read;
+  try {
+    for (std::size_t k = 0; k < count; ++k) {
+      if (!std::isfinite(prices[k])) {
+        read.status = SeriesRead::Status::Malformed;
+        read.error = "the price at index " + std::to_string(k) + " (" + ShortestNumberText(prices[k]) +
+                     ") is not a finite number";
+        return read;
+      }
+      sink.Price(prices[k]);
+      ++read.prices;
+    }
+  } catch (const std::bad_alloc&) {
+    read.status = SeriesRead::Status::OutOfMemory;
+    read.error = "the series does not fit in the memory (after " + std::to_string(read.prices) + " prices)";
+  }
+  return read;
+}
+
+}  // namespace pricemaps::analysis

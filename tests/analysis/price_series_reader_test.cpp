@@ -1,0 +1,161 @@
+// The one reader of price series: the files a user downloads (a header in any case, the column by
+// name or number, quoted numbers, missing values skipped with the gaps they leave), the first line
+// told apart from a header by one rule, every refusal naming its line, blocks of the file joined
+// without a seam, and a series too large for the memory refused.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <new>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/price_series_reader.h"
+
+namespace pricemaps::analysis {
+namespace {
+
+struct Kept {
+  SeriesRead read;
+  KeptPrices kept;
+};
+
+Kept Read(const std::string& text, std::optional<std::string> column = std::nullopt, bool skipMissing = false) {
+  std::istringstream in(text);
+  Kept result;
+  result.read = ReadPriceSeries(in, "f", {std::move(column), skipMissing}, result.kept);
+  return result;
+}
+
+std::vector<std::uint64_t> LinesOf(const Kept& kept) {
+  std::vector<std::uint64_t> lines;
+  for (std::size_t k = 0; k < kept.kept.prices.size(); ++k) lines.push_back(kept.read.lines.LineOf(k));
+  return lines;
+}
+
+TEST(PriceSeriesReader, ReadsOnePriceALineOrAColumnOfACsvFile) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::optional<std::string> column;
+    bool skipMissing;
+    std::vector<double> prices;
+    std::vector<std::uint64_t> lines;
+    std::vector<std::size_t> gapsBefore;
+  } cases[] = {
+      {"PlainLines", "1\n2.5\n1e1\n", {}, false, {1, 2.5, 10}, {1, 2, 3}, {}},
+      {"BlankLinesAndCarriageReturns", "\r\n 1 \r\n\n\t2\r\n", {}, false, {1, 2}, {2, 4}, {}},
+      {"NoLastLineFeed", "3\n4", {}, false, {3, 4}, {1, 2}, {}},
+      {"PathOutput", "step,price\n0,10\n1,10.25\n", {}, false, {10, 10.25}, {2, 3}, {}},
+      {"OneNamedColumn", "close\n7\n8\n", {}, false, {7, 8}, {2, 3}, {}},
+      {"ChosenColumn", "date,open,close\n1,2,3\n2,4,5\n", "close", false, {3, 5}, {2, 3}, {}},
+      {"QuotedNames", "\"date\",\"close\"\n1,9\n", "close", false, {9}, {2}, {}},
+      {"ByteOrderMark", "\xEF\xBB\xBF" "date,price\n1,9\n", {}, false, {9}, {2}, {}},
+      // A download: Close in another case, or by its number; a header named Price in any case.
+      {"CloseInAnyCase", "Date,Open,Close\n2024-01-02,1,2\n2024-01-03,3,4\n", "close", false, {2, 4}, {2, 3}, {}},
+      {"ColumnByNumber", "Date,Open,Close\n2024-01-02,1,2\n", "3", false, {2}, {2}, {}},
+      {"ExactNameFirst", "close,Close\n1,2\n", "Close", false, {2}, {2}, {}},
+      {"PriceInAnyCase", "Date,Price\nx,6\n", {}, false, {6}, {2}, {}},
+      {"HeaderlessByNumber", "1,5\n2,6\n", "2", false, {5, 6}, {1, 2}, {}},
+      {"QuotedNumbers", "\"Date\",\"Close\"\n\"2024-01-02\",\" 12.5 \"\n\"2024-01-03\",\"13\"\n", "Close", false,
+       {12.5, 13}, {2, 3}, {}},
+      {"CommaInsideQuotes", "name,price\n\"Smith, J\",3\n", {}, false, {3}, {2}, {}},
+      // Missing values skipped: each leaves a gap before the next price.
+      {"NullRow", "Date,Close\n1,10\n2,null\n3,11\n", "Close", true, {10, 11}, {2, 4}, {1}},
+      {"EveryMissingSpelling", "price\n1\n\"\"\nNA\nnan\nNULL\n2\n", {}, true, {1, 2}, {2, 7}, {1, 1, 1, 1}},
+      {"MissingFirst", "NA\n1\n2\n", {}, true, {1, 2}, {2, 3}, {0}},
+  };
+  for (const Case& c : cases) {
+    const Kept kept = Read(c.text, c.column, c.skipMissing);
+    ASSERT_TRUE(kept.read.ok()) << c.name << ": " << kept.read.error;
+    EXPECT_EQ(kept.kept.prices, c.prices) << c.name;
+    EXPECT_EQ(LinesOf(kept), c.lines) << c.name;
+    EXPECT_EQ(kept.kept.gapsBefore, c.gapsBefore) << c.name;
+    EXPECT_EQ(kept.read.skipped, c.gapsBefore.size()) << c.name;
+  }
+}
+
+// A first line is a header only when a field is a name: a malformed number there is refused as it
+// would be on line 2, and a missing value is refused as one.
+TEST(PriceSeriesReader, EveryRefusalNamesItsLine) {
+  struct Case {
+    std::string text;
+    std::optional<std::string> column;
+    std::string error;
+  } cases[] = {
+      {"nan\n1\n", {}, "f: line 1: 'nan' is not a finite decimal number (a missing value"},
+      {"1e400\n1\n", {}, "f: line 1: '1e400' is not a finite decimal number"},
+      {"0x5\n1\n", {}, "f: line 1: '0x5' is not a finite decimal number"},
+      {"-Infinity\n1\n", {}, "f: line 1: '-Infinity' is not a finite decimal number"},
+      {"1\n1e400\n", {}, "f: line 2: '1e400' is not a finite decimal number"},
+      {"Close\n1\nnull\n", {}, "f: line 3: 'null' is not a finite decimal number (a missing value: --skip-missing"},
+      {"a,b\n1,\n", "b", "f: line 2: '' is not a finite decimal number (a missing value"},
+      {"1\n\x01\x7F" "x\n", {}, "f: line 2: '\\x01\\x7Fx' is not a finite decimal number"},
+      {"a,Close,CLOSE\n1,2,3\n", "close", "f: --column close: 2 columns match in some case (Close, CLOSE)"},
+      {"a,b\n1,2\n", "3", "f: --column 3: the header line has 2 columns"},
+      {"a,b\n1,2\n", "c", "f: the header line has no column 'c'"},
+      {"1,2\n3,4\n", {}, "f: line 1 has 2 fields and the file no header line: choose the column of prices with"},
+      {"1,2\n3,4\n", "3", "f: --column 3: f: line 1 has 2 fields"},
+      {"1\n2\n", "price", "f: --column price: the file has no header line"},
+      {"step,price\n0,3\n1,4,5\n", {}, "f: line 3 has 3 fields, not 2"},
+  };
+  for (const Case& c : cases) {
+    const Kept kept = Read(c.text, c.column);
+    EXPECT_EQ(kept.read.status, SeriesRead::Status::Malformed) << c.text;
+    EXPECT_EQ(kept.read.error.rfind(c.error, 0), 0u) << kept.read.error;
+  }
+  const SeriesRead array = ReadPriceArray(std::vector<double>{1, 2, NAN}.data(), 3, *std::make_unique<KeptPrices>());
+  EXPECT_EQ(array.error, "the price at index 2 (nan) is not a finite number");
+}
+
+// Lines of every length up to one longer than a block, so that many of them are cut by the end
+// of a block: each reads whole, on its own line.
+TEST(PriceSeriesReader, LinesCutByTheEndOfABlockReadWhole) {
+  std::string text = "price\n";
+  std::vector<double> expected;
+  for (int k = 0; text.size() < 3'000'000; ++k) {
+    text += std::string(static_cast<std::size_t>(k % 97), ' ') + std::to_string(k) + ".5\r\n";
+    expected.push_back(k + 0.5);
+  }
+  text += std::string(kLongestSeriesLine - 2, ' ') + "7\n";
+  expected.push_back(7);
+  const Kept kept = Read(text);
+  ASSERT_TRUE(kept.read.ok()) << kept.read.error;
+  EXPECT_EQ(kept.kept.prices, expected);
+  EXPECT_EQ(kept.read.lines.LineOf(expected.size() - 1), expected.size() + 1);
+
+  const Kept tooLong = Read("1\n" + std::string(kLongestSeriesLine + 1, '7') + "\n");
+  EXPECT_EQ(tooLong.read.error, "f: line 2 is longer than 65536 characters: no line of prices");
+}
+
+// A long series is read with the stop asked now and then: a stopped read says so.
+TEST(PriceSeriesReader, AStoppedReadSaysSo) {
+  std::string text;
+  for (int k = 0; k < 70'000; ++k) text += "1.5\n";
+  std::istringstream in(text);
+  int asked = 0;
+  KeptPrices kept;
+  const SeriesRead read = ReadPriceSeries(in, "f", {}, kept, [&] { return ++asked > 0; });
+  EXPECT_EQ(read.status, SeriesRead::Status::Stopped);
+  EXPECT_EQ(read.error, "f: interrupted");
+  EXPECT_EQ(asked, 1);
+}
+
+// A sink that runs out of memory, as keeping a huge series does: one refusal, not an abort.
+TEST(PriceSeriesReader, ASeriesThatDoesNotFitInTheMemoryIsRefused) {
+  struct Full : PriceSink {
+    int left = 2;
+    void Price(double) override {
+      if (left-- == 0) throw std::bad_alloc();
+    }
+  } full;
+  std::istringstream in("1\n2\n3\n4\n");
+  const SeriesRead read = ReadPriceSeries(in, "f", {}, full);
+  EXPECT_EQ(read.status, SeriesRead::Status::OutOfMemory);
+  EXPECT_EQ(read.error, "f: the series does not fit in the memory (after 2 prices)");
+}
+
+}  // namespace
+}  // namespace pricemaps::analysis
