@@ -126,9 +126,21 @@ Commands:
   estimate FILE        cell,1,...,200: the transition matrix that the price series FILE
                        suggests (the maximum-likelihood estimate): row i holds the
                        transitions from cell i over all transitions out of it; a row never
-                       left is all 0. FILE holds one price a line, or is a CSV file with a
-                       header line whose column "price" (or its only column, or the one named
-                       by --column NAME) holds the prices: the output of path reads as it is.
+                       left is all 0. FILE is a file, or - for standard input. It holds one
+                       price a line, or is a CSV file with a header line whose column "price"
+                       (or its only column, or the one of --column) holds the prices: the
+                       output of path and a downloaded price file read as they are.
+                       --column NAME|NUMBER: the column by its header name (exact, else in
+                       any case when one name matches) or its number from 1 (also in a file
+                       without a header line). The first line is a header when a field is a
+                       name: text that is neither a missing value nor begins like a number,
+                       so a first value such as nan, 1e400 or 0x5 is refused as on line 2.
+                       Double quotes around a field are dropped ("12.5" is a price).
+                       --skip-missing skips empty cells and null, NA, NaN (in any case) and
+                       says how many on standard error; without it the first one is refused
+                       with its line. A skipped value splits the series: no transition is
+                       counted across it. The transitions are counted as the file is read,
+                       so any length reads in the same small memory.
                        Each price falls in its cell as the model's prices do, Int(price*200/KK)
                        + 1 with the model's KK; the series is refused when a price lies
                        outside [0, KK].
@@ -137,7 +149,8 @@ Commands:
                        outside [0, KK] and the rows never left. (fit, above, measures a
                        simulated run against the target law; estimate reads a series.)
   calibrate FILE       mu,sigma,KK,prices,settings: the lognormal law fitted to the prices of
-                       FILE (read as estimate reads it, --column NAME too) by maximum
+                       FILE (read as estimate reads it, - and --column and --skip-missing
+                       too; a skipped value is only left out) by maximum
                        likelihood: mu and sigma are the mean and the standard deviation
                        (divided by n) of their natural logarithms. KK is the larger of the
                        largest price and the price above which the fitted law leaves a mass of
@@ -216,6 +229,7 @@ Examples:
   pricemaps-batch fit 300000
   pricemaps-batch --seed 7 path 100000 > path.csv; pricemaps-batch estimate path.csv
   pricemaps-batch calibrate prices.csv --column close
+  curl -s URL | pricemaps-batch calibrate - --column Close --skip-missing
   pricemaps-batch hitting 6 12
   pricemaps-batch --initial 8.5 mixing 0.01 --from all
 )";

@@ -305,8 +305,10 @@ chain, or a mixing time beyond 1e12 steps, raises ValueError saying which.)");
 The chain that a price series suggests, as pricemaps-batch estimate.
 
 prices is any 1-D array-like of prices from 0 to KK (the range of the model's
-200 cells, 20 by default); each falls in its cell as the model's own prices
-do. A dict with chain (the maximum-likelihood 200 x 200 transition matrix:
+200 cells, 20 by default): a NumPy array of any layout and number type, a list,
+a pandas column such as frame["Close"]. Each falls in its cell as the model's
+own prices do; one that is not a finite number (NaN too) raises ValueError
+naming its index. A dict with chain (the maximum-likelihood 200 x 200 transition matrix:
 row i the transitions out of cell i + 1 over all transitions out of it, a row
 never left all 0), counts (the transitions, int64), transitions and
 rows_never_left. A price outside [0, KK] refuses the series with ValueError.)");
@@ -315,8 +317,9 @@ rows_never_left. A price outside [0, KK] refuses the series with ValueError.)");
 
 The lognormal law that a price series suggests, as pricemaps-batch calibrate.
 
-prices is any 1-D array-like of prices above 0. A dict with mu and sigma (the
-mean and the standard deviation, divided by n, of the natural logarithms), KK
+prices is any 1-D array-like of prices above 0, read as estimate reads it. A
+dict with mu and sigma (the mean and the standard deviation, divided by n, of
+the natural logarithms, in compensated sums), KK
 (a range that holds the series and all but one thousandth of the fitted law),
 prices (how many), and settings: Model(**result["settings"]) builds that model.)");
 
