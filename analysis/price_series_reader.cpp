@@ -138,18 +138,19 @@ class LineReader {
     if (number_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
     line = Trimmed(line);
     if (line.empty()) return true;
-    SplitFields(line, fields_);
     if (!headerSeen_) {
       headerSeen_ = true;
+      SplitFields(line, fields_);
       if (std::any_of(fields_.begin(), fields_.end(), IsName)) return Header();
       if (!NoHeader()) return false;
     }
-    if (fields_.size() != fieldCount_) {
-      return Fail(SeriesRead::Status::Malformed, At() + " has " + std::to_string(fields_.size()) +
-                                                     (fields_.size() == 1 ? " field" : " fields") + ", not " +
+    std::size_t fieldCount = 0;
+    const std::string_view field = PriceField(line, fieldCount);
+    if (fieldCount != fieldCount_) {
+      return Fail(SeriesRead::Status::Malformed, At() + " has " + std::to_string(fieldCount) +
+                                                     (fieldCount == 1 ? " field" : " fields") + ", not " +
                                                      std::to_string(fieldCount_));
     }
-    const std::string_view field = fields_[priceField_];
     double price = 0;
     if (ReadDecimalNumber(field, price) == DecimalReading::Number) {
       read_.lines.Add(read_.prices, number_);
@@ -176,6 +177,25 @@ class LineReader {
   }
 
  private:
+  // The field of prices of a line, and in `count` how many fields it has. A line without quotes
+  // (nearly every one) is walked comma by comma, the others are split as the header is.
+  std::string_view PriceField(std::string_view line, std::size_t& count) {
+    if (line.find('"') != std::string_view::npos) {
+      SplitFields(line, fields_);
+      count = fields_.size();
+      return count > priceField_ ? fields_[priceField_] : std::string_view();
+    }
+    std::string_view field;
+    for (count = 0;; ++count) {
+      const std::size_t comma = line.find(',');
+      if (count == priceField_) field = line.substr(0, comma);
+      if (comma == std::string_view::npos) break;
+      line.remove_prefix(comma + 1);
+    }
+    ++count;
+    return Trimmed(field);
+  }
+
   std::string At() const { return name_ + ": line " + std::to_string(number_); }
 
   bool Header() {

@@ -5,7 +5,15 @@
 
 namespace pricemaps::analysis {
 
-TransitionTally::TransitionTally(double KK) : KK_(KK), counts_(Eigen::MatrixXd::Zero(NN, NN)) {}
+TransitionTally::TransitionTally(double KK) : KK_(KK), counts_(std::size_t{NN} * NN, 0) {}
+
+Eigen::MatrixXd TransitionTally::Counts() const {
+  Eigen::MatrixXd counts(NN, NN);
+  for (int i = 0; i < NN; ++i) {
+    for (int j = 0; j < NN; ++j) counts(i, j) = static_cast<double>(counts_[static_cast<std::size_t>(i) * NN + j]);
+  }
+  return counts;
+}
 
 void TransitionTally::Price(double price) {
   if (!(price >= 0 && price <= KK_)) {
@@ -17,7 +25,7 @@ void TransitionTally::Price(double price) {
   } else {
     const int state = PriceCell(KK_, price) - 1;
     if (last_ >= 0) {
-      counts_(last_, state) += 1;
+      ++counts_[static_cast<std::size_t>(last_) * NN + static_cast<std::size_t>(state)];
       ++transitions_;
     }
     last_ = state;

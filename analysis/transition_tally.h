@@ -7,6 +7,7 @@
 
 #include <Eigen/Core>
 #include <cstdint>
+#include <vector>
 
 #include "analysis/price_sink.h"
 
@@ -28,11 +29,11 @@ class TransitionTally : public PriceSink {
   std::uint64_t FirstOutside() const { return firstOutside_; }  // its place, when Outside() > 0
   double FirstOutsidePrice() const { return firstOutsidePrice_; }
   // counts(i, j): the steps from cell i + 1 to cell j + 1.
-  const Eigen::MatrixXd& Counts() const { return counts_; }
+  Eigen::MatrixXd Counts() const;
 
  private:
   double KK_;
-  Eigen::MatrixXd counts_;
+  std::vector<std::uint64_t> counts_;  // row after row: (i, j) at i * NN + j
   int last_ = -1;  // the state of the last price, -1 after a gap, an outside price or at the start
   std::uint64_t prices_ = 0;
   std::uint64_t transitions_ = 0;

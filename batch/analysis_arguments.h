@@ -1,8 +1,8 @@
 #pragma once
 // The arguments of the commands that analyse a price series or the model's chain: estimate,
 // calibrate, passage, hitting, nstep and mixing. Their options (--column, --skip-missing, --counts,
-// --from) are
-// read into the request by their rules (batch/option_table.h); what is read here is the words.
+// --from) are read into the request by their rules (batch/option_table.h); what is read here is
+// the words.
 
 #include <cstdint>
 #include <optional>

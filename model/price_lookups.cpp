@@ -15,7 +15,7 @@ int PriceCell(double KK, double x) {
   if (!(scaled >= 0)) return 1;  // below 0, or not a number
   // Compared as a double first, so a huge quotient never reaches the conversion to int.
   if (scaled >= NN) return NN;
-  return static_cast<int>(std::floor(scaled)) + 1;
+  return static_cast<int>(scaled) + 1;  // Int: scaled lies in [0, NN), where truncation is the floor
 }
 
 double ProbUpAtPrice(const ModelState& m, double x) { return m.probUp(PriceCell(m, x)); }
