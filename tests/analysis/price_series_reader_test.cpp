@@ -2,9 +2,12 @@
 // name or number, quoted numbers, missing values skipped with the gaps they leave), the first line
 // told apart from a header by one rule, every refusal naming its line, blocks of the file joined
 // without a seam, and a series too large for the memory refused.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <new>
 #include <optional>
@@ -155,6 +158,28 @@ TEST(PriceSeriesReader, ASeriesThatDoesNotFitInTheMemoryIsRefused) {
   const SeriesRead read = ReadPriceSeries(in, "f", {}, full);
   EXPECT_EQ(read.status, SeriesRead::Status::OutOfMemory);
   EXPECT_EQ(read.error, "f: the series does not fit in the memory (after 2 prices)");
+}
+
+// A choice of KK on a first pass needs a second pass: a named file and a regular file on standard
+// input can give one, a pipe cannot.
+TEST(PriceSeriesReader, OnlyAFileCanBeReadAgain) {
+  EXPECT_TRUE(SeriesCanBeReadAgain("prices.csv"));
+  const int saved = dup(STDIN_FILENO);
+  FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  std::fputs("price\n1\n2\n", file);
+  std::fflush(file);
+  ASSERT_EQ(dup2(fileno(file), STDIN_FILENO), STDIN_FILENO);
+  EXPECT_TRUE(SeriesCanBeReadAgain("-"));
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(dup2(ends[0], STDIN_FILENO), STDIN_FILENO);
+  EXPECT_FALSE(SeriesCanBeReadAgain("-"));
+  dup2(saved, STDIN_FILENO);
+  close(saved);
+  close(ends[0]);
+  close(ends[1]);
+  std::fclose(file);
 }
 
 }  // namespace
