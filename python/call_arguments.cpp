@@ -67,6 +67,25 @@ std::uint64_t FitSteps(py::handle steps) {
   return n;
 }
 
+int Chains(const char* command, py::handle chains) {
+  const std::optional<double> value = FiniteNumber(chains);
+  const std::string given = IsNumber(chains) ? ValueText(chains) : py::repr(chains).cast<std::string>();
+  if (const Outcome checked = CheckChains(value, given); !checked) {
+    throw py::value_error(std::string(command) + ": " + checked.reason);
+  }
+  return static_cast<int>(*value);
+}
+
+int Threads(const char* command, py::handle threads) {
+  if (threads.is_none()) return 0;
+  const std::optional<double> value = FiniteNumber(threads);
+  const std::string given = IsNumber(threads) ? ValueText(threads) : py::repr(threads).cast<std::string>();
+  if (const Outcome checked = CheckThreads(value, given); !checked) {
+    throw py::value_error(std::string(command) + ": " + checked.reason);
+  }
+  return static_cast<int>(*value);
+}
+
 double InitialPrice(const ModelState& m, py::handle initial) {
   if (initial.is_none()) return m.KK / 2;
   const std::optional<double> price = FiniteNumber(initial);

@@ -24,6 +24,13 @@ std::uint64_t Steps(const char* command, pybind11::handle steps, int least = 0);
 // least 1"), as pricemaps-batch fit takes them.
 std::uint64_t FitSteps(pybind11::handle steps);
 
+// The independent chains of a count: a whole number from 1 to 65536 (ValueError "<command>: the
+// number of chains must be ..."), as --chains takes them.
+int Chains(const char* command, pybind11::handle chains);
+// The threads they run on: None for the default (every core; one inside a task of a sweep), else
+// a whole number from 1 to 1024, as --threads takes them.
+int Threads(const char* command, pybind11::handle threads);
+
 // The value of a Python number (not a bool nor a str) when it is finite.
 std::optional<double> FiniteNumber(pybind11::handle value);
 // A value as a message names it: a float in its shortest exact form, anything else as str() has it.

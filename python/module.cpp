@@ -204,17 +204,27 @@ The prices are bit for bit those that pricemaps-batch path n writes for the
 same model, seed and initial price. n is a whole number from 0 to 1e12;
 initial a price from 0 to KK.)");
   model.def("density", OnBuilt(&PythonModel::Density), py::arg("n"), py::arg("initial") = py::none(),
-            R"(density(n, initial=None) -> numpy.ndarray[int64]
+            py::arg("chains") = 1, py::arg("threads") = py::none(),
+            R"(density(n, initial=None, chains=1, threads=None) -> numpy.ndarray[int64]
 
 The visits of each of the 200 price cells in n random steps from initial (KK/2 by default).
 
 An int64 array of 200 counts, cell 1 at position 0: the start point is
 counted and the point after the last step is not, as pricemaps-batch density n
-counts them.)");
-  model.def("fit", OnBuilt(&PythonModel::Fit), py::arg("n"), py::arg("initial") = py::none(),
-            R"(fit(n, initial=None) -> dict
+counts them.
 
-How well the visits of n random steps fit the target law, as pricemaps-batch fit n.
+chains=K shares the n steps out over K independent chains from initial (n/K
+each, one more for the first n mod K), run on `threads` threads (None: every
+core, one inside a task of a sweep), their counts added: the same counts for
+every thread count, and those of pricemaps-batch density n --chains K. Each
+chain starts afresh, so the counts hold K starts: a RuntimeWarning says when a
+chain is shorter than 100 relaxation times. chains=1 is the one long run.)");
+  model.def("fit", OnBuilt(&PythonModel::Fit), py::arg("n"), py::arg("initial") = py::none(),
+            py::arg("chains") = 1, py::arg("threads") = py::none(),
+            R"(fit(n, initial=None, chains=1, threads=None) -> dict
+
+How well the visits of n random steps fit the target law, as pricemaps-batch fit n
+(chains and threads as for density).
 n is a whole number from 1 to 1e12: the distances of no visits at all measure
 nothing, and fit(0) raises ValueError.
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "analysis/check_figures.h"
+#include "analysis/short_chains_warning.h"
+#include "maps/independent_chains.h"
 #include "maps/map_evaluation.h"
 #include "maps/rebuild_model.h"
 #include "maps/visit_count.h"
@@ -246,30 +248,40 @@ py::array_t<double> PythonModel::Path(py::handle steps, py::handle initial) {
   return prices;
 }
 
-Table<double, 1, NN> PythonModel::CountVisitsInterruptibly(std::uint64_t n, py::handle initial) {
+Table<double, 1, NN> PythonModel::CountVisitsInterruptibly(const char* command, std::uint64_t n,
+                                                           py::handle initial, py::handle chains,
+                                                           py::handle threads) {
   const double start = InitialPrice(*m_, initial);
+  const int k = Chains(command, chains);
+  const int t = Threads(command, threads);
+  if (const std::string warning = analysis::ShortChainsWarning(*m_, n, k); !warning.empty()) {
+    const std::string text = std::string(command) + ": " + warning;
+    if (PyErr_WarnEx(PyExc_RuntimeWarning, text.c_str(), 2) != 0) throw py::error_already_set();
+  }
   Table<double, 1, NN> counts;
   InterruptCheck interrupt;
   {
     WithoutInterpreterLock unlocked;
     std::lock_guard<std::mutex> turn(busy_);
     const RandomSource before = m_->random;
-    if (!CountVisits(*m_, start, n, counts, std::ref(interrupt))) m_->random = before;
+    if (!CountVisitsOfChains(*m_, start, n, k, t, counts, std::ref(interrupt))) m_->random = before;
   }
   interrupt.RaiseIfInterrupted();
   return counts;
 }
 
-py::array_t<std::int64_t> PythonModel::Density(py::handle steps, py::handle initial) {
-  const Table<double, 1, NN> counts = CountVisitsInterruptibly(Steps("density", steps), initial);
+py::array_t<std::int64_t> PythonModel::Density(py::handle steps, py::handle initial, py::handle chains,
+                                               py::handle threads) {
+  const Table<double, 1, NN> counts =
+      CountVisitsInterruptibly("density", Steps("density", steps), initial, chains, threads);
   py::array_t<std::int64_t> result(NN);
   std::int64_t* out = result.mutable_data();
   for (int i = 1; i <= NN; ++i) out[i - 1] = static_cast<std::int64_t>(counts(i));
   return result;
 }
 
-py::dict PythonModel::Fit(py::handle steps, py::handle initial) {
-  const Table<double, 1, NN> counts = CountVisitsInterruptibly(FitSteps(steps), initial);
+py::dict PythonModel::Fit(py::handle steps, py::handle initial, py::handle chains, py::handle threads) {
+  const Table<double, 1, NN> counts = CountVisitsInterruptibly("fit", FitSteps(steps), initial, chains, threads);
   const DensityFit fit = MeasureDensityFit(*m_, counts);
   py::dict result;
   result["steps"] = static_cast<std::int64_t>(fit.steps);

@@ -45,8 +45,10 @@ class PythonModel {
   // Up and down maps at each point, in arrays shaped as the points.
   pybind11::tuple Maps(pybind11::handle points) const;
   pybind11::array_t<double> Path(pybind11::handle steps, pybind11::handle initial);
-  pybind11::array_t<std::int64_t> Density(pybind11::handle steps, pybind11::handle initial);
-  pybind11::dict Fit(pybind11::handle steps, pybind11::handle initial);
+  pybind11::array_t<std::int64_t> Density(pybind11::handle steps, pybind11::handle initial,
+                                          pybind11::handle chains, pybind11::handle threads);
+  pybind11::dict Fit(pybind11::handle steps, pybind11::handle initial, pybind11::handle chains,
+                     pybind11::handle threads);
   pybind11::dict Check() const;
   void Save(pybind11::handle path, pybind11::handle steps, pybind11::handle initial);
   void Reseed(pybind11::handle seed);
@@ -60,7 +62,9 @@ class PythonModel {
   void Build();
   // Counts the visits of n steps from `initial` without the interpreter lock; stops on a signal or
   // the call's cancellation with the sequence put back and KeyboardInterrupt raised.
-  Table<double, 1, NN> CountVisitsInterruptibly(std::uint64_t n, pybind11::handle initial);
+  Table<double, 1, NN> CountVisitsInterruptibly(const char* command, std::uint64_t n,
+                                                pybind11::handle initial, pybind11::handle chains,
+                                                pybind11::handle threads);
 
   std::unique_ptr<ModelState> m_;
   // One call at a time draws from the model's random sequence; a second thread waits its turn.

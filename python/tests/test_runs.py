@@ -1,10 +1,12 @@
 """Paths, counts, fits and the check against the batch tool run on the same model and seed."""
 
+import re
+
 import numpy as np
 import pytest
 
 import pricemaps
-from conftest import run_batch, same_bits, set_options
+from conftest import run_batch, same_bits, set_options, steps
 
 SEEDS = [1, 9876543210987654321]
 BANDS = [
@@ -113,3 +115,28 @@ def test_a_refused_run_draws_nothing():
     with pytest.raises(ValueError):
         model.path(10, initial=99)
     assert same_bits(model.path(10), pricemaps.Model(seed=4).path(10))
+
+
+def test_independent_chains_count_as_the_batch_tool_and_alike_on_every_thread_count():
+    n = steps(300001)
+    expected = [int(count) for _, count in run_batch("--seed", "5", "density", str(n), "--chains", "6").rows()]
+    for threads in [1, 2, 8, None]:
+        counts = pricemaps.Model(seed=5).density(n, chains=6, threads=threads)
+        assert counts.tolist() == expected, threads
+    one = pricemaps.Model(seed=5).density(n, chains=1, threads=8)
+    assert one.tolist() == pricemaps.Model(seed=5).density(n).tolist()
+    assert one.tolist() != expected
+    fit = pricemaps.Model(seed=5).fit(n, chains=6)
+    header, row = run_batch("--seed", "5", "fit", str(n), "--chains", "6").out.splitlines()
+    assert fit["total_variation"] == float(row.split(",")[1])
+
+
+def test_chains_too_short_to_forget_their_start_warn_and_bad_counts_are_refused():
+    with pytest.warns(RuntimeWarning, match="density: each of the 15 chains takes 200 steps"):
+        pricemaps.Model().density(3000, chains=15)
+    for chains, said in [(0, "density: the number of chains must be a whole number from 1 to 65536, not '0'"),
+                         (2.5, "not '2.5'"), ("4", "not ''4''")]:
+        with pytest.raises(ValueError, match=re.escape(said)):
+            pricemaps.Model().density(10, chains=chains)
+    with pytest.raises(ValueError, match="fit: the number of threads must be a whole number from 1 to 1024"):
+        pricemaps.Model().fit(10, threads=0)
