@@ -1,6 +1,7 @@
 #include "batch/analysis_commands.h"
 
 #include <Eigen/Core>
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -31,6 +32,10 @@ int Written(std::ostream& out, std::ostream& err, const std::string& table) {
   }
   return kExitOk;
 }
+
+// A count of transitions, a whole number below the length of the series, in all its digits as
+// density writes its counts: 25000000, not the shorter 2.5e+07.
+std::string Count(double count) { return std::to_string(static_cast<std::uint64_t>(count)); }
 
 std::string CellColumn(const char* name, const Eigen::VectorXd& values) {
   std::string table = std::string("cell,") + name + "\n";
@@ -69,8 +74,9 @@ std::optional<analysis::SeriesRead> Series(const AnalysisRequest& request, const
     return std::nullopt;
   }
   if (request.skipMissing) {
-    err << kProgram << command << ": " << analysis::SeriesName(request.file) << ": " << read.skipped
-        << (read.skipped == 1 ? " missing value" : " missing values") << " skipped\n";
+    SayOnStandardError(err, std::string(command) + ": " + analysis::SeriesName(request.file) + ": " +
+                                std::to_string(read.skipped) +
+                                (read.skipped == 1 ? " missing value" : " missing values") + " skipped");
   }
   return read;
 }
@@ -91,7 +97,7 @@ int Estimate(const ModelState& m, const AnalysisRequest& request, std::ostream& 
   text += '\n';
   for (int i = 0; i < NN; ++i) {
     text += std::to_string(i + 1);
-    for (int j = 0; j < NN; ++j) text += ',' + Number(table(i, j));
+    for (int j = 0; j < NN; ++j) text += ',' + (request.counts ? Count(table(i, j)) : Number(table(i, j)));
     text += '\n';
   }
   const int written = Written(out, err, text);

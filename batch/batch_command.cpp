@@ -250,7 +250,7 @@ int RunParsedBatch(const std::vector<std::string>& args, std::ostream& out, std:
   // where the chain is asked from its cell (the chain's cell 200 moves, the path does not).
   const Outcome warning = FixedStartWarning(*m, initial);
   if (!warning.reason.empty() && UsesTheStart(line.command)) {
-    err << kProgram << "warning: " << warning.reason << '\n';
+    SayOnStandardError(err, "warning: " + warning.reason);
   }
   // The core's long loops poll the process's cancellation token, which a stop signal sets; they
   // stop by throwing, before anything of their answer has been written.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <ostream>
 
+#include "batch/tool_messages.h"
 #include "plots/figure_description.h"
 #include "plots/figure_file.h"
 #include "plots/framed_figure.h"
@@ -50,7 +51,7 @@ int RunPlotCommand(ModelState& m, const FigureRequest& request, double initial, 
                    const StopCheck& stop, ProgressLine& progress) {
   const plots::FigureDescription* figure = plots::FigureNamed(request.kind);
   if (figure == nullptr) {
-    err << "pricemaps-batch: plot: there is no figure called " << request.kind << '\n';
+    SayOnStandardError(err, "plot: there is no figure called " + request.kind);
     return 1;
   }
   EnsureGuiApplication();
@@ -85,7 +86,7 @@ int RunPlotCommand(ModelState& m, const FigureRequest& request, double initial, 
     err << "pricemaps-batch: plot: interrupted\n";
     return 1;
   }
-  if (!drawn.said.reason.empty()) err << "pricemaps-batch: plot: " << drawn.said.reason << '\n';
+  if (!drawn.said.reason.empty()) SayOnStandardError(err, "plot: " + drawn.said.reason);
   if (drawn.end == plots::FigureOutcome::End::kRefused) return 1;
   const plots::FileName file(request.file);
   Outcome written;
@@ -97,7 +98,7 @@ int RunPlotCommand(ModelState& m, const FigureRequest& request, double initial, 
     written = plots::WriteFigure(plot, file);
   }
   if (!written) {
-    err << "pricemaps-batch: " << written.reason << '\n';
+    SayOnStandardError(err, written.reason);
     return 1;
   }
   return 0;

@@ -144,8 +144,8 @@ Commands:
                        Each price falls in its cell as the model's prices do, Int(price*200/KK)
                        + 1 with the model's KK; the series is refused when a price lies
                        outside [0, KK].
-                       --counts prints the counts of transitions in place of the
-                       probabilities. Standard error tells the transitions read, the prices
+                       --counts prints the counts of transitions (whole numbers) in place
+                       of the probabilities. Standard error tells the transitions read, the prices
                        outside [0, KK] and the rows never left. (fit, above, measures a
                        simulated run against the target law; estimate reads a series.)
   calibrate FILE       mu,sigma,KK,prices,settings: the lognormal law fitted to the prices of

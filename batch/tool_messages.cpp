@@ -4,21 +4,27 @@
 
 #include "batch/analysis_commands.h"
 #include "batch/batch_command.h"
+#include "model/printable_text.h"
 
 namespace pricemaps::batch {
 
+void SayOnStandardError(std::ostream& err, std::string_view message) {
+  err << kProgram << PrintableText(message) << '\n';
+}
+
 int ReportUsageError(std::ostream& err, const std::string& message) {
-  err << kProgram << message << "\nTry 'pricemaps-batch --help' for more information.\n";
+  SayOnStandardError(err, message);
+  err << "Try 'pricemaps-batch --help' for more information.\n";
   return kExitUsageError;
 }
 
 int ReportFileError(std::ostream& err, const std::string& message) {
-  err << kProgram << message << '\n';
+  SayOnStandardError(err, message);
   return kExitFileError;
 }
 
 int ReportNoAnswer(std::ostream& err, const std::string& message) {
-  err << kProgram << message << '\n';
+  SayOnStandardError(err, message);
   return kExitNoAnswer;
 }
 

@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 namespace pricemaps::batch {
 
@@ -19,6 +20,12 @@ inline constexpr const char* kOutOfMemoryText =
 struct UsageError {
   std::string message;
 };
+
+// Writes "pricemaps-batch: MESSAGE" and a line break. The message may quote what the user gave
+// (a file name, a value, a line of a series), so its control bytes and malformed UTF-8 are shown
+// as \xNN (model/printable_text.h): a message is always one line, and never an escape sequence
+// for the terminal. Every message of the tool goes through here.
+void SayOnStandardError(std::ostream& err, std::string_view message);
 
 // Prints the message and the pointer to --help; returns kExitUsageError.
 int ReportUsageError(std::ostream& err, const std::string& message);

@@ -26,6 +26,14 @@ std::string TemporaryFolder() {
   return folder;
 }
 
+// The temporary folder as a message names it: where it comes from, so that the user knows what
+// to set ("TMPDIR=/scratch/tmp", or "/tmp" when TMPDIR names none).
+std::string TemporaryFolderName() {
+  const char* tmpdir = std::getenv("TMPDIR");
+  if (tmpdir != nullptr && *tmpdir != '\0') return std::string("TMPDIR=") + tmpdir;
+  return "/tmp";
+}
+
 // Creates a new file, private to the user, in `folder` ("" for the current one) under the name
 // `base` followed by `tag` and six random characters. The name is cut to the longest the folder
 // allows, so that a target whose own name is as long as names may be still gets its temporary
@@ -149,8 +157,12 @@ Outcome ReplacingFile::Open() {
     // and its new content waits in the temporary folder meanwhile.
     if (exists) fd = CreateTemporary(TemporaryFolder(), base, ".tmp-", temp_);
     if (fd < 0) {
+      const int tempError = errno;
       temp_.clear();
-      return Failure(folderError);
+      if (!exists) return Failure(folderError);
+      // Both places failed; the second is the one the user can mend.
+      return Failure(std::string(std::strerror(folderError)) + " in its folder, and the temporary folder " +
+                     TemporaryFolderName() + " cannot hold its new content: " + std::strerror(tempError));
     }
     inPlace_ = true;
   } else if (exists) {

@@ -156,8 +156,17 @@ TEST_F(FileReplacementTest, AWritableFileInAFolderTheUserMayNotWriteIsWrittenInP
     const Outcome saved = WriteRunFile(owner);
     owner.fileName = locked + "/new.txt";
     const Outcome fresh = WriteRunFile(owner);
+    // With TMPDIR naming a folder that is not there the new content has nowhere to wait: the
+    // message names TMPDIR, which is what the user can mend.
+    setenv("TMPDIR", (scratch + "/gone").c_str(), 1);
+    owner.fileName = file;
+    const Outcome noTemporary = WriteRunFile(owner);
+    const std::string expected = "Cannot write " + file +
+                                 ": Permission denied in its folder, and the temporary folder TMPDIR=" + scratch +
+                                 "/gone cannot hold its new content: No such file or directory";
     return Expect(bool(saved), "not saved: " + saved.reason) +
-           Expect(!fresh && fresh.shortReason == "Not saved: Permission denied", "new name: " + fresh.shortReason);
+           Expect(!fresh && fresh.shortReason == "Not saved: Permission denied", "new name: " + fresh.shortReason) +
+           Expect(!noTemporary && noTemporary.reason == expected, "without TMPDIR: " + noTemporary.reason);
   });
   EXPECT_TRUE(HoldsTheRun(file));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(locked), {}), 1);
