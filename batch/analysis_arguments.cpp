@@ -29,8 +29,9 @@ void ReadAnalysisWords(const std::string& name, const std::vector<std::string>& 
   switch (request.kind) {
     case AnalysisKind::Estimate:
     case AnalysisKind::Calibrate:
-      expect(1, 1, request.kind == AnalysisKind::Estimate ? "estimate FILE [--column NAME] [--counts]"
-                                                          : "calibrate FILE [--column NAME]");
+      expect(1, 1,
+             request.kind == AnalysisKind::Estimate ? "estimate FILE [--column NAME|NUMBER] [--skip-missing] [--counts]"
+                                                    : "calibrate FILE [--column NAME|NUMBER] [--skip-missing]");
       request.file = FileNameWord(name, words[0]);
       break;
     case AnalysisKind::Passage:

@@ -9,6 +9,7 @@
 #include "analysis/questions/chain_questions.h"
 #include "python/call_arguments.h"
 #include "python/question_refusal.h"
+#include "python/without_interpreter_lock.h"
 
 namespace py = pybind11;
 
@@ -29,13 +30,13 @@ py::array_t<double> CellValues(const Eigen::VectorXd& values) {
   return result;
 }
 
-// The question asked without the GIL, so that other threads run while the chain answers; its
-// refusal raised once the GIL is held again.
+// The question asked without the interpreter lock (safely at the exit too), so that other threads
+// run while the chain answers and a Ctrl+C stops it; its refusal raised once the lock is held again.
 template <class Ask>
 auto Asked(const char* command, Ask ask) {
   std::optional<decltype(ask())> answer;
   {
-    py::gil_scoped_release unlocked;
+    WithoutInterpreterLock unlocked;
     answer.emplace(ask());
   }
   if (!*answer) RaiseRefusal(command, answer->refusal());

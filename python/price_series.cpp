@@ -12,6 +12,7 @@
 #include "model/model_state.h"
 #include "python/call_arguments.h"
 #include "python/question_refusal.h"
+#include "python/without_interpreter_lock.h"
 
 namespace py = pybind11;
 
@@ -39,7 +40,7 @@ PriceArray Prices(const char* command, py::handle prices) {
 void Read(const char* command, const PriceArray& prices, analysis::PriceSink& sink) {
   analysis::SeriesRead read;
   {
-    py::gil_scoped_release unlocked;
+    WithoutInterpreterLock unlocked;
     read = analysis::ReadPriceArray(prices.data(), static_cast<std::size_t>(prices.size()), sink);
   }
   if (read.status == analysis::SeriesRead::Status::OutOfMemory) throw std::bad_alloc();

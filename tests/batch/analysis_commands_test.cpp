@@ -75,7 +75,7 @@ TEST(AnalysisCommands, BadInputsAreRefusedWithTheirStatusAndNothingOnStandardOut
       {"estimate '" + dir.File("missing.txt") + "'", 1, "missing.txt: cannot be read: No such file or directory"},
       {"estimate '" + dir.path().string() + "'", 1, ": cannot be read: not a regular file"},
       {"estimate /dev/stdin", 1, "/dev/stdin: cannot be read: not a regular file"},
-      {"estimate", 2, "estimate: missing argument (usage: estimate FILE [--column NAME] [--counts])"},
+      {"estimate", 2, "estimate: missing argument (usage: estimate FILE [--column NAME|NUMBER] [--skip-missing] [--counts])"},
       {"calibrate --counts x.txt", 2, "calibrate: --counts is an option of the estimate command only"},
       {"passage 3 --counts", 2, "passage: --counts is an option of the estimate command only"},
       {"path 3 --counts", 2, "path: --counts is an option of the estimate command only"},
