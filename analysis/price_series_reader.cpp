@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "model/decimal_text.h"
+#include "model/printable_text.h"
 
 namespace pricemaps::analysis {
 
@@ -95,23 +96,12 @@ bool IsNumberLike(std::string_view field) {
 
 bool IsName(std::string_view field) { return !IsMissing(field) && !IsNumberLike(field); }
 
-// A field as a message quotes it: control bytes as \xNN, and a long one cut short.
+// A field as a message quotes it: its control bytes as \xNN (model/printable_text.h), a long one
+// cut short.
 std::string Shown(std::string_view field) {
   constexpr std::size_t kLongestShown = 60;
-  std::string shown;
-  for (std::size_t k = 0; k < field.size() && k < kLongestShown; ++k) {
-    const auto byte = static_cast<unsigned char>(field[k]);
-    if (byte < 0x20 || byte == 0x7F) {
-      const char* digits = "0123456789ABCDEF";
-      shown += "\\x";
-      shown += digits[byte >> 4];
-      shown += digits[byte & 15];
-    } else {
-      shown += field[k];
-    }
-  }
-  if (field.size() > kLongestShown) shown += "...";
-  return shown;
+  if (field.size() <= kLongestShown) return PrintableText(field);
+  return PrintableText(field.substr(0, kLongestShown)) + "...";
 }
 
 // A 1-based column number: digits only, at least 1.
