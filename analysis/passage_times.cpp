@@ -1,13 +1,13 @@
 #include "analysis/passage_times.h"
 
-#include <Eigen/LU>
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
 #include "analysis/chain_arguments.h"
 #include "analysis/chain_connectivity.h"
-#include "model/work_cancelled.h"
+#include "analysis/state_reduction.h"
 
 namespace pricemaps::analysis {
 namespace {
@@ -20,60 +20,46 @@ std::vector<int> Stranded(const std::vector<bool>& reaches, const std::vector<bo
   return stranded;
 }
 
-// The states of `keep`, in increasing order, and the position of each in that list (-1 if not kept).
-struct Renumbering {
-  std::vector<int> states;
-  std::vector<int> position;
-};
-Renumbering Kept(const std::vector<bool>& keep) {
-  Renumbering r;
-  r.position.assign(keep.size(), -1);
-  for (std::size_t i = 0; i < keep.size(); ++i) {
-    if (keep[i]) {
-      r.position[i] = static_cast<int>(r.states.size());
-      r.states.push_back(static_cast<int>(i));
-    }
-  }
-  return r;
-}
-
-// Solves (I - Q)·x = b where Q is P restricted to the kept states. Every kept state reaches a
-// state outside the set, so I - Q is invertible; the LU decomposition with partial pivoting keeps
-// the rounding near that of the system's condition.
-Eigen::VectorXd SolveOnKept(const Eigen::MatrixXd& P, const Renumbering& kept, const Eigen::VectorXd& b) {
-  StopIfCancelled();
-  const Eigen::Index n = static_cast<Eigen::Index>(kept.states.size());
-  Eigen::MatrixXd A(n, n);
-  for (Eigen::Index r = 0; r < n; ++r) {
-    for (Eigen::Index c = 0; c < n; ++c) {
-      A(r, c) = (r == c ? 1.0 : 0.0) - P(kept.states[static_cast<std::size_t>(r)], kept.states[static_cast<std::size_t>(c)]);
-    }
-  }
-  return A.partialPivLu().solve(b);
-}
-
 }  // namespace
+
+PassageTimes MeanPassageTimes(const Eigen::MatrixXd& P, const std::vector<bool>& target) {
+  RequireSquareChain(P);
+  const std::size_t n = static_cast<std::size_t>(P.rows());
+  if (target.size() != n) {
+    throw std::invalid_argument("the target set has " + std::to_string(target.size()) + " entries, the chain " +
+                                std::to_string(n) + " states");
+  }
+  bool any = false;
+  for (const bool in : target) any = any || in;
+  if (!any) throw std::invalid_argument("the target set holds no state");
+  PassageTimes result;
+  result.stranded = Stranded(StatesReaching(P, target), std::vector<bool>(n, true));
+  if (!result.stranded.empty()) return result;
+  result.steps = StepsBeforeAbsorption(P, target);
+  for (const double steps : result.steps) {
+    if (std::isinf(steps)) ++result.beyondLargest;
+  }
+  return result;
+}
 
 PassageTimes MeanPassageTimes(const Eigen::MatrixXd& P, int target) {
   RequireSquareChain(P);
   RequireState(P, target, "the target");
-  const std::size_t n = static_cast<std::size_t>(P.rows());
-  std::vector<bool> goal(n, false);
-  goal[static_cast<std::size_t>(target)] = true;
-  PassageTimes result;
-  result.stranded = Stranded(StatesReaching(P, goal), std::vector<bool>(n, true));
-  if (!result.stranded.empty()) return result;
+  std::vector<bool> set(static_cast<std::size_t>(P.rows()), false);
+  set[static_cast<std::size_t>(target)] = true;
+  return MeanPassageTimes(P, set);
+}
 
-  std::vector<bool> others(n, true);
-  others[static_cast<std::size_t>(target)] = false;
-  const Renumbering kept = Kept(others);
-  const Eigen::VectorXd times =
-      SolveOnKept(P, kept, Eigen::VectorXd::Ones(static_cast<Eigen::Index>(kept.states.size())));
-  result.steps = Eigen::VectorXd::Zero(static_cast<Eigen::Index>(n));
-  for (std::size_t k = 0; k < kept.states.size(); ++k) {
-    result.steps(kept.states[k]) = times(static_cast<Eigen::Index>(k));
-  }
-  return result;
+std::vector<bool> StatesAtOrBelow(Eigen::Index states, int state) {
+  std::vector<bool> region(static_cast<std::size_t>(states), false);
+  for (Eigen::Index i = 0; i < states && i <= state; ++i) region[static_cast<std::size_t>(i)] = true;
+  return region;
+}
+
+std::vector<bool> StatesAtOrAbove(Eigen::Index states, int state) {
+  std::vector<bool> region(static_cast<std::size_t>(states), false);
+  for (Eigen::Index i = std::max<Eigen::Index>(state, 0); i < states; ++i) region[static_cast<std::size_t>(i)] = true;
+  return region;
 }
 
 HittingProbabilities HighBeforeLow(const Eigen::MatrixXd& P, int low, int high) {
@@ -93,21 +79,10 @@ HittingProbabilities HighBeforeLow(const Eigen::MatrixXd& P, int low, int high) 
   result.stranded = Stranded(StatesReaching(P, ends), between);
   if (!result.stranded.empty()) return result;
 
-  // Between the ends: x(i) - sum over between j of P(i, j)·x(j) = sum over j >= high of P(i, j).
-  const Renumbering kept = Kept(between);
-  Eigen::VectorXd intoHigh(static_cast<Eigen::Index>(kept.states.size()));
-  for (std::size_t k = 0; k < kept.states.size(); ++k) {
-    double sum = 0;
-    for (Eigen::Index j = high; j < P.cols(); ++j) sum += P(kept.states[k], j);
-    intoHigh(static_cast<Eigen::Index>(k)) = sum;
-  }
-  const Eigen::VectorXd inside = kept.states.empty() ? Eigen::VectorXd() : SolveOnKept(P, kept, intoHigh);
-  result.probability = Eigen::VectorXd::Zero(static_cast<Eigen::Index>(n));
+  std::vector<bool> highEnd(n, false);
+  for (std::size_t i = static_cast<std::size_t>(high); i < n; ++i) highEnd[i] = true;
+  result.probability = ChanceAbsorbedInto(P, ends, highEnd);
   for (Eigen::Index i = high; i < static_cast<Eigen::Index>(n); ++i) result.probability(i) = 1;
-  for (std::size_t k = 0; k < kept.states.size(); ++k) {
-    // Rounding may leave a probability a hair outside [0, 1].
-    result.probability(kept.states[k]) = std::clamp(inside(static_cast<Eigen::Index>(k)), 0.0, 1.0);
-  }
   return result;
 }
 

@@ -160,7 +160,12 @@ Commands:
                        first stands in the cell of PRICE (0 in that cell); 0 <= PRICE <= KK
   hitting LOW HIGH     cell,probability: for every cell the probability that the chain reaches
                        the cell of HIGH or one above before the cell of LOW or one below (1 at
-                       or above, 0 at or below); 0 <= LOW < HIGH <= KK, in different cells
+                       or above, 0 at or below); 0 <= LOW < HIGH <= KK, in different cells.
+                       passage and hitting are solved by state reduction, which never
+                       subtracts: every cell's figure is right to a few units in its last
+                       digit, however small the chances that decide it (times of 1e300 steps,
+                       probabilities of 1e-200 or of 1 - 1e-12), and no probability is
+                       clamped. A cell's chance to stay is what its moves leave of 1.
   nstep N              cell,probability: the law of the cell after N steps from the cell a
                        path from the initial price starts in, that of the point
                        (price + 0.0001)/KK (passage, hitting and estimate take the cell of

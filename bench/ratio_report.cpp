@@ -95,6 +95,14 @@ const Pair kPairs[] = {
      "BM_RandomSteps300000/s:50", ""},
     {"walk / lookup, UpMap, s = 50", "BM_WalkUpMap/s:50", "BM_UpMap/s:50", ""},
     {"walk / lookup, DownMap, s = 50", "BM_WalkDownMap/s:50", "BM_DownMap/s:50", ""},
+    {"passage: state reduction / double LU, s = 13", "BM_PassageStateReduction/s:13", "BM_PassageLU/s:13",
+     "at most 3"},
+    {"passage: state reduction / double LU, s = 50", "BM_PassageStateReduction/s:50", "BM_PassageLU/s:50",
+     "at most 3"},
+    {"hitting: state reduction / double LU, s = 13", "BM_HittingStateReduction/s:13", "BM_HittingLU/s:13",
+     "at most 3"},
+    {"hitting: state reduction / double LU, s = 50", "BM_HittingStateReduction/s:50", "BM_HittingLU/s:50",
+     "at most 3"},
 };
 
 // The handlers that run on one press, each to take at most one frame.

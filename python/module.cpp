@@ -259,7 +259,9 @@ The mean first-passage times into the cell of price, as pricemaps-batch passage 
 
 A float64 array of 200: at position k the expected number of steps from cell
 k + 1 until the chain first stands in the cell of price (0 in that cell).
-price lies from 0 to KK. When some cells never reach it, ValueError names them.)");
+price lies from 0 to KK. When some cells never reach it, ValueError names them.
+Every time is right to a few units in its last digit, however small the chances that
+decide it (state reduction, which never subtracts).)");
   model.def(
       "hitting",
       [](py::handle self, py::handle low, py::handle high) {
@@ -272,7 +274,8 @@ The probabilities of reaching the cell of high or above before the cell of low o
 
 As pricemaps-batch hitting LOW HIGH: a float64 array of 200, 1 at or above the
 cell of high, 0 at or below the cell of low. low < high, both from 0 to KK and
-in different cells.)");
+in different cells. Every probability is right to a few units in its last digit,
+1e-200 and 1 - 1e-12 alike, and none is clamped to [0, 1].)");
   model.def(
       "nstep",
       [](py::handle self, py::handle n, py::handle initial) {
