@@ -10,6 +10,7 @@
 #include "plots/paint_to_file.h"
 #include "plots/palette.h"
 #include "plots/plot.h"
+#include "plots/xml_safe_text.h"
 
 namespace pricemaps::plots {
 
@@ -64,6 +65,19 @@ std::vector<LegendEntry> ShownEntries(const Plot& plot, const std::vector<Legend
   return shown;
 }
 
+FigureAxes WithSafeTexts(const FigureAxes& given) {
+  FigureAxes axes = given;
+  axes.title = XmlSafeText(axes.title);
+  axes.x.title = XmlSafeText(axes.x.title);
+  axes.y.title = XmlSafeText(axes.y.title);
+  for (LegendEntry& entry : axes.legend) entry.meaning = XmlSafeText(entry.meaning);
+  return axes;
+}
+
+void MakeSafe(std::vector<AxisTick>& ticks) {
+  for (AxisTick& t : ticks) t.label = XmlSafeText(t.label);
+}
+
 double Along(double value, double from, double to, double start, double length) {
   if (to == from) return start;
   return start + (value - from) / (to - from) * length;
@@ -93,11 +107,15 @@ FrameTicks TicksOfFrame(const Plot& plot, const FigureAxes& axes, QSizeF size) {
     ticks.y = axes.y.ticks ? axes.y.ticks(yLow, yHigh, most) : std::vector<AxisTick>{};
     if (static_cast<double>(ticks.y.size()) * line * 1.6 <= up) break;
   }
+  MakeSafe(ticks.x);
+  MakeSafe(ticks.y);
   return ticks;
 }
 
-void PaintFramedFigure(QPainter& painter, QSizeF size, const Plot& plot, const FigureAxes& axes,
+void PaintFramedFigure(QPainter& painter, QSizeF size, const Plot& plot, const FigureAxes& given,
                        bool vector) {
+  // A title comes from the user, and may hold anything.
+  const FigureAxes axes = WithSafeTexts(given);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setRenderHint(QPainter::TextAntialiasing, true);

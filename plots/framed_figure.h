@@ -3,7 +3,9 @@
 // holds it, inside a frame with ticks and numbers in the plot's own terms along the bottom and
 // the left side, the axes' titles, a legend below that names each colour's meaning, and an
 // optional title above; black on white around the drawing. The text is text in an SVG and a
-// PDF (the PDF embeds its font), in one sans-serif font whose size follows the figure's.
+// PDF (the PDF embeds its font), in one sans-serif font whose size follows the figure's. A
+// character that XML cannot hold is drawn as U+FFFD (plots/xml_safe_text.h), so the SVG stays
+// well-formed whatever the title.
 
 #include <QSize>
 #include <QString>

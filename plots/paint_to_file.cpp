@@ -8,6 +8,7 @@
 #include <QSvgGenerator>
 
 #include "plots/encoded_file.h"
+#include "plots/xml_safe_text.h"
 
 namespace pricemaps::plots {
 
@@ -15,6 +16,8 @@ namespace {
 
 // The title a figure file carries: its name without the folder and the extension, as shown.
 QString TitleOf(const FileName& path) { return QFileInfo(path.Shown()).completeBaseName(); }
+
+// The SVG generator writes its title into the file as it is given.
 
 }  // namespace
 
@@ -37,7 +40,7 @@ Outcome PaintToFile(const FileName& path, FigureFormat format, QSize size, const
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setResolution(96);
-        svg.setTitle(TitleOf(path));
+        svg.setTitle(EscapedXmlText(TitleOf(path)));
         QPainter painter;
         if (!painter.begin(&svg)) return QStringLiteral("the drawing could not start");
         paint(painter, true);

@@ -18,6 +18,7 @@
 namespace pricemaps::batch {
 namespace {
 
+using plots::testing::ParseSvg;
 using plots::testing::PdfFonts;
 using plots::testing::SvgTexts;
 
@@ -76,6 +77,16 @@ TEST_F(BatchAxes, TheSvgHoldsTheTicksTitlesAndLegendAsText) {
       EXPECT_FALSE(texts.contains(QStringLiteral("down map")));
     }
   }
+}
+
+// A title typed with a control character in it leaves the SVG well-formed XML.
+TEST_F(BatchAxes, ATitleWithAControlCharacterLeavesTheSvgWellFormed) {
+  const auto run = pricemaps::testing::RunBatchOn(
+      {"plot", "target", File("control.svg"), "--axes", "--title", "bell\a & <b>"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto svg = ParseSvg(dir.filePath(QStringLiteral("control.svg")));
+  EXPECT_EQ(svg.error, QString());
+  EXPECT_TRUE(svg.texts.contains(QStringLiteral("bell\uFFFD & <b>"))) << svg.texts.join('|').toStdString();
 }
 
 TEST_F(BatchAxes, ThePlainFigureHasNoText) {

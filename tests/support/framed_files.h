@@ -1,15 +1,39 @@
 #pragma once
-// Reading back a figure saved with axes: the texts of an SVG, and whether a PDF's fonts are
+// Reading back a figure saved with axes: the texts of an SVG (also as an XML parser reads it), and whether a PDF's fonts are
 // embedded, as pdffonts (poppler-utils) tells.
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QXmlStreamReader>
 
 #include "support/plot_files.h"
 
 namespace pricemaps::plots::testing {
+
+// What an SVG says, read by an XML parser: whether it is well-formed, its title element, and its
+// texts in order.
+struct ParsedSvg {
+  QString error;  // empty for a well-formed file
+  QString title;
+  QStringList texts;
+};
+
+inline ParsedSvg ParseSvg(const QString& path) {
+  QFile file(path);
+  ParsedSvg parsed;
+  if (!file.open(QIODevice::ReadOnly)) return {QStringLiteral("cannot open"), {}, {}};
+  QXmlStreamReader xml(&file);
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (!xml.isStartElement()) continue;
+    if (xml.name() == QLatin1String("title")) parsed.title = xml.readElementText();
+    if (xml.name() == QLatin1String("text")) parsed.texts << xml.readElementText();
+  }
+  if (xml.hasError()) parsed.error = xml.errorString() + QStringLiteral(" at line ") + QString::number(xml.lineNumber());
+  return parsed;
+}
 
 // The contents of the SVG's <text> elements, in order, their entities decoded.
 inline QStringList SvgTexts(const QString& path) {
