@@ -11,6 +11,7 @@
 #include "batch/tool_messages.h"
 #include "plots/figure_description.h"
 #include "plots/figure_file.h"
+#include "plots/figure_theme.h"
 #include "plots/framed_figure.h"
 #include "plots/palette.h"
 #include "plots/plot.h"
@@ -57,6 +58,10 @@ int RunPlotCommand(ModelState& m, const FigureRequest& request, double initial, 
   EnsureGuiApplication();
   const QSize size = request.width > 0 ? QSize(request.width, request.height)
                                        : QSize(figure->width, figure->height);
+  // A size in inches is at a resolution, the screen's unless asked.
+  const double dotsPerInch = request.dotsPerInch > 0 ? request.dotsPerInch
+                             : request.widthInches > 0 ? kDefaultFigureDotsPerInch
+                                                       : 0;
   plots::Plot plot(size);
   plot.SetBackColour(kPlotBackground);
   // What the window takes from its controls, the tool takes from the request: the path's points
@@ -91,11 +96,17 @@ int RunPlotCommand(ModelState& m, const FigureRequest& request, double initial, 
   const plots::FileName file(request.file);
   Outcome written;
   if (request.axes) {
-    plots::FigureAxes axes = figure->PictureFor(options).axes();
+    const plots::FigureTheme* theme = plots::ThemeNamed(request.theme);
+    const plots::FigureLook look{.theme = theme != nullptr ? theme : &plots::kWindowTheme,
+                                 .xInPrice = request.xInPrice,
+                                 .dotsPerInch = dotsPerInch,
+                                 .textPoints = request.textPoints,
+                                 .linePoints = request.linePoints};
+    plots::FigureAxes axes = plots::AxesOf(figure->PictureFor(options), look, m.KK);
     axes.title = QString::fromStdString(request.title);
-    written = plots::WriteFramedFigure(plot, axes, file);
+    written = plots::WriteFramedFigure(plot, axes, file, QSize(), look);
   } else {
-    written = plots::WriteFigure(plot, file);
+    written = plots::WriteFigure(plot, file, 1, dotsPerInch);
   }
   if (!written) {
     SayOnStandardError(err, written.reason);

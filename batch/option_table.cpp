@@ -4,6 +4,9 @@
 
 #include "model/decimal_text.h"
 #include "model/input_rules.h"
+#if PRICEMAPS_FIGURES
+#include "plots/figure_theme.h"
+#endif
 
 namespace pricemaps::batch {
 namespace {
@@ -50,12 +53,63 @@ void ReadSeed(std::string_view name, Value value, CommandLine& line) {
   line.options.emplace_back(Reseed{SeedOf(value)});
 }
 
-// The plot command's.
+// "6x4in", "3.5x2.25in": inches, each a number above 0.
+bool ReadInches(const std::string& text, double& width, double& height) {
+  if (text.size() < 3 || text.compare(text.size() - 2, 2, "in") != 0) return false;
+  const std::string sizes = text.substr(0, text.size() - 2);
+  const std::size_t x = sizes.find('x');
+  if (x == std::string::npos) return false;
+  const std::optional<double> w = ParseDecimalNumber(sizes.substr(0, x));
+  const std::optional<double> h = ParseDecimalNumber(sizes.substr(x + 1));
+  if (!w || !h || !(*w > 0) || !(*h > 0)) return false;
+  width = *w;
+  height = *h;
+  return true;
+}
+
+// The plot command's. A size in inches becomes pixels once the resolution is known
+// (ReadPlotWords).
 void ReadFigureSize(std::string_view name, Value value, CommandLine& line) {
   FigureRequest& figure = line.command.figure;
+  if (ReadInches(value, figure.widthInches, figure.heightInches)) return;
+  figure.widthInches = figure.heightInches = 0;
   if (!ReadSize(value, figure.width, figure.height)) {
-    throw RefusedValue(name, value, "the size must be WIDTHxHEIGHT, each from 1 to " + std::to_string(kLargestFigureSide));
+    throw RefusedValue(name, value, "the size must be WIDTHxHEIGHT, each from 1 to " + std::to_string(kLargestFigureSide) +
+                                        " pixels, or WIDTHxHEIGHTin in inches");
   }
+}
+
+void ReadTheme(std::string_view name, Value value, CommandLine& line) {
+#if PRICEMAPS_FIGURES
+  if (plots::ThemeNamed(value) == nullptr) throw RefusedValue(name, value, "one of window, paper");
+#endif
+  line.command.figure.theme = value;
+}
+
+void ReadXAxis(std::string_view name, Value value, CommandLine& line) {
+  if (value != "price" && value != "cell") throw RefusedValue(name, value, "one of price, cell");
+  line.command.figure.xInPrice = value == "price";
+}
+
+void ReadDotsPerInch(std::string_view name, Value value, CommandLine& line) {
+  const std::optional<double> dpi = ParseDecimalNumber(value);
+  if (!dpi || !(*dpi >= kLeastDotsPerInch && *dpi <= kMostDotsPerInch)) {
+    throw RefusedValue(name, value, "the resolution must be a number of dots per inch from " +
+                                        ShortestNumberText(kLeastDotsPerInch) + " to " +
+                                        ShortestNumberText(kMostDotsPerInch));
+  }
+  line.command.figure.dotsPerInch = *dpi;
+}
+
+// --font-size and --line-width.
+void ReadPoints(std::string_view name, Value value, CommandLine& line) {
+  const bool text = name == "--font-size";
+  const double most = text ? kMostTextPoints : kMostLinePoints;
+  const std::optional<double> points = ParseDecimalNumber(value);
+  if (!points || !(*points > 0 && *points <= most)) {
+    throw RefusedValue(name, value, "a number of points above 0, up to " + ShortestNumberText(most));
+  }
+  (text ? line.command.figure.textPoints : line.command.figure.linePoints) = *points;
 }
 
 void ReadIntervalEnd(std::string_view name, Value value, CommandLine& line) {
@@ -121,6 +175,11 @@ const std::vector<OptionRule>& OptionTable() {
       {"--coefficients", "", kValue, {"plot"}, ReadCoefficientPlot},
       {"--axes", "", kFlag, {"plot"}, [](std::string_view, Value, CommandLine& line) { line.command.figure.axes = true; }},
       {"--title", "", kValue, {"plot"}, [](std::string_view, Value value, CommandLine& line) { line.command.figure.title = value; }},
+      {"--theme", "", kValue, {"plot"}, ReadTheme},
+      {"--x", "", kValue, {"plot"}, ReadXAxis},
+      {"--dpi", "", kValue, {"plot"}, ReadDotsPerInch},
+      {"--font-size", "", kValue, {"plot"}, ReadPoints},
+      {"--line-width", "", kValue, {"plot"}, ReadPoints},
 
       {"--chains", "", kValue, {"density", "fit", "plot"}, ReadChains},
       {"--threads", "", kValue, {"density", "fit", "plot"}, ReadThreads},

@@ -1,9 +1,11 @@
 #include "batch/plot_arguments.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "batch/command_line.h"
 #include "batch/tool_messages.h"
+#include "model/decimal_text.h"
 #if PRICEMAPS_FIGURES
 #include "plots/figure_description.h"
 #endif
@@ -84,6 +86,23 @@ void ReadPlotWords(const std::vector<std::string>& words, const std::set<std::st
     throw UsageError{"plot: --chains and --threads belong to the density plot"};
   }
   if (given.count("--title") && !request.axes) throw UsageError{"plot: --title belongs to a figure with --axes"};
+  if ((given.count("--theme") || given.count("--x") || given.count("--font-size") || given.count("--line-width")) &&
+      !request.axes) {
+    throw UsageError{"plot: --theme, --x, --font-size and --line-width belong to a figure with --axes"};
+  }
+  if (request.widthInches > 0) {
+    const double dpi = request.dotsPerInch > 0 ? request.dotsPerInch : kDefaultFigureDotsPerInch;
+    const double width = std::round(request.widthInches * dpi);
+    const double height = std::round(request.heightInches * dpi);
+    if (!(width >= 1 && width <= kLargestFigureSide && height >= 1 && height <= kLargestFigureSide)) {
+      throw UsageError{"plot: --size " + ShortestNumberText(request.widthInches) + "x" +
+                       ShortestNumberText(request.heightInches) + "in at " + ShortestNumberText(dpi) +
+                       " dots per inch: the figure must be from 1 to " + std::to_string(kLargestFigureSide) +
+                       " pixels each way"};
+    }
+    request.width = static_cast<int>(width);
+    request.height = static_cast<int>(height);
+  }
   if (!(request.minX < request.maxX)) throw UsageError{"plot: --min-x must be below --max-x"};
 }
 

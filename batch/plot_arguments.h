@@ -1,8 +1,10 @@
 #pragma once
 // The plot command of pricemaps-batch, read before anything runs:
 //
-//   plot KIND [N] FILE [--size WxH] [--min-x A] [--max-x B] [--maps both|up|down]
-//                      [--coefficients c|d] [--axes [--title TEXT]]
+//   plot KIND [N] FILE [--size WxH|WxHin] [--dpi N] [--min-x A] [--max-x B]
+//                      [--maps both|up|down] [--coefficients c|d]
+//                      [--axes [--title TEXT] [--theme window|paper] [--x price|cell]
+//                              [--font-size PT] [--line-width PT]]
 //
 // KIND is the name of one of the program's figures (target, maps, path N, density N, upprob,
 // coefficients: the table of plots/figure_description.h); FILE's extension (.png, .svg or .pdf,
@@ -11,6 +13,7 @@
 // what is read here is the words, and which options go with which figure.
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -31,7 +34,22 @@ struct FigureRequest {
   std::string title;          // with axes: the figure's title, none when empty
   int chains = 1;             // density: independent chains sharing the steps
   int threads = 0;            // and their threads (0: every core)
+  // With axes: the theme (plots/figure_theme.h), the x axis of the target and the density in
+  // price or in cells (none: the theme's), the text and the lines in points (0: the theme's).
+  std::string theme = "window";
+  std::optional<bool> xInPrice;
+  double textPoints = 0, linePoints = 0;
+  // The resolution (--dpi; 0: none asked), and a size asked for in inches (0: none), of which
+  // width and height are then the pixels at that resolution (96 dots per inch unless asked).
+  double dotsPerInch = 0;
+  double widthInches = 0, heightInches = 0;
 };
+
+// The resolution of a size in inches without --dpi: the screen's, as the figures' files have it.
+inline constexpr double kDefaultFigureDotsPerInch = 96;
+// The bounds of --dpi, --font-size and --line-width.
+inline constexpr double kLeastDotsPerInch = 10, kMostDotsPerInch = 2400;
+inline constexpr double kMostTextPoints = 200, kMostLinePoints = 50;
 
 // The largest side a --size may ask for: the picture is held whole in memory while it is drawn,
 // 256 MB at 8000 x 8000.

@@ -16,4 +16,17 @@ FigureAxis RoundAxis(const QString& title) {
   return {title, [](double low, double high, int most) { return RoundTicks(low, high, most); }};
 }
 
+FigureAxis PriceOfCellsAxis(double KK) {
+  return {QStringLiteral("price"), [KK](double low, double high, int most) {
+            std::vector<AxisTick> ticks;
+            if (!(KK > 0)) return ticks;
+            const double perCell = KK / 200;
+            for (AxisTick& t : RoundTicks(low * perCell, high * perCell, most)) {
+              t.at = t.at / perCell;
+              ticks.push_back(std::move(t));
+            }
+            return ticks;
+          }};
+}
+
 }  // namespace pricemaps::plots

@@ -5,7 +5,10 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
+
+#include "plots/figure_theme.h"
 
 namespace pricemaps::plots {
 
@@ -28,16 +31,20 @@ struct FigureAxis {
 inline constexpr int kMostTicksAcross = 8;
 inline constexpr int kMostTicksUp = 7;
 
-// One colour of the drawing and what it shows.
+// One colour of the drawing, what it shows, and how the paper theme draws it.
 struct LegendEntry {
   int colour = 0;  // palette colour
   QString meaning;
+  LineStyle paper;
 };
 
 struct FigureAxes {
   FigureAxis x, y;
   std::vector<LegendEntry> legend;
   QString title;  // above the figure; none when empty
+  // Where the y axis starts when it starts above the foot of the plot's scale: the drawing
+  // below is left out (a probability shown from 0, not from the margin below it).
+  std::optional<double> yFrom;
 };
 
 // The ticks of the 1-2-5 rule, at most `most`, labelled by TickLabels.
@@ -45,5 +52,9 @@ std::vector<AxisTick> RoundTicks(double low, double high, int most);
 
 // An axis titled `title` with the ticks of the 1-2-5 rule.
 FigureAxis RoundAxis(const QString& title);
+
+// An axis over the price cells (x = i at the end of cell i) that shows price: round prices,
+// each at its place x = price · 200 / KK.
+FigureAxis PriceOfCellsAxis(double KK);
 
 }  // namespace pricemaps::plots

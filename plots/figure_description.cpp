@@ -139,81 +139,95 @@ FigureAxis UnevenCoefficientAxis() {
 FigureAxes TargetAxes() {
   return {RoundAxis(QStringLiteral("price cell (cell i ends at price i KK / 200)")),
           RoundAxis(QStringLiteral("probability")),
-          {{14, QStringLiteral("cell probability")},
-           {15, QStringLiteral("lognormal density at the cell's left end, scaled to the same peak")}},
+          {{14, QStringLiteral("cell probability"), kPaperFirst},
+           {15, QStringLiteral("lognormal density at the cell's left end, scaled to the same peak"),
+            kPaperSecond}},
+          {},
           {}};
 }
 
 FigureAxes MapGraphsAxes() {
   return {RoundAxis(QStringLiteral("x")),
           RoundAxis(QStringLiteral("map value")),
-          {{14, QStringLiteral("up map")},
-           {15, QStringLiteral("down map")},
-           {12, QStringLiteral("diagonal")},
-           {9, QStringLiteral("cell boundaries")}},
+          {{14, QStringLiteral("up map"), kPaperFirst},
+           {15, QStringLiteral("down map"), kPaperSecond},
+           {12, QStringLiteral("diagonal"), kPaperThird},
+           {9, QStringLiteral("cell boundaries"), kPaperReference}},
+          {},
           {}};
 }
 
 FigureAxes PricePathAxes() {
-  // Each path takes a colour of its own; the legend names those the drawing holds.
+  // Each path takes a colour of its own; the legend names those the drawing holds. On paper
+  // the styles go round from the first path's colour (13) and the continued one's (12) down.
+  const LineStyle paper[] = {kPaperFirst, kPaperSecond, kPaperThird, kPaperFourth};
   std::vector<LegendEntry> paths;
   for (int colour = 1; colour <= 15; ++colour) {
-    paths.push_back({colour, colour == 12 ? QStringLiteral("price path (continued, or all in one colour)")
-                                          : QStringLiteral("price path")});
+    paths.push_back({colour,
+                     colour == 12 ? QStringLiteral("price path (continued, or all in one colour)")
+                                  : QStringLiteral("price path"),
+                     paper[((13 - colour) % 4 + 4) % 4]});
   }
-  return {RoundAxis(QStringLiteral("step")), RoundAxis(QStringLiteral("price")), paths, {}};
+  return {RoundAxis(QStringLiteral("step")), RoundAxis(QStringLiteral("price")), paths, {}, {}};
 }
 
 FigureAxes DensityAxes() {
   return {RoundAxis(QStringLiteral("price cell")),
           RoundAxis(QStringLiteral("count")),
-          {{14, QStringLiteral("visits counted")},
-           {9, QStringLiteral("target probability, scaled to the counts' peak")}},
+          {{14, QStringLiteral("visits counted"), kPaperFirst},
+           {9, QStringLiteral("target probability, scaled to the counts' peak"), kPaperSecond}},
+          {},
           {}};
 }
 
 FigureAxes UpProbabilityAxes() {
   return {RoundAxis(QStringLiteral("price")),
           RoundAxis(QStringLiteral("probability")),
-          {{14, QStringLiteral("probUp")},
-           {12, QStringLiteral("smallest and largest admissible up probability")},
-           {11, QStringLiteral("drawn nodes")},
-           {9, QStringLiteral("price range and the levels 0, 0.5, 1")}},
+          {{14, QStringLiteral("probUp"), kPaperFirst},
+           {12, QStringLiteral("smallest and largest admissible up probability"), kPaperSecond},
+           {11, QStringLiteral("drawn nodes"), kPaperThird},
+           {9, QStringLiteral("price range and the levels 0, 0.5, 1"), kPaperReference}},
+          {},
           {}};
 }
 
 FigureAxes AlphaFunctionAxes() {
   return {RoundAxis(QStringLiteral("price")), RoundAxis(QStringLiteral("alpha")),
-          {{11, QStringLiteral("drawn alpha function")},
-           {9, QStringLiteral("price range and the levels 0, 0.5, 1")}},
+          {{11, QStringLiteral("drawn alpha function"), kPaperFirst},
+           {9, QStringLiteral("price range and the levels 0, 0.5, 1"), kPaperReference}},
+          {},
           {}};
 }
 
 FigureAxes CCoefficientAxes() {
   return {ColumnAxis(), UnevenCoefficientAxis(),
-          {{14, QStringLiteral("c of the column")},
-           {13, QStringLiteral("c = 0.1")},
-           {12, QStringLiteral("c = 0.2 .. 1 and the column borders")}},
+          {{14, QStringLiteral("c of the column"), kPaperFirst},
+           {13, QStringLiteral("c = 0.1"), kPaperSecond},
+           {12, QStringLiteral("c = 0.2 .. 1 and the column borders"), kPaperReference}},
+          {},
           {}};
 }
 
 FigureAxes DCoefficientAxes() {
   return {ColumnAxis(), RoundAxis(QStringLiteral("d")),
-          {{14, QStringLiteral("d of the column")},
-           {13, QStringLiteral("d = 0.5")},
-           {12, QStringLiteral("tenths and the column borders")}},
+          {{14, QStringLiteral("d of the column"), kPaperFirst},
+           {13, QStringLiteral("d = 0.5"), kPaperSecond},
+           {12, QStringLiteral("tenths and the column borders"), kPaperReference}},
+          {},
           {}};
 }
 
-// The pictures of each figure.
-constexpr FigurePicture kTargetPictures[] = {{"lognormal", 0, TargetAxes}};
-constexpr FigurePicture kMapGraphsPictures[] = {{"map_graphs", 0, MapGraphsAxes}};
-constexpr FigurePicture kPricePathPictures[] = {{"price_paths", 0, PricePathAxes}};
-constexpr FigurePicture kDensityPictures[] = {{"empirical_density", 0, DensityAxes}};
-constexpr FigurePicture kUpProbabilityPictures[] = {{"up_probability", 0, UpProbabilityAxes},
-                                                    {"alpha_function", 0, AlphaFunctionAxes}};
-constexpr FigurePicture kCoefficientsPictures[] = {{"c_coefficients", 'c', CCoefficientAxes},
-                                                   {"d_coefficients", 'd', DCoefficientAxes}};
+// The pictures of each figure: name, coefficient plot, axes, over the cells, from 0.
+constexpr FigurePicture kTargetPictures[] = {{"lognormal", 0, TargetAxes, true, true}};
+constexpr FigurePicture kMapGraphsPictures[] = {{"map_graphs", 0, MapGraphsAxes, false, false}};
+constexpr FigurePicture kPricePathPictures[] = {{"price_paths", 0, PricePathAxes, false, false}};
+constexpr FigurePicture kDensityPictures[] = {{"empirical_density", 0, DensityAxes, true, true}};
+constexpr FigurePicture kUpProbabilityPictures[] = {
+    {"up_probability", 0, UpProbabilityAxes, false, true},
+    {"alpha_function", 0, AlphaFunctionAxes, false, true}};
+constexpr FigurePicture kCoefficientsPictures[] = {
+    {"c_coefficients", 'c', CCoefficientAxes, false, false},
+    {"d_coefficients", 'd', DCoefficientAxes, false, false}};
 
 constexpr FigureDescription kFigures[] = {
     {kTargetFigure, 593, 377, false, Target, kTargetPictures},
@@ -253,8 +267,20 @@ const FigurePicture* PictureNamed(std::string_view windowName) {
 
 FigureAxes AxesOf(const QString& windowName) {
   const FigurePicture* picture = PictureNamed(windowName.toStdString());
-  if (picture == nullptr) return {RoundAxis(QStringLiteral("x")), RoundAxis(QStringLiteral("y")), {}, {}};
+  if (picture == nullptr) return {RoundAxis(QStringLiteral("x")), RoundAxis(QStringLiteral("y")), {}, {}, {}};
   return picture->axes();
+}
+
+FigureAxes AxesOf(const FigurePicture& picture, const FigureLook& look, double KK) {
+  FigureAxes axes = picture.axes();
+  if (picture.overCells && look.xInPrice.value_or(look.theme->axesInPrice)) axes.x = PriceOfCellsAxis(KK);
+  if (picture.fromZero && look.theme->axesInPrice) axes.yFrom = 0;
+  return axes;
+}
+
+FigureAxes AxesOf(const QString& windowName, const FigureLook& look, double KK) {
+  const FigurePicture* picture = PictureNamed(windowName.toStdString());
+  return picture == nullptr ? AxesOf(windowName) : AxesOf(*picture, look, KK);
 }
 
 FigureOutcome DrawFigure(std::string_view name, ModelState& m, Plot& plot,

@@ -60,6 +60,10 @@ struct FigurePicture {
   std::string_view windowName;  // "lognormal" for "lognormal.png"
   char coefficient;             // the coefficients figure: the plot (c or d) the picture shows
   FigureAxes (*axes)();
+  // For a theme that shows such axes in price and from 0 (FigureTheme::axesInPrice): the x axis
+  // runs over the price cells, and the y axis holds a probability or a count.
+  bool overCells;
+  bool fromZero;
 };
 
 struct FigureDescription {
@@ -97,6 +101,12 @@ const FigurePicture* PictureNamed(std::string_view windowName);
 // The axes of the picture the windows name so; plain round ticks, titled "x" and "y", and no
 // legend for a name no picture has.
 FigureAxes AxesOf(const QString& windowName);
+
+// The axes of the picture as the look shows them for a model whose price range is 0 .. KK: an x
+// axis over the cells in price where the look asks for it (the paper theme does unless told
+// otherwise), and in a theme with axes in price a probability or a count from 0.
+FigureAxes AxesOf(const FigurePicture& picture, const FigureLook& look, double KK);
+FigureAxes AxesOf(const QString& windowName, const FigureLook& look, double KK);
 
 // Draws the figure of that name (a name of the table; any other is refused and draws nothing).
 FigureOutcome DrawFigure(std::string_view name, ModelState& m, Plot& plot,

@@ -28,17 +28,16 @@ Outcome RefusedExtension(const FileName& path) {
                           std::string("Not saved: the name must end in ") + kFigureExtensions);
 }
 
-Outcome WriteFigure(const Plot& plot, const FileName& path, int magnification) {
+Outcome WriteFigure(const Plot& plot, const FileName& path, int magnification, double dotsPerInch) {
   const std::optional<FigureFormat> format = FigureFormatOf(path);
   if (!format) return RefusedExtension(path);
   const int times = magnification < 1 ? 1 : magnification;
   switch (*format) {
     case FigureFormat::kPng:
-      return plot.WritePng(path, times == 1 ? QSize() : plot.Image().size() * times);
+      return plot.Write(path, *format, times == 1 ? QSize() : plot.Image().size() * times, dotsPerInch);
     case FigureFormat::kSvg:
-      return plot.WriteSvg(path, plot.LogicalSize() * times);
     case FigureFormat::kPdf:
-      return plot.WritePdf(path, plot.LogicalSize() * times);
+      return plot.Write(path, *format, plot.LogicalSize() * times, dotsPerInch);
   }
   return Outcome::Failure("Cannot write " + path.bytes);
 }

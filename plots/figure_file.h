@@ -26,6 +26,7 @@ Outcome RefusedExtension(const FileName& path);
 // Writes the plot. `magnification` (at least 1) enlarges the file: a PNG then has that many
 // times the pixels of the picture, an SVG or a PDF that many times its size in units. A file name
 // with another extension writes nothing and says why.
-Outcome WriteFigure(const Plot& plot, const FileName& path, int magnification = 1);
+// A `dotsPerInch` above 0 is the file's resolution (plots/paint_to_file.h).
+Outcome WriteFigure(const Plot& plot, const FileName& path, int magnification = 1, double dotsPerInch = 0);
 
 }  // namespace pricemaps::plots

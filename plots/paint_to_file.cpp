@@ -6,8 +6,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <cmath>
 
 #include "plots/encoded_file.h"
+#include "plots/figure_theme.h"
 #include "plots/xml_safe_text.h"
 
 namespace pricemaps::plots {
@@ -21,40 +23,50 @@ QString TitleOf(const FileName& path) { return QFileInfo(path.Shown()).completeB
 
 }  // namespace
 
-Outcome PaintToFile(const FileName& path, FigureFormat format, QSize size, const FigurePainting& paint) {
-  if (size.width() < 1 || size.height() < 1) return CannotWrite(path, QStringLiteral("the size is empty"));
+Outcome PaintToFile(const FileName& path, FigureFormat format, QSize pixels, double dotsPerInch,
+                    const FigurePainting& paint) {
+  if (pixels.width() < 1 || pixels.height() < 1) return CannotWrite(path, QStringLiteral("the size is empty"));
+  const bool resolved = dotsPerInch > 0;
+  const double dpi = resolved ? dotsPerInch : kDefaultDotsPerInch;
   return WriteEncodedFile(path, [&](QIODevice& out) {
     switch (format) {
       case FigureFormat::kPng: {
-        QImage picture(size, QImage::Format_RGB32);
+        QImage picture(pixels, QImage::Format_RGB32);
         picture.fill(Qt::white);
+        if (resolved) {
+          const int perMetre = static_cast<int>(std::lround(dpi / 0.0254));
+          picture.setDotsPerMeterX(perMetre);
+          picture.setDotsPerMeterY(perMetre);
+        }
         {
           QPainter painter(&picture);
-          paint(painter, false);
+          paint(painter, {QSizeF(pixels), false, dpi / 72});
         }
         return picture.save(&out, "PNG") ? QString() : QStringLiteral("PNG encoding failed");
       }
       case FigureFormat::kSvg: {
         QSvgGenerator svg;
         svg.setOutputDevice(&out);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setResolution(96);
+        svg.setSize(pixels);
+        svg.setViewBox(QRect(QPoint(0, 0), pixels));
+        svg.setResolution(static_cast<int>(std::lround(dpi)));
         svg.setTitle(EscapedXmlText(TitleOf(path)));
         QPainter painter;
         if (!painter.begin(&svg)) return QStringLiteral("the drawing could not start");
-        paint(painter, true);
+        paint(painter, {QSizeF(pixels), true, dpi / 72});
         return QString();
       }
       case FigureFormat::kPdf: {
+        // One device unit a point: at 72 dots per inch a device unit is a point.
+        const QSizeF page = resolved ? QSizeF(pixels) * (72 / dpi) : QSizeF(pixels);
         QPdfWriter pdf(&out);
         pdf.setResolution(72);
-        pdf.setPageSize(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch));
+        pdf.setPageSize(QPageSize(page, QPageSize::Point, QString(), QPageSize::ExactMatch));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setTitle(TitleOf(path));
         QPainter painter;
         if (!painter.begin(&pdf)) return QStringLiteral("the drawing could not start");
-        paint(painter, true);
+        paint(painter, {page, true, 1});
         return QString();
       }
     }

@@ -14,13 +14,24 @@ class QPainter;
 
 namespace pricemaps::plots {
 
-// Paints the whole figure over `size` device units of the painter; `vector` for an SVG or a
-// PDF, whose painting keeps lines as lines and text as text.
-using FigurePainting = std::function<void(QPainter& painter, bool vector)>;
+// What a painting is painted on: `size` device units, `vector` for an SVG or a PDF (whose
+// painting keeps lines as lines and text as text), and how many device units make a point.
+struct FileCanvas {
+  QSizeF size;
+  bool vector = false;
+  double unitsPerPoint = 1;
+};
 
-// Writes `size` pixels of PNG, SVG pixels or PDF points (one device unit a point: the page is at
-// 72 dots per inch). An SVG and a PDF carry the file's name, without folder and extension, as
-// their title. An empty size writes nothing and says so.
-Outcome PaintToFile(const FileName& path, FigureFormat format, QSize size, const FigurePainting& paint);
+// Paints the whole figure over the canvas.
+using FigurePainting = std::function<void(QPainter& painter, const FileCanvas& canvas)>;
+
+// Writes a figure of `pixels`: a PNG of those pixels, an SVG of those pixels, a PDF page of as
+// many points. At a `dotsPerInch` above 0 the PNG and the SVG carry that resolution and a point
+// is dotsPerInch / 72 of their pixels, and the PDF page is the pixels' size in inches at that
+// resolution (its device units are points); at 0 a PNG or an SVG point is 96 / 72 pixels and the
+// PDF page has a point for each pixel. An SVG and a PDF carry the file's name, without folder
+// and extension, as their title. An empty size writes nothing and says so.
+Outcome PaintToFile(const FileName& path, FigureFormat format, QSize pixels, double dotsPerInch,
+                    const FigurePainting& paint);
 
 }  // namespace pricemaps::plots

@@ -349,10 +349,115 @@ void Plot::PaintImageAsLines(QPainter& painter) const {
   }
 }
 
-void Plot::PaintDrawing(QPainter& painter, const QRectF& target, bool vector) const {
+void Plot::PaintDrawing(QPainter& painter, const QRectF& target, bool vector,
+                        const DrawingLook* look) const {
   painter.save();
-  painter.translate(target.topLeft());
-  Replay(painter, target.size(), vector, true);
+  if (look != nullptr) {
+    ReplayInLook(painter, target, *look);
+  } else {
+    painter.translate(target.topLeft());
+    Replay(painter, target.size(), vector, true);
+  }
+  painter.restore();
+}
+
+void Plot::ReplayInLook(QPainter& painter, const QRectF& target, const DrawingLook& look) const {
+  Settle();
+  const double sx = target.width() / size_.width();
+  const double sy = target.height() / size_.height();
+  const auto at = [&](const QPointF& p) { return QPointF(target.left() + p.x() * sx, target.top() + p.y() * sy); };
+  if (look.fillArea) painter.fillRect(target, look.area);
+  painter.setClipRect(target, Qt::IntersectClip);
+  if (!listComplete_) {
+    painter.drawImage(target, image_);
+    return;
+  }
+  // Lines waiting to be drawn together: for each colour and width, in the order they first
+  // came, its polylines.
+  struct Strand {
+    int colour, width;
+    std::vector<QPolygonF> polylines;
+  };
+  std::vector<Strand> strands;
+  const auto drawStrands = [&] {
+    for (const Strand& strand : strands) {
+      painter.setPen(look.pen(strand.colour, strand.width));
+      for (const QPolygonF& polyline : strand.polylines) painter.drawPolyline(polyline);
+    }
+    strands.clear();
+  };
+  // What was drawn before a resize is cut to every size the plot had since, as in the image.
+  const auto cutFrom = [&](std::size_t first) {
+    QRectF cut(QPointF(0, 0), QSizeF(size_));
+    for (std::size_t k = first; k < primitives_.size(); ++k) {
+      if (primitives_[k].kind == Primitive::Kind::kResize) {
+        cut = cut.intersected(QRectF(QPointF(0, 0), QSizeF(primitives_[k].to.x(), primitives_[k].to.y())));
+      }
+    }
+    return QRectF(at(cut.topLeft()), at(cut.bottomRight()));
+  };
+  painter.save();
+  painter.setClipRect(cutFrom(0), Qt::IntersectClip);
+  for (std::size_t k = 0; k < primitives_.size(); ++k) {
+    const Primitive& p = primitives_[k];
+    switch (p.kind) {
+      case Primitive::Kind::kLine: {
+        if (!look.joinLines) {
+          painter.setPen(look.pen(p.colour, p.penWidth));
+          painter.drawLine(at(p.from), at(p.to));
+          break;
+        }
+        Strand* strand = nullptr;
+        for (Strand& s : strands) {
+          if (s.colour == p.colour && s.width == p.penWidth) strand = &s;
+        }
+        if (strand == nullptr) strand = &strands.emplace_back(Strand{p.colour, p.penWidth, {}});
+        // A line goes on with one of the last few polylines of its colour that ends where it
+        // starts: two curves of one colour drawn piece by piece in turns (the up probability's
+        // bounds) stay two polylines.
+        const QPointF from = at(p.from);
+        QPolygonF* joined = nullptr;
+        constexpr std::size_t kLastFew = 4;
+        for (std::size_t back = 1; back <= std::min(kLastFew, strand->polylines.size()); ++back) {
+          QPolygonF& polyline = strand->polylines[strand->polylines.size() - back];
+          if (polyline.back() == from) {
+            joined = &polyline;
+            break;
+          }
+        }
+        if (joined == nullptr) joined = &strand->polylines.emplace_back(QPolygonF{from});
+        joined->push_back(at(p.to));
+        break;
+      }
+      case Primitive::Kind::kPoint:
+      case Primitive::Kind::kBackPoint: {
+        drawStrands();
+        QPen pen = look.pen(p.colour, p.penWidth);
+        if (p.kind == Primitive::Kind::kBackPoint) pen.setColor(look.fillArea ? look.area : back_);
+        pen.setStyle(Qt::SolidLine);
+        pen.setCapStyle(p.penWidth > 1 ? Qt::RoundCap : Qt::SquareCap);
+        painter.setPen(pen);
+        painter.drawPoint(at(p.from));
+        break;
+      }
+      case Primitive::Kind::kPicture: {
+        drawStrands();
+        const QImage& picture = pictures_[p.picture];
+        painter.drawImage(QRectF(at(p.from), QSizeF(picture.deviceIndependentSize().width() * sx,
+                                                    picture.deviceIndependentSize().height() * sy)),
+                          picture);
+        break;
+      }
+      case Primitive::Kind::kResize: {
+        drawStrands();
+        painter.restore();
+        painter.save();
+        painter.setClipRect(cutFrom(k + 1), Qt::IntersectClip);
+        break;
+      }
+    }
+  }
+  drawStrands();
   painter.restore();
 }
 
@@ -422,28 +527,25 @@ UserPoint Plot::PressAt(const QPointF& pixel) const {
 }
 
 Outcome Plot::WritePng(const FileName& path, QSize pixels) const {
-  if (!pixels.isValid()) pixels = image_.size();
+  return Write(path, FigureFormat::kPng, pixels, 0);
+}
+
+Outcome Plot::WriteSvg(const FileName& path, QSize size) const { return Write(path, FigureFormat::kSvg, size, 0); }
+
+Outcome Plot::WritePdf(const FileName& path, QSize size) const { return Write(path, FigureFormat::kPdf, size, 0); }
+
+Outcome Plot::Write(const FileName& path, FigureFormat format, QSize size, double dotsPerInch) const {
   Settle();
-  return PaintToFile(path, FigureFormat::kPng, pixels, [&](QPainter& painter, bool) {
-    // At the image's own size the file holds the image's very pixels.
-    if (pixels == image_.size()) {
-      painter.drawImage(QRectF(QPointF(0, 0), QSizeF(pixels)), image_);
+  const bool vector = format != FigureFormat::kPng;
+  if (!size.isValid()) size = vector ? size_ : image_.size();
+  return PaintToFile(path, format, size, dotsPerInch, [&](QPainter& painter, const FileCanvas& canvas) {
+    // At the image's own size a PNG holds the image's very pixels.
+    if (!vector && size == image_.size()) {
+      painter.drawImage(QRectF(QPointF(0, 0), canvas.size), image_);
     } else {
-      Replay(painter, QSizeF(pixels), false);
+      Replay(painter, canvas.size, vector);
     }
   });
-}
-
-Outcome Plot::WriteSvg(const FileName& path, QSize size) const {
-  if (!size.isValid()) size = size_;
-  return PaintToFile(path, FigureFormat::kSvg, size,
-                     [&](QPainter& painter, bool vector) { Replay(painter, QSizeF(size), vector); });
-}
-
-Outcome Plot::WritePdf(const FileName& path, QSize size) const {
-  if (!size.isValid()) size = size_;
-  return PaintToFile(path, FigureFormat::kPdf, size,
-                     [&](QPainter& painter, bool vector) { Replay(painter, QSizeF(size), vector); });
 }
 
 }  // namespace pricemaps::plots

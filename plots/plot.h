@@ -14,6 +14,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPen>
 #include <QPointF>
 #include <QRectF>
 #include <QSize>
@@ -22,10 +23,12 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "model/outcome.h"
+#include "plots/figure_file.h"
 #include "plots/file_name.h"
 
 class QPainter;
@@ -45,6 +48,20 @@ struct Primitive {
   std::int32_t penWidth = 1;  // pixels
   QPointF from;               // the line's first end, the point, or the picture's top left
   QPointF to;                 // the line's second end
+};
+
+// A look of the drawing other than its own, for a figure in a theme (plots/figure_theme.h).
+struct DrawingLook {
+  bool fillArea = true;  // the plot area filled with `area` first (erased points take it too)
+  QColor area;
+  // The pen of a line or a point of a palette colour drawn `penWidth` pixels wide, its width in
+  // the painter's device units.
+  std::function<QPen(int colour, int penWidth)> pen;
+  // Lines of one colour, each starting where one of the last few of its colour ended, drawn as
+  // one polyline: a dash runs on along a curve drawn in short pieces, and a vector file of many
+  // short lines in turns of colour (the map graphs) stays small. The lines of each colour are
+  // then drawn together, in the order their colours first appear.
+  bool joinLines = false;
 };
 
 // User coordinates of a mouse press, in the single precision the handlers receive.
@@ -168,10 +185,16 @@ class Plot {
   Outcome WritePng(const FileName& path, QSize pixels = QSize()) const;
   // Paints the drawing, as the files hold it (a `vector` file as an SVG or a PDF holds it), into
   // `target` of a painter's device, nothing of it beyond: for a figure framed by axes
-  // (plots/framed_figure.h).
-  void PaintDrawing(QPainter& painter, const QRectF& target, bool vector) const;
+  // (plots/framed_figure.h). With a look, in that look instead of the plot's own colours and
+  // pens, within the painter's clip (a drawing past the list's bound is its image, as it is).
+  void PaintDrawing(QPainter& painter, const QRectF& target, bool vector,
+                    const DrawingLook* look = nullptr) const;
   Outcome WriteSvg(const FileName& path, QSize size = QSize()) const;
   Outcome WritePdf(const FileName& path, QSize size = QSize()) const;
+  // Any of the three, `size` as those take it (pixels of a PNG, units of an SVG or a PDF), at a
+  // resolution: a `dotsPerInch` above 0 is written into the file (a PNG's resolution, an SVG's,
+  // a PDF page of `size` pixels at that resolution; plots/paint_to_file.h).
+  Outcome Write(const FileName& path, FigureFormat format, QSize size, double dotsPerInch) const;
 
  private:
   // Appends an entry to the list while the list is within its bound.
@@ -191,6 +214,9 @@ class Plot {
   // for a `vector` file, a drawing past the list's bound as lines (PaintImageAsLines); with
   // `clipToPlot` nothing of it reaches beyond the plot's own rectangle.
   void Replay(QPainter& painter, QSizeF target, bool vector, bool clipToPlot = false) const;
+  // Paints the drawing in another look over `target` device units, without scaling the painter
+  // (the look's pen widths are in device units).
+  void ReplayInLook(QPainter& painter, const QRectF& target, const DrawingLook& look) const;
   // The image as vertical lines: one for each run of one colour down a column of device pixels,
   // the lines of one colour together.
   void PaintImageAsLines(QPainter& painter) const;
