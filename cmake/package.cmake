@@ -19,9 +19,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The windows are laid out for the metrics of Liberation Sans and Serif; with another font their
-# captions wrap and overflow their boxes. The libraries found by dpkg-shlibdeps are added to this.
+# captions wrap and overflow their boxes. The figures' text is DejaVu Sans (plots/framed_figure.cpp),
+# which their PDFs embed; without it the text falls back to whatever font is there. The libraries
+# found by dpkg-shlibdeps are added to this.
 if(PRICEMAPS_WINDOWS)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core")
 endif()
 # The Python module is built for one minor version of Python and hands out NumPy arrays.
 if(PRICEMAPS_PYTHON_DEPENDS)

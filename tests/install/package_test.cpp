@@ -52,8 +52,9 @@ TEST_F(DebianPackage, ControlFieldsNameThePackageAndTheLibrariesItNeeds) {
     EXPECT_NE(depends.find(library), std::string::npos) << library << " in " << depends;
   }
   EXPECT_EQ(depends.find("-dev"), std::string::npos) << depends;
-  // The fonts the windows are laid out for come along.
+  // The fonts the windows are laid out for come along, and the one the figures' text is in.
   EXPECT_NE(depends.find("fonts-liberation2"), std::string::npos) << depends;
+  EXPECT_NE(depends.find("fonts-dejavu-core"), std::string::npos) << depends;
 #ifdef PRICEMAPS_PYTHON_INSTALL_DIR
   // The Python module's interpreter, of the minor version it was built for, and NumPy.
   EXPECT_TRUE(std::regex_search(depends, std::regex(R"(python3 \(>= 3\.\d+~\), python3 \(<< 3\.\d+\))")))

@@ -12,21 +12,17 @@
 #include "plots/figure_description.h"
 #include "plots/figure_file.h"
 #include "plots/framed_figure.h"
+#include "windows/common/form.h"
 
 namespace pricemaps::ui {
 
 namespace {
 
-struct FileType {
-  QString filter;
-  QString suffix;
-};
-
-const FileType kFileTypes[] = {
-    {QStringLiteral("PNG picture (*.png)"), QStringLiteral("png")},
-    {QStringLiteral("SVG drawing (*.svg)"), QStringLiteral("svg")},
-    {QStringLiteral("PDF document (*.pdf)"), QStringLiteral("pdf")},
-};
+// The model of the window that shows the picture; none for a picture outside the windows.
+const ModelState* ModelOf(const PictureBox& picture) {
+  const auto* form = qobject_cast<const Form*>(picture.window());
+  return form != nullptr ? &form->Model() : nullptr;
+}
 
 QString Keys(const QKeySequence& keys) { return keys.toString(QKeySequence::NativeText); }
 
@@ -42,18 +38,50 @@ QString FigureToolTip(PictureBox::FigureMenu menu) {
   return keys + QLatin1Char('.');
 }
 
+std::vector<FigureFileType> FigureFileTypes(FigureFrame frame) {
+  const struct {
+    const char* name;
+    const char* suffix;
+  } formats[] = {{"PNG picture", "png"}, {"SVG drawing", "svg"}, {"PDF document", "pdf"}};
+  std::vector<FigureFileType> types;
+  if (frame == FigureFrame::kPlain) {
+    for (const auto& f : formats) {
+      types.push_back({QStringLiteral("%1 (*.%2)").arg(QLatin1String(f.name), QLatin1String(f.suffix)),
+                       QLatin1String(f.suffix), &plots::kWindowTheme});
+    }
+    return types;
+  }
+  for (const plots::FigureTheme* theme : {&plots::kWindowTheme, &plots::kPaperTheme}) {
+    for (const auto& f : formats) {
+      types.push_back({QStringLiteral("%1, %2 theme (*.%3)")
+                           .arg(QLatin1String(f.name), QLatin1String(theme->name.data(), theme->name.size()),
+                                QLatin1String(f.suffix)),
+                       QLatin1String(f.suffix), theme});
+    }
+  }
+  return types;
+}
+
 QString DefaultFigurePath(const PictureBox& picture, FigureFrame frame) {
   const QString ending = frame == FigureFrame::kPlain ? QStringLiteral(".png") : QStringLiteral("_axes.png");
   return QDir::current().filePath(picture.FigureName() + ending);
 }
 
-Outcome SaveFigure(PictureBox& picture, const QString& path, int magnification, FigureFrame frame) {
+Outcome SaveFigure(PictureBox& picture, const QString& path, int magnification, FigureFrame frame,
+                   const plots::FigureTheme& theme) {
   const int times = magnification < 1 ? 1 : magnification;
-  const Outcome written =
-      frame == FigureFrame::kPlain
-          ? plots::WriteFigure(picture.plot(), path, times)
-          : plots::WriteFramedFigure(picture.plot(), plots::AxesOf(picture.FigureName()), path,
-                                     picture.plot().LogicalSize() * times);
+  Outcome written;
+  if (frame == FigureFrame::kPlain) {
+    written = plots::WriteFigure(picture.plot(), path, times);
+  } else {
+    plots::FigureLook look;
+    look.theme = &theme;
+    const ModelState* m = ModelOf(picture);
+    // Without a model there are no prices to show: the cells stay.
+    if (m == nullptr) look.xInPrice = false;
+    const plots::FigureAxes axes = plots::AxesOf(picture.FigureName(), look, m != nullptr ? m->KK : 0);
+    written = plots::WriteFramedFigure(picture.plot(), axes, path, picture.plot().LogicalSize() * times, look);
+  }
   if (written) {
     picture.ShowNote(QStringLiteral("Saved ") + QFileInfo(path).fileName(), false);
   } else {
@@ -63,8 +91,9 @@ Outcome SaveFigure(PictureBox& picture, const QString& path, int magnification, 
 }
 
 void AskAndSaveFigure(PictureBox& picture, int magnification, FigureFrame frame) {
+  const std::vector<FigureFileType> types = FigureFileTypes(frame);
   QStringList filters;
-  for (const FileType& type : kFileTypes) filters << type.filter;
+  for (const FigureFileType& type : types) filters << type.filter;
   auto* dialog = new QFileDialog(picture.window(),
                                  frame == FigureFrame::kPlain ? QStringLiteral("Save plot")
                                                               : QStringLiteral("Save plot with axes"),
@@ -72,17 +101,22 @@ void AskAndSaveFigure(PictureBox& picture, int magnification, FigureFrame frame)
                                  filters.join(QStringLiteral(";;")));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
-  dialog->setDefaultSuffix(kFileTypes[0].suffix);
+  dialog->setDefaultSuffix(types.front().suffix);
   // A name typed without an extension takes the type chosen in the list.
-  QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& filter) {
-    for (const FileType& type : kFileTypes) {
+  QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, types](const QString& filter) {
+    for (const FigureFileType& type : types) {
       if (type.filter == filter) dialog->setDefaultSuffix(type.suffix);
     }
   });
   QPointer<PictureBox> target(&picture);
   QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
-                   [target, magnification, frame](const QString& path) {
-                     if (target) SaveFigure(*target, path, magnification, frame);
+                   [target, magnification, frame, dialog, types](const QString& path) {
+                     // The theme of the type chosen; the extension of the name gives the format.
+                     const plots::FigureTheme* theme = &plots::kWindowTheme;
+                     for (const FigureFileType& type : types) {
+                       if (type.filter == dialog->selectedNameFilter()) theme = type.theme;
+                     }
+                     if (target) SaveFigure(*target, path, magnification, frame, *theme);
                    });
   dialog->open();
 }

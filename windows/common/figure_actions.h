@@ -8,7 +8,10 @@
 #include <QPoint>
 #include <QString>
 
+#include <vector>
+
 #include "model/outcome.h"
+#include "plots/figure_theme.h"
 #include "windows/common/picture_box.h"
 
 class QWidget;
@@ -34,16 +37,28 @@ QString FigureToolTip(PictureBox::FigureMenu menu);
 // How a figure is saved: the plain drawing, or framed by axes (plots/framed_figure.h).
 enum class FigureFrame { kPlain, kWithAxes };
 
+// The file types the save dialog offers: for a figure with axes, each in either theme
+// (plots/figure_theme.h), the window theme first.
+struct FigureFileType {
+  QString filter;  // "PNG picture (*.png)"
+  QString suffix;  // "png"
+  const plots::FigureTheme* theme;
+};
+std::vector<FigureFileType> FigureFileTypes(FigureFrame frame);
+
 // The name the save dialog proposes: the figure's name with ".png" ("_axes.png" for a figure
 // with axes, so that it does not replace the plain one), in the current directory.
 QString DefaultFigurePath(const PictureBox& picture, FigureFrame frame = FigureFrame::kPlain);
 
 // Writes the figure to `path` (see plots::WriteFigure and plots::WriteFramedFigure) and says in
-// the picture's read-out place that it did, or why not.
+// the picture's read-out place that it did, or why not. A figure with axes takes the theme's
+// look, its prices from the model of the picture's window.
 Outcome SaveFigure(PictureBox& picture, const QString& path, int magnification,
-                   FigureFrame frame = FigureFrame::kPlain);
+                   FigureFrame frame = FigureFrame::kPlain,
+                   const plots::FigureTheme& theme = plots::kWindowTheme);
 
-// Opens the save dialog over the picture's window; the file is written once a name is chosen.
+// Opens the save dialog over the picture's window; the file is written once a name is chosen,
+// with axes in the theme of the file type chosen.
 void AskAndSaveFigure(PictureBox& picture, int magnification,
                       FigureFrame frame = FigureFrame::kPlain);
 

@@ -30,6 +30,10 @@ class Form : public QWidget {
   virtual void FormLoad() {}
   virtual void FormUnload() {}
 
+  // The model the window shows, for what reads it from outside (a figure saved with axes in
+  // price reads KK).
+  const ModelState& Model() const { return m_; }
+
  protected:
   // Moves on to window Next: shows it (loading it if needed), then closes this one, so the program
   // never passes through a moment without a visible window (which would end it).

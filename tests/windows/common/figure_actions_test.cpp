@@ -21,6 +21,7 @@
 #include "model/node_table.h"
 #include "model/uneven_scale.h"
 #include "plots/figure_description.h"
+#include "plots/palette.h"
 #include "plots/framed_figure.h"
 #include "support/framed_files.h"
 #include "support/plot_files.h"
@@ -314,6 +315,45 @@ TEST_P(FigureActions, SavedWithAxesByTheKeyboard) {
   const QImage image(png);
   EXPECT_EQ(image.size(), plot.LogicalSize());
   EXPECT_EQ(image.pixelColor(0, 0), QColor(255, 255, 255));
+}
+
+// The dialog of a figure with axes offers each format in either theme: the paper theme's file
+// has a white plot area with the drawing's lines on it, while the window keeps its own look.
+TEST_P(FigureActions, SavedWithAxesInThePaperTheme) {
+  const FigureCase& c = GetParam();
+  PictureBox* picture = OpenFigure();
+  QWidget* window = picture->window();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::mouseMove(picture, picture->rect().center());
+  QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+  auto* dialog = window->findChild<QFileDialog*>();
+  ASSERT_NE(dialog, nullptr);
+  const QString paper = QStringLiteral("PNG picture, paper theme (*.png)");
+  EXPECT_EQ(dialog->nameFilters().size(), 6) << dialog->nameFilters().join('|').toStdString();
+  EXPECT_EQ(dialog->nameFilters().front(), QStringLiteral("PNG picture, window theme (*.png)"));
+  ASSERT_TRUE(dialog->nameFilters().contains(paper));
+  dialog->selectNameFilter(paper);
+  const QString png = dir.filePath(QStringLiteral("paper.png"));
+  AnswerDialog(picture, png);
+  const QImage image = QImage(png).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(image.size(), picture->plot().LogicalSize()) << c.name;
+  long windowBlue = 0, coloured = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor colour = image.pixelColor(x, y);
+      windowBlue += colour == pricemaps::kPlotBackground;
+      coloured += colour.hsvSaturation() > 100;
+    }
+  }
+  EXPECT_EQ(windowBlue, 0) << c.name;
+  EXPECT_GT(coloured, 20) << c.name << ": the drawing's lines in the paper's colours";
+  // The window's own picture is as it was.
+  bool windowLook = false;
+  for (int y = 0; y < picture->height() && !windowLook; y += 3) {
+    for (int x = 0; x < picture->width() && !windowLook; x += 3) windowLook = picture->PixelColour(x, y) == pricemaps::kPlotBackground;
+  }
+  EXPECT_TRUE(windowLook) << c.name;
 }
 
 // The batch tool draws the window's figure with the same routine on the same model: its files
