@@ -108,15 +108,30 @@ Commands:
                          upprob        the up probability
                          coefficients  the c/d design's plot of c, or of d with
                                        --coefficients d
-                       --size WxH gives the size in pixels (1 to 8000 each), else it is the
-                       size of the window's picture. Like the others, these options may stand
-                       before or after the command.
+                       --size WxH gives the size in pixels (1 to 8000 each), WxHin in inches
+                       (6x4in), else it is the size of the window's picture. --dpi N (10 to
+                       2400; 96 unless given) is the resolution: written into a PNG and an
+                       SVG, it makes a PDF page the pixels' size in inches, turns inches into
+                       pixels and points into pixels (a point is N/72 pixels). Like the
+                       others, these options may stand before or after the command.
                        A path's SVG or PDF holds vector lines through the first, last, lowest
                        and highest point of each half pixel column: a few thousand, whatever N.
                        --axes frames the same drawing with axes: ticks and numbers in the
                        plot's own terms, axis titles and a legend of the colours drawn, in a
                        file of the same size; --title TEXT (with --axes) adds a title. The
-                       text is text in an SVG and a PDF, whose font is embedded.
+                       text is text in an SVG and a PDF, whose font (DejaVu Sans) is embedded.
+                       With --axes:
+                         --theme window|paper  window (the default): the windows' colours;
+                                       paper: a white plot area under a light grid, dark
+                                       lines in colour-blind-safe colours (Okabe-Ito) told
+                                       apart in greyscale too by lightness and dash, text of
+                                       9 pt and lines of 1 pt, target and density over
+                                       price, probabilities and counts from 0
+                         --x price|cell  target and density over price or over the cells
+                         --font-size PT  the text in points (the window theme's otherwise
+                                       follows the figure's size)
+                         --line-width PT  the lines in points (the window theme's otherwise
+                                       keep their pixels)
   fit N                steps,total_variation,kolmogorov,largest_cell_difference: how far the
                        counts of density N lie from the target law: half the sum over the 200
                        cells of |count/N - targetProb|, the largest gap of the two cumulative
@@ -231,6 +246,7 @@ Examples:
   pricemaps-batch check --set s=50 --set c=0.01
   pricemaps-batch --seed 7 plot path 2000 path.svg --size 1200x400
   pricemaps-batch plot target target.pdf --axes --title "Target law"
+  pricemaps-batch plot density 300000 density.png --axes --theme paper --dpi 300 --size 6x4in
   pricemaps-batch fit 300000
   pricemaps-batch --seed 7 path 100000 > path.csv; pricemaps-batch estimate path.csv
   pricemaps-batch calibrate prices.csv --column close

@@ -72,10 +72,12 @@ bool ReadInches(const std::string& text, double& width, double& height) {
 void ReadFigureSize(std::string_view name, Value value, CommandLine& line) {
   FigureRequest& figure = line.command.figure;
   if (ReadInches(value, figure.widthInches, figure.heightInches)) return;
+  if (value.size() >= 2 && value.compare(value.size() - 2, 2, "in") == 0) {
+    throw RefusedValue(name, value, "a size in inches must be WIDTHxHEIGHTin, each a number above 0");
+  }
   figure.widthInches = figure.heightInches = 0;
   if (!ReadSize(value, figure.width, figure.height)) {
-    throw RefusedValue(name, value, "the size must be WIDTHxHEIGHT, each from 1 to " + std::to_string(kLargestFigureSide) +
-                                        " pixels, or WIDTHxHEIGHTin in inches");
+    throw RefusedValue(name, value, "the size must be WIDTHxHEIGHT, each from 1 to " + std::to_string(kLargestFigureSide));
   }
 }
 
