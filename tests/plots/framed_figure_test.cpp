@@ -69,7 +69,7 @@ TEST(FramedFigure, TheSvgIsWellFormedWhateverTheTitleAndName) {
   plot.SetBackColour(kPlotBackground);
   plot.SetScale(0, 1, 1, 0);
   plot.Line(0, 0, 1, 1, 14);
-  const QString r(QChar(QChar::ReplacementCharacter));
+  const QString r{QChar(QChar::ReplacementCharacter)};
   const struct {
     QString title, shown;
   } cases[] = {
