@@ -8,6 +8,7 @@
 
 #include "model/cancellation.h"
 #include "model/random_streams.h"
+#include "model/thread_budget.h"
 #include "model/work_cancelled.h"
 #include "python/call_arguments.h"
 #include "python/chain_questions.h"
@@ -63,13 +64,15 @@ std::uint64_t StreamIndex(const char* name, py::handle value) {
 }
 
 // A cancellation token for Python's sweeps: run(fn) calls fn with the token current on this
-// thread, so the long calls inside stop when cancel() is called from anywhere.
+// thread, so the long calls inside stop when cancel() is called from anywhere, and with a budget
+// of one thread, since a sweep runs one task per core already.
 class PythonCancellation {
  public:
   void Cancel() { token_.Cancel(); }
   bool Cancelled() const { return token_.Cancelled(); }
   py::object Run(const py::object& function) {
     pricemaps::CancellationScope scope(token_);
+    pricemaps::OneThreadPerTask oneThread;
     return function();
   }
 
@@ -364,6 +367,6 @@ finaliser applied level by level, is written in the README.)");
       .def("cancel", &PythonCancellation::Cancel, "Asks every long call running under this token to stop.")
       .def_property_readonly("cancelled", &PythonCancellation::Cancelled)
       .def("run", &PythonCancellation::Run, py::arg("function"),
-           "Calls function() with this token current on this thread; a long call inside stops with "
-           "KeyboardInterrupt when the token is cancelled.");
+           "Calls function() with this token current on this thread, and a budget of one thread; a long "
+           "call inside stops with KeyboardInterrupt when the token is cancelled.");
 }

@@ -15,10 +15,11 @@ See help(pricemaps.Model) for the settings and the methods.
 """
 
 from ._pricemaps import Model, NN, __version__, calibrate, estimate, stream_seed
+from ._sweep import sweep
 
-__all__ = ["Model", "NN", "__version__", "calibrate", "estimate", "stream_seed"]
+__all__ = ["Model", "NN", "__version__", "calibrate", "estimate", "stream_seed", "sweep"]
 
 # What the compiled part defines belongs to this package, for help() and repr().
-for _item in (Model, calibrate, estimate, stream_seed):
+for _item in (Model, calibrate, estimate, stream_seed, sweep):
     _item.__module__ = __name__
 del _item

@@ -1,6 +1,6 @@
 # Type stubs of the pricemaps module, for editors and type checkers.
 import os
-from typing import Any
+from typing import Any, Callable, Literal
 
 import numpy as np
 import numpy.typing as npt
@@ -44,4 +44,15 @@ class Model:
 # prices: any 1-D array-like of finite numbers (a NumPy array, a list, a pandas Series).
 def estimate(prices: npt.ArrayLike, KK: float | str = 20.0) -> dict[str, Any]: ...
 def calibrate(prices: npt.ArrayLike) -> dict[str, Any]: ...
+def sweep(
+    grid: dict[str, Any] | list[dict[str, Any]] | Any,
+    run: str | Callable[..., Any],
+    *args: Any,
+    seed: int | None = None,
+    client: Any = None,
+    errors: Literal["row", "raise"] = "row",
+    progress: bool | None = None,
+    threads: int | None = None,
+    **kwargs: Any,
+) -> Any: ...
 def stream_seed(seed: int, task: int = 0, replicate: int = 0, chain: int = 0) -> int: ...
