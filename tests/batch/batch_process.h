@@ -26,9 +26,11 @@ struct BatchProcess {
 
 // Starts the tool. `outFile` empty sends standard output into a pipe. The child starts with the
 // stop signals and SIGPIPE at their default actions, whatever the test runner set, and then runs
-// `beforeExec` (to set a limit or ignore a signal, as a caller might).
+// `beforeExec` (to set a limit or ignore a signal, as a caller might). `executable` is the tool
+// to run: the one built, or a copy of it where another user can reach it.
 inline BatchProcess StartBatch(const std::vector<std::string>& args, const std::string& outFile,
-                               const std::string& errFile, const std::function<void()>& beforeExec = {}) {
+                               const std::string& errFile, const std::function<void()>& beforeExec = {},
+                               const std::string& executable = PRICEMAPS_BATCH_EXE) {
   int ends[2] = {-1, -1};
   if (outFile.empty() && pipe(ends) != 0) return {};
   const pid_t pid = fork();
@@ -45,10 +47,10 @@ inline BatchProcess StartBatch(const std::vector<std::string>& args, const std::
     if (ends[0] >= 0) close(ends[0]);
     if (beforeExec) beforeExec();
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(PRICEMAPS_BATCH_EXE));
+    argv.push_back(const_cast<char*>(executable.c_str()));
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    execv(PRICEMAPS_BATCH_EXE, argv.data());
+    execv(executable.c_str(), argv.data());
     _exit(127);
   }
   BatchProcess process;

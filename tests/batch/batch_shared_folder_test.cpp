@@ -1,12 +1,18 @@
 // In a shared sticky folder such as /tmp another user may leave a link under the name a user is
 // about to save to, pointing at one of that user's own files. The tool, run as that user, refuses
 // to follow it, for a run file and for a figure alike, and the user's file stays as it was.
+//
+// The tool runs as another user, who must reach everything it uses: its folders and the tool
+// itself. A checkout in a private folder (a home folder of mode 0700, a folder of mktemp -d) holds
+// a build that user cannot reach, so the tool is copied into the test's own folder, which lies
+// where every user can reach it.
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,13 +31,34 @@ using testing::WriteWholeFile;
 
 constexpr uid_t kVictim = 4201;
 constexpr uid_t kPlanter = 4202;
+// The child's status when it cannot become the victim.
+constexpr int kCannotSwitch = 125;
+
+// Whether a user who is neither owner nor in the group may walk down to `folder`: every folder on
+// the way lets others search it.
+bool OthersReach(const std::filesystem::path& folder) {
+  for (std::filesystem::path at = std::filesystem::absolute(folder); ; at = at.parent_path()) {
+    struct stat info {};
+    if (stat(at.c_str(), &info) != 0 || (info.st_mode & S_IXOTH) == 0) return false;
+    if (at == at.root_path()) return true;
+  }
+}
 
 TEST(BatchSharedFolder, ALinkAnotherUserPlantedInASharedStickyFolderIsNotFollowed) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs two users";
+  if (geteuid() != 0) GTEST_SKIP() << "needs two users: run as root to let the test become another one";
+  // The test's folders, where the other user can reach them: the temporary folder, or /tmp when
+  // TMPDIR names a private one.
+  if (!OthersReach(std::filesystem::temp_directory_path())) setenv("TMPDIR", "/tmp", 1);
+  if (!OthersReach(std::filesystem::temp_directory_path())) {
+    GTEST_SKIP() << "no temporary folder that another user can reach";
+  }
   TempDir dir;
   TempDir logs;
   ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
   ASSERT_EQ(chmod(logs.path().c_str(), 0777), 0);
+  const std::string tool = dir.File("pricemaps-batch");
+  std::filesystem::copy_file(PRICEMAPS_BATCH_EXE, tool);
+  ASSERT_EQ(chmod(tool.c_str(), 0755), 0);
   const std::string home = dir.File("home");
   const std::string shared = dir.File("shared");
   std::filesystem::create_directory(home);
@@ -48,11 +75,17 @@ TEST(BatchSharedFolder, ALinkAnotherUserPlantedInASharedStickyFolderIsNotFollowe
     const std::string& planted = command[command[0] == "save" ? 1 : 2];
     std::filesystem::create_symlink(notes, planted);
     ASSERT_EQ(lchown(planted.c_str(), kPlanter, kPlanter), 0);
-    const testing::BatchProcess process = StartBatch(command, logs.File("out"), logs.File("err"), [] {
-      if (setgroups(0, nullptr) != 0 || setgid(kVictim) != 0 || setuid(kVictim) != 0) _exit(125);
-    });
+    const testing::BatchProcess process = StartBatch(
+        command, logs.File("out"), logs.File("err"),
+        [] {
+          if (setgroups(0, nullptr) != 0 || setgid(kVictim) != 0 || setuid(kVictim) != 0) _exit(kCannotSwitch);
+        },
+        tool);
     const int status = WaitForBatch(process.pid);
     ASSERT_TRUE(WIFEXITED(status)) << command[0];
+    // A root without the right to change its user (as in some containers) has no second user.
+    if (WEXITSTATUS(status) == kCannotSwitch) GTEST_SKIP() << "cannot become another user here (no CAP_SETUID)";
+    ASSERT_NE(WEXITSTATUS(status), 127) << "the other user cannot run " << tool;
     EXPECT_EQ(WEXITSTATUS(status), 1) << command[0];
     EXPECT_EQ(ReadWholeFile(logs.File("err")),
               "pricemaps-batch: Cannot write " + planted +
