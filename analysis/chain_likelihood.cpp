@@ -18,7 +18,7 @@ SeriesLikelihood Likelihood(const TransitionCounts& counts, Entry entry) {
     const double p = entry(pair.from, pair.to);
     if (!(p > 0)) {
       result.zeroProbabilityTransitions += pair.count;
-      if (!result.firstZeroStep || pair.firstStep < *result.firstZeroStep) result.firstZeroStep = pair.firstStep;
+      if (!result.firstZeroPlace || pair.firstPlace < *result.firstZeroPlace) result.firstZeroPlace = pair.firstPlace;
       continue;
     }
     total += static_cast<double>(pair.count) * std::log(p);

@@ -21,9 +21,9 @@ struct SeriesLikelihood {
   double meanLogLikelihood = 0;  // logLikelihood over transitions (0 for a series of one entry)
   std::uint64_t transitions = 0;
   // The steps the chain gives probability 0 (a jump wider than its band, or into a cell it never
-  // enters from there), and the first of them.
+  // enters from there), and the place of the entry that the first of them arrives at.
   std::uint64_t zeroProbabilityTransitions = 0;
-  std::optional<std::size_t> firstZeroStep;
+  std::optional<std::size_t> firstZeroPlace;
 };
 
 // Under a chain given as a 200 x 200 matrix, state k at k - 1.

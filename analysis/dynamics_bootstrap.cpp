@@ -75,7 +75,7 @@ DynamicsBootstrap BootstrapDynamics(const DynamicsLikelihood& data, const Dynami
         refit.startCoefficients = true;
         refit.starts = options.starts;
         refit.standardErrors = false;
-        WorkControl inner;
+        WorkControl inner;  // the refit runs on this worker's thread and reads the bootstrap's stop
         inner.cancelled = [&stop] { return stop.load(std::memory_order_relaxed); };
         const DynamicsFit again = FitDynamics(replicate, refit, inner);
         if (again.status == DynamicsFit::Status::Cancelled) return;

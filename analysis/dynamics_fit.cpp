@@ -4,6 +4,7 @@
 #include <Eigen/Core>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <nlopt.hpp>
 #include <stdexcept>
@@ -139,6 +140,7 @@ struct Objective {
   const DynamicsLikelihood* likelihood = nullptr;
   const Layout* layout = nullptr;
   const std::atomic<bool>* stop = nullptr;
+  const std::function<bool()>* cancelled = nullptr;  // asked every 64 evaluations
   nlopt::opt* running = nullptr;
   int evaluations = 0;
   double floor = -1e300;  // what a point of probability 0 or a refused law counts as
@@ -146,7 +148,9 @@ struct Objective {
   std::vector<double> bestPoint;
 
   double operator()(const double* x, int n) {
-    if (stop && stop->load(std::memory_order_relaxed) && running) running->force_stop();
+    const bool stopping = (stop && stop->load(std::memory_order_relaxed)) ||
+                          (cancelled && *cancelled && evaluations % 64 == 0 && (*cancelled)());
+    if (stopping && running) running->force_stop();
     ++evaluations;
     const double value = likelihood->LogLikelihood(layout->ToParameters(x));
     const double counted = std::isfinite(value) ? value : floor;
@@ -255,13 +259,14 @@ struct RawFit {
 };
 
 RawFit Search(const DynamicsLikelihood& likelihood, const Layout& layout, const DynamicsFitOptions& options,
-              const std::atomic<bool>* stop) {
+              const std::atomic<bool>* stop, const std::function<bool()>* cancelled) {
   const int n = layout.size();
   const DynamicsParameters first = FirstStart(likelihood, options, layout.s);
   Objective objective;
   objective.likelihood = &likelihood;
   objective.layout = &layout;
   objective.stop = stop;
+  objective.cancelled = cancelled;
   const double firstValue = likelihood.LogLikelihood(first);
   if (std::isfinite(firstValue)) objective.floor = firstValue - 1e6 * (1 + std::fabs(firstValue));
 
@@ -355,9 +360,9 @@ DynamicsFit Described(const DynamicsLikelihood& likelihood, const DynamicsFitOpt
 }
 
 RawFit FitAt(const DynamicsLikelihood& likelihood, const DynamicsFitOptions& options, int s,
-             const std::atomic<bool>* stop, Layout& layout) {
+             const std::atomic<bool>* stop, const std::function<bool()>* cancelled, Layout& layout) {
   layout = LayoutFor(options, s);
-  return Search(likelihood, layout, options, stop);
+  return Search(likelihood, layout, options, stop, cancelled);
 }
 
 // What the optimum says about each parameter: determined or not, on an edge or not, its standard
@@ -578,12 +583,21 @@ DynamicsFit FitDynamics(const DynamicsLikelihood& likelihood, const DynamicsFitO
 
   std::vector<RawFit> raws(candidates);
   std::vector<Layout> layouts(candidates);
-  const bool finished = RunInParallel(
-      candidates, candidates == 1 ? 1 : options.threads,
-      [&](std::size_t k, const std::atomic<bool>& stop) {
-        raws[k] = FitAt(likelihood, options, low + static_cast<int>(k), &stop, layouts[k]);
-      },
-      control);
+  bool finished = true;
+  if (candidates == 1) {
+    // One s: on the calling thread, which asks the cancel check itself.
+    if (control.progress) control.progress(0, 1);
+    raws[0] = FitAt(likelihood, options, low, nullptr, &control.cancelled, layouts[0]);
+    finished = !raws[0].cancelled;
+    if (finished && control.progress) control.progress(1, 1);
+  } else {
+    finished = RunInParallel(
+        candidates, options.threads,
+        [&](std::size_t k, const std::atomic<bool>& stop) {
+          raws[k] = FitAt(likelihood, options, low + static_cast<int>(k), &stop, nullptr, layouts[k]);
+        },
+        control);
+  }
 
   std::size_t chosen = 0;
   std::vector<std::pair<int, double>> bicOfS;

@@ -76,7 +76,8 @@ struct DynamicsFit {
 };
 
 // The fit. The series must hold at least one transition and s must hold its widest jump (else
-// std::invalid_argument). The control's cancel check is asked while it runs (Status::Cancelled).
+// std::invalid_argument). The control's cancel check is asked while it runs (Status::Cancelled),
+// on the calling thread: a fit of one s runs there, the fits of a choice of s on `threads` threads.
 DynamicsFit FitDynamics(const DynamicsLikelihood& likelihood, const DynamicsFitOptions& options,
                         const WorkControl& control = {});
 

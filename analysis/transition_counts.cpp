@@ -8,7 +8,7 @@
 
 namespace pricemaps::analysis {
 
-TransitionCounts CountTransitions(const std::vector<int>& cells) {
+TransitionCounts CountTransitions(const std::vector<int>& cells, const std::vector<std::size_t>& gapsBefore) {
   for (std::size_t t = 0; t < cells.size(); ++t) {
     if (cells[t] < 1 || cells[t] > NN) {
       throw std::invalid_argument("entry " + std::to_string(t) + " of the series, " + std::to_string(cells[t]) +
@@ -18,17 +18,20 @@ TransitionCounts CountTransitions(const std::vector<int>& cells) {
   TransitionCounts counts;
   if (cells.empty()) return counts;
   counts.firstCell = cells[0];
-  counts.transitions = cells.size() - 1;
   // A dense table while counting (one pass over a long series), compacted afterwards.
   std::vector<std::uint64_t> table(static_cast<std::size_t>(NN) * NN, 0);
   std::vector<std::size_t> first(static_cast<std::size_t>(NN) * NN, 0);
-  for (std::size_t t = 0; t + 1 < cells.size(); ++t) {
-    const std::size_t at = static_cast<std::size_t>(cells[t] - 1) * NN + static_cast<std::size_t>(cells[t + 1] - 1);
+  std::size_t nextGap = 0;
+  for (std::size_t t = 1; t < cells.size(); ++t) {
+    while (nextGap < gapsBefore.size() && gapsBefore[nextGap] < t) ++nextGap;
+    if (nextGap < gapsBefore.size() && gapsBefore[nextGap] == t) continue;
+    ++counts.transitions;
+    const std::size_t at = static_cast<std::size_t>(cells[t - 1] - 1) * NN + static_cast<std::size_t>(cells[t] - 1);
     if (table[at]++ == 0) first[at] = t;
-    const int jump = std::abs(cells[t + 1] - cells[t]);
+    const int jump = std::abs(cells[t] - cells[t - 1]);
     if (jump > counts.widestJump) {
       counts.widestJump = jump;
-      counts.widestJumpStep = t;
+      counts.widestJumpPlace = t;
     }
   }
   for (int from = 1; from <= NN; ++from) {

@@ -116,11 +116,16 @@ TEST(SeriesLikelihood, AJumpWiderThanTheBandHasProbabilityZero) {
   const TransitionCounts counts = CountTransitions({50, 52, 60, 59, 40});
   const SeriesLikelihood result = LikelihoodUnderModel(counts, *m);
   EXPECT_EQ(result.zeroProbabilityTransitions, 2u);
-  ASSERT_TRUE(result.firstZeroStep.has_value());
-  EXPECT_EQ(*result.firstZeroStep, 1u);
+  ASSERT_TRUE(result.firstZeroPlace.has_value());
+  EXPECT_EQ(*result.firstZeroPlace, 2u);  // the step into entry 2, 60
   EXPECT_TRUE(std::isinf(result.logLikelihood) && result.logLikelihood < 0);
   EXPECT_EQ(counts.widestJump, 19);
-  EXPECT_EQ(counts.widestJumpStep, 3u);
+  EXPECT_EQ(counts.widestJumpPlace, 4u);
+  // Across a gap before entries 2 and 4 no step is counted: 50->52 and 60->59 remain.
+  const TransitionCounts split = CountTransitions({50, 52, 60, 59, 40}, {2, 4});
+  EXPECT_EQ(split.transitions, 2u);
+  EXPECT_EQ(split.widestJump, 2);
+  EXPECT_EQ(LikelihoodUnderModel(split, *m).zeroProbabilityTransitions, 0u);
 }
 
 // Cells 1 2 1 2 2 1: row 1 goes to 2 twice (one successor), row 2 to 1 twice and to 2 once.
