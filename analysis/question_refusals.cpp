@@ -87,4 +87,29 @@ std::string CalibratedLawRefusedText(const LognormalFit& fit, double KK, const s
          ") cannot be built on 200 cells up to KK " + Number(KK) + ": " + reason;
 }
 
+std::string NoTransitionText() { return "the series holds no transition: a gap follows every price"; }
+
+std::string JumpWiderThanBandsText(double price, int jump, int s) {
+  std::string text = "the price " + Number(price) + " lies " + std::to_string(jump) +
+                     " cells from the price before it, more than a band of s = " + std::to_string(s) + " holds";
+  if (s < 50) return text + ": choose s = " + std::to_string(jump) + " or more, or s auto";
+  return text + " (the widest band): the cells of this KK are too narrow for the series' moves, or it jumps";
+}
+
+std::string FewerTransitionsThanParametersText(std::uint64_t transitions, int parameters) {
+  return "the series holds " + std::to_string(transitions) + (transitions == 1 ? " transition" : " transitions") +
+         ", fewer than the " + std::to_string(parameters) + " parameters of the model";
+}
+
+std::string NotConvergedText(const std::string& settings, double logLikelihood, int evaluations) {
+  return "the search did not converge within its evaluations (" + std::to_string(evaluations) +
+         "): the best point found is " + settings + " (log-likelihood " + Number(logLikelihood) + ")";
+}
+
+std::string FittedModelRefusedText(const std::string& reason) {
+  return "the fitted settings do not build a model: " + reason;
+}
+
+std::string StoppedText() { return "stopped"; }
+
 }  // namespace pricemaps::analysis

@@ -6,6 +6,7 @@
 // or the series holds are written in their shortest exact form, a zero as 0.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,5 +53,19 @@ std::string NonPositivePriceText(double price);
 std::string ConstantSeriesText();
 // "the fitted law (mu 1, sigma 0.001) cannot be built on 200 cells up to KK 3: REASON"
 std::string CalibratedLawRefusedText(const LognormalFit& fit, double KK, const std::string& reason);
+
+// "the series holds no transition: a gap follows every price"
+std::string NoTransitionText();
+// "the price 7.5 lies 57 cells from the price before it, more than a band of s = 50 holds: ..."
+std::string JumpWiderThanBandsText(double price, int jump, int s);
+// "the series holds 3 transitions, fewer than the 4 parameters of the model"
+std::string FewerTransitionsThanParametersText(std::uint64_t transitions, int parameters);
+// "the search did not converge within its evaluations (2400): the best point found is --set ...
+// (log-likelihood -1234.5)"
+std::string NotConvergedText(const std::string& settings, double logLikelihood, int evaluations);
+// "the fitted settings do not build a model: REASON"
+std::string FittedModelRefusedText(const std::string& reason);
+// "stopped"
+std::string StoppedText();
 
 }  // namespace pricemaps::analysis
