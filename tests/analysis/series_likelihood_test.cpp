@@ -10,6 +10,8 @@
 #include "analysis/chain_likelihood.h"
 #include "analysis/dynamics_bootstrap.h"
 #include "analysis/dynamics_likelihood.h"
+#include "analysis/jump_law.h"
+#include "analysis/model_chain.h"
 #include "model/target_distribution.h"
 #include "model/transition_matrix.h"
 
@@ -161,6 +163,35 @@ TEST(SeriesLikelihood, ParametersOfEachShape) {
   EXPECT_EQ(ModelParameters(DynamicsShape::Free, 13), 28);
   EXPECT_EQ(ShapeOf(*Built(kCases[0])), DynamicsShape::Constant);
   EXPECT_EQ(ShapeOf(*Built(kCases[2])), DynamicsShape::Free);
+}
+
+// The law of the move: counted on a small series, and for the model's chain a law (it sums to 1)
+// that a long path of the chain matches.
+TEST(JumpLaw, OfASeriesAndOfTheModelsChain) {
+  const std::vector<double> counted = SeriesJumpLaw(CountTransitions({10, 12, 12, 9, 11}));
+  EXPECT_DOUBLE_EQ(counted[kMaxS + 2], 0.5);
+  EXPECT_DOUBLE_EQ(counted[kMaxS + 0], 0.25);
+  EXPECT_DOUBLE_EQ(counted[kMaxS - 3], 0.25);
+  const auto m = Built(kCases[1]);
+  const std::vector<double> exact = ModelJumpLaw(*m);
+  // The model's law is that of its chain as a matrix, summed apart.
+  const std::vector<double> ofMatrix = ChainJumpLaw(ModelChain(*m), ModelTargetLaw(*m));
+  for (int j = 0; j < kJumpLawSize; ++j) EXPECT_NEAR(exact[j], ofMatrix[j], 1e-15);
+  double total = 0;
+  for (double p : exact) total += p;
+  EXPECT_NEAR(total, 1, 1e-12);
+  for (int j = m->s + 1; j <= kMaxS; ++j) EXPECT_EQ(exact[kMaxS + j], 0);
+  // Detailed balance makes the law of the move symmetric.
+  for (int j = 1; j <= m->s; ++j) EXPECT_NEAR(exact[kMaxS + j], exact[kMaxS - j], 1e-12);
+  const DynamicsLikelihood builder(CountTransitions({1}), m->KK);
+  BandChain chain;
+  ASSERT_TRUE(builder.BuildChain(ParametersOf(*m), chain));
+  RandomSource random(9);
+  const std::vector<double> path = SeriesJumpLaw(CountTransitions(SimulateCells(chain, 40, 200'000, random)));
+  for (int j = -m->s; j <= m->s; ++j) {
+    const double p = exact[kMaxS + j];
+    EXPECT_NEAR(path[kMaxS + j], p, 6 * std::sqrt(p * (1 - p) / 200'000) + 1e-3) << j;
+  }
 }
 
 }  // namespace
