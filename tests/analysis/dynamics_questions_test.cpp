@@ -123,9 +123,10 @@ TEST(LikelihoodQuestion, RefusesAndCountsTheJumpsTheBandCannotHold) {
   EXPECT_EQ(answer->model.zeroProbabilityTransitions, 1u);
   EXPECT_EQ(answer->model.firstZeroPlace, 2u);
   EXPECT_EQ(answer->model.logLikelihood, -std::numeric_limits<double>::infinity());
-  // Three steps, each from a row left once: the free chain has no parameter, the test no degree of
-  // freedom and so no p-value.
-  EXPECT_EQ(answer->freeParameters, 0);
+  // Three steps, two of them from cell 31: the free chain has one parameter, fewer than the
+  // model's four, so the test has no degree of freedom and no p-value.
+  EXPECT_EQ(answer->freeParameters, 1);
+  EXPECT_EQ(answer->test.degreesOfFreedom, -3);
   EXPECT_FALSE(answer->test.pValue.has_value());
   EXPECT_EQ(LikelihoodRows(*answer).front().name, "log_likelihood");
 }
