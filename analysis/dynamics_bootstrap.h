@@ -16,6 +16,9 @@
 
 namespace pricemaps::analysis {
 
+// The most replicates a bootstrap takes.
+inline constexpr int kMostBootstrapReplicates = 1000000;
+
 struct BootstrapOptions {
   int replicates = 0;         // B, at least 1
   std::uint64_t seed = 0;

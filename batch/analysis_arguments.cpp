@@ -19,6 +19,7 @@ double ParsePrice(const std::string& command, const std::string& what, const std
 void ReadAnalysisWords(const std::string& name, const std::vector<std::string>& words, AnalysisRequest& request) {
   request.kind = name == "estimate"    ? AnalysisKind::Estimate
                  : name == "calibrate" ? AnalysisKind::Calibrate
+                 : name == "likelihood" ? AnalysisKind::Likelihood
                  : name == "passage"   ? AnalysisKind::Passage
                  : name == "hitting"   ? AnalysisKind::Hitting
                  : name == "nstep"     ? AnalysisKind::NStep
@@ -29,10 +30,15 @@ void ReadAnalysisWords(const std::string& name, const std::vector<std::string>& 
   switch (request.kind) {
     case AnalysisKind::Estimate:
     case AnalysisKind::Calibrate:
+    case AnalysisKind::Likelihood:
       expect(1, 1,
-             request.kind == AnalysisKind::Estimate ? "estimate FILE [--column NAME|NUMBER] [--skip-missing] [--counts]"
-                                                    : "calibrate FILE [--column NAME|NUMBER] [--skip-missing]");
+             request.kind == AnalysisKind::Estimate     ? "estimate FILE [--column NAME|NUMBER] [--skip-missing] [--counts]"
+             : request.kind == AnalysisKind::Likelihood ? "likelihood FILE [--column NAME|NUMBER] [--skip-missing]"
+                                                        : "calibrate FILE [--column NAME|NUMBER] [--skip-missing] [--dynamics ...]");
       request.file = FileNameWord(name, words[0]);
+      if (request.dynamicsOptionGiven && !request.dynamics) {
+        throw UsageError{name + ": --shape, --s, --bootstrap and --save go with --dynamics"};
+      }
       break;
     case AnalysisKind::Passage:
       expect(1, 1, "passage PRICE");

@@ -11,13 +11,25 @@
 
 namespace pricemaps::batch {
 
-enum class AnalysisKind { Estimate, Calibrate, Passage, Hitting, NStep, Mixing };
+enum class AnalysisKind { Estimate, Calibrate, Likelihood, Passage, Hitting, NStep, Mixing };
 
 struct AnalysisRequest {
   AnalysisKind kind = AnalysisKind::Estimate;
   std::string file;                   // estimate, calibrate: the price series
   std::optional<std::string> column;  // estimate, calibrate: --column NAME or NUMBER
-  bool skipMissing = false;           // estimate, calibrate: --skip-missing
+  bool skipMissing = false;           // estimate, calibrate, likelihood: --skip-missing
+  // calibrate --dynamics: the fit of mu, sigma, s, c and d to the series' transitions.
+  bool dynamics = false;
+  bool freeShape = false;             // --shape free (constant: one c and one d for every band)
+  int s = 0;                          // --s N, or 0 for --s auto
+  int bootstrap = 0;                  // --bootstrap B
+  std::string saveFile;               // --save FILE: the fitted model's run data file
+  bool dynamicsOptionGiven = false;   // one of --shape, --s, --bootstrap, --save
+  // Filled from the whole tool's options when the command runs: the KK a --set gave (kept as
+  // given, else calibrated), the seed of the bootstrap's streams, its threads (0: every core).
+  std::optional<double> givenKK;
+  std::uint64_t seed = 0;
+  int threads = 0;
   bool counts = false;                // estimate: --counts prints the counts in place of the law
   double price = 0;                   // passage
   double low = 0, high = 0;           // hitting

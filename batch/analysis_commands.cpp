@@ -1,6 +1,7 @@
 #include "batch/analysis_commands.h"
 
 #include <Eigen/Core>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -10,11 +11,14 @@
 #include "analysis/log_price_moments.h"
 #include "analysis/price_series_reader.h"
 #include "analysis/questions/chain_questions.h"
+#include "analysis/questions/dynamics_questions.h"
 #include "analysis/questions/series_questions.h"
 #include "analysis/transition_tally.h"
 #include "batch/batch_command.h"
 #include "batch/csv_writer.h"
+#include "batch/progress_line.h"
 #include "batch/tool_messages.h"
+#include "runfile/run_file.h"
 
 namespace pricemaps::batch {
 namespace {
@@ -124,6 +128,111 @@ int Calibrate(const AnalysisRequest& request, std::ostream& out, std::ostream& e
   return Written(out, err, text);
 }
 
+// A row of cells: a number, or nothing where it does not apply.
+std::string Cell(const std::optional<double>& value) { return value ? Number(*value) : std::string(); }
+
+// The series' transitions under the model's chain, beside the free chain's (name,value rows).
+int Likelihood(const ModelState& m, const AnalysisRequest& request, std::ostream& out, std::ostream& err,
+               const StopCheck& stop) {
+  int status = kExitOk;
+  analysis::KeptPrices kept;
+  const std::optional<analysis::SeriesRead> read = Series(request, "likelihood", kept, err, stop, status);
+  if (!read) return status;
+  const auto report = analysis::LikelihoodQuestion(kept, m);
+  if (!report) return Refused(err, "likelihood", report.refusal(), &*read, request.file);
+  std::string text = "name,value\n";
+  for (const analysis::ResultRow& row : analysis::LikelihoodRows(*report)) {
+    text += row.name + ',' + Cell(row.value) + '\n';
+    if (row.name == "zero_probability_transitions") {
+      const std::optional<std::size_t> first = report->model.firstZeroPlace;
+      text += "first_zero_probability_line," +
+              (first ? std::to_string(read->lines.LineOf(*first)) : std::string()) + '\n';
+    }
+  }
+  const int written = Written(out, err, text);
+  if (written == kExitOk && report->model.firstZeroPlace) {
+    err << kProgram << "likelihood: " << analysis::SeriesName(request.file) << ": line "
+        << read->lines.LineOf(*report->model.firstZeroPlace) << ": the first of "
+        << report->model.zeroProbabilityTransitions
+        << " transitions the model gives probability 0 (a jump wider than its band, s = " << m.s << ")\n";
+  }
+  return written;
+}
+
+// The run data file of the fitted model, continuing from the series' last price.
+Outcome SaveFittedModel(const analysis::DynamicsAnswer& answer, double lastPrice, const std::string& file) {
+  auto fitted = std::make_unique<ModelState>();
+  if (Outcome built = analysis::BuildFittedModel(*fitted, answer.fit, answer.KK); !built) return built;
+  fitted->initialValue = std::min(std::max(lastPrice, 0.0), answer.KK);
+  fitted->fileName = file;
+  return WriteRunFile(*fitted);
+}
+
+// mu, sigma, s, c and d fitted to the series' transitions; a table of name,value,stderr,low,high.
+int CalibrateDynamics(const AnalysisRequest& request, std::ostream& out, std::ostream& err, const StopCheck& stop,
+                      const ProgressMaker& progress) {
+  int status = kExitOk;
+  analysis::KeptSeries series;
+  const std::optional<analysis::SeriesRead> read = Series(request, "calibrate", series, err, stop, status);
+  if (!read) return status;
+  analysis::DynamicsRequest dynamics;
+  dynamics.shape = request.freeShape ? analysis::DynamicsShape::Free : analysis::DynamicsShape::Constant;
+  dynamics.s = request.s;
+  dynamics.KK = request.givenKK;
+  dynamics.bootstrap = request.bootstrap;
+  dynamics.seed = request.seed;
+  dynamics.threads = static_cast<unsigned>(std::max(0, request.threads));
+
+  // The line follows the fits of the choice of s, then the bootstrap's refits.
+  std::unique_ptr<ProgressLine> line;
+  std::size_t lineTotal = 0;
+  analysis::WorkControl control;
+  control.cancelled = [&] { return stop && stop(); };
+  control.progress = [&](std::size_t done, std::size_t total) {
+    if (!progress) return;
+    if (!line || total != lineTotal) {
+      if (line) line->Erase();
+      line = progress(total == static_cast<std::size_t>(request.bootstrap) && request.bootstrap > 0
+                          ? "calibrate --bootstrap (refits)"
+                          : "calibrate --dynamics (fits)",
+                      total);
+      lineTotal = total;
+    }
+    line->Update(done);
+  };
+  const auto answer = analysis::DynamicsFitQuestion(series, dynamics, control);
+  if (line) line->Erase();
+  if (stop && stop()) return ReportFileError(err, "calibrate: interrupted");
+  if (!answer) return Refused(err, "calibrate", answer.refusal(), &*read, request.file);
+
+  std::string text = "name,value,stderr,low,high\n";
+  for (const analysis::ResultRow& row : analysis::FitRows(*answer)) {
+    text += row.name + ',' + (row.text.empty() ? Cell(row.value) : row.text) + ',' + Cell(row.standardError) + ',' +
+            Cell(row.low) + ',' + Cell(row.high) + '\n';
+  }
+  if (!request.saveFile.empty()) {
+    const double last = series.kept.prices.empty() ? answer->KK / 2 : series.kept.prices.back();
+    if (Outcome saved = SaveFittedModel(*answer, last, request.saveFile); !saved) {
+      return ReportFileError(err, "calibrate: " + saved.reason);
+    }
+  }
+  const int written = Written(out, err, text);
+  if (written != kExitOk) return written;
+  for (const std::string& note : answer->fit.notes) err << kProgram << "calibrate: " << note << '\n';
+  if (!answer->fit.standardErrorNote.empty() && answer->fit.standardErrorNote != "standard errors were not asked for") {
+    err << kProgram << "calibrate: " << answer->fit.standardErrorNote << '\n';
+  }
+  if (answer->bootstrap) {
+    err << kProgram << "calibrate: bootstrap of " << answer->bootstrap->replicates << " replicates, seed "
+        << request.seed;
+    if (answer->bootstrap->notConverged > 0) {
+      err << "; " << answer->bootstrap->notConverged << " refits ended by their count of evaluations";
+    }
+    err << '\n';
+  }
+  return kExitOk;
+}
+
 int Passage(const ModelState& m, const AnalysisRequest& request, std::ostream& out, std::ostream& err) {
   const auto times = analysis::PassageQuestion(analysis::ModelCellChain(m), {request.price, request.priceText});
   if (!times) return Refused(err, "passage", times.refusal());
@@ -165,12 +274,14 @@ int Mixing(const ModelState& m, const AnalysisRequest& request, double initial, 
 }  // namespace
 
 int RunAnalysisCommand(const ModelState& m, const AnalysisRequest& request, double initial,
-                       std::ostream& out, std::ostream& err, const StopCheck& stop) {
+                       std::ostream& out, std::ostream& err, const StopCheck& stop, const ProgressMaker& progress) {
   switch (request.kind) {
     case AnalysisKind::Estimate:
       return Estimate(m, request, out, err, stop);
     case AnalysisKind::Calibrate:
-      return Calibrate(request, out, err, stop);
+      return request.dynamics ? CalibrateDynamics(request, out, err, stop, progress) : Calibrate(request, out, err, stop);
+    case AnalysisKind::Likelihood:
+      return Likelihood(m, request, out, err, stop);
     case AnalysisKind::Passage:
       return Passage(m, request, out, err);
     case AnalysisKind::Hitting:

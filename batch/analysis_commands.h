@@ -2,7 +2,10 @@
 // pricemaps-batch estimate, calibrate, passage, hitting, nstep and mixing: a price series brought
 // to the model, and the questions answered exactly on the model's n-band chain, as CSV tables.
 
+#include <cstdint>
+#include <functional>
 #include <iosfwd>
+#include <memory>
 
 #include "batch/analysis_arguments.h"
 #include "maps/visit_count.h"
@@ -15,9 +18,15 @@ namespace pricemaps::batch {
 // 1e12 steps. Nothing is printed on standard output then.
 inline constexpr int kExitNoAnswer = 4;
 
+class ProgressLine;
+// Makes the progress line of long work called `what` of `total` steps (batch/progress_line.h).
+using ProgressMaker = std::function<std::unique_ptr<ProgressLine>(const char* what, std::uint64_t total)>;
+
 // Runs one of these commands on the built model; `initial` is the initial price (nstep, mixing).
-// Returns the exit status; on any status but 0 nothing has been written to `out`.
+// Returns the exit status; on any status but 0 nothing has been written to `out`. Long work
+// (calibrate --dynamics) shows its progress on a line that `progress` makes, if given.
 int RunAnalysisCommand(const ModelState& m, const AnalysisRequest& request, double initial,
-                       std::ostream& out, std::ostream& err, const StopCheck& stop);
+                       std::ostream& out, std::ostream& err, const StopCheck& stop,
+                       const ProgressMaker& progress = {});
 
 }  // namespace pricemaps::batch

@@ -91,6 +91,7 @@ const char* CommandWord(const Command& command) {
       switch (command.analysis.kind) {
         case AnalysisKind::Estimate: return "estimate";
         case AnalysisKind::Calibrate: return "calibrate";
+        case AnalysisKind::Likelihood: return "likelihood";
         case AnalysisKind::Passage: return "passage";
         case AnalysisKind::Hitting: return "hitting";
         case AnalysisKind::NStep: return "nstep";
@@ -200,7 +201,8 @@ int RunCommand(ModelState& m, const Command& command, double initial, std::ostre
       return ReportFileError(err, "plot: this pricemaps-batch was built without the windows' plots");
 #endif
     case CommandKind::Analysis:
-      return RunAnalysisCommand(m, command.analysis, initial, out, err, interrupted);
+      return RunAnalysisCommand(m, command.analysis, initial, out, err, interrupted,
+                                [&](const char* what, std::uint64_t total) { return progressPlace.Line(what, total); });
     case CommandKind::Fit: {
       const auto progress = progressPlace.Line("fit", command.steps);
       WarnOfShortChains(m, "fit", command, err);
@@ -254,8 +256,19 @@ int RunParsedBatch(const std::vector<std::string>& args, std::ostream& out, std:
   }
   // The core's long loops poll the process's cancellation token, which a stop signal sets; they
   // stop by throwing, before anything of their answer has been written.
+  // calibrate --dynamics keeps a KK that a --set gave, draws its bootstrap from the seed of --seed
+  // (else the tool's fixed start), and runs on the threads of --threads.
+  Command command = line.command;
+  command.analysis.seed = RandomSource::kStartSeed;
+  for (const Option& option : line.options) {
+    if (const auto* set = std::get_if<SetValue>(&option); set && set->setting.name == SettingName::KK) {
+      command.analysis.givenKK = m->KK;
+    }
+    if (const auto* seed = std::get_if<Reseed>(&option)) command.analysis.seed = seed->seed;
+  }
+  command.analysis.threads = command.threads;
   try {
-    return RunCommand(*m, line.command, initial, out, err, interrupted,
+    return RunCommand(*m, command, initial, out, err, interrupted,
                       ProgressPlace{err, errIsTerminal, line.progress});
   } catch (const WorkCancelled&) {
     return ReportFileError(err, std::string(CommandWord(line.command)) + ": interrupted");

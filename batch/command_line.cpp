@@ -75,6 +75,7 @@ const std::vector<CommandRule>& CommandTable() {
       {"fit", CommandKind::Fit, ReadFit},
       {"estimate", CommandKind::Analysis, ReadAnalysis},
       {"calibrate", CommandKind::Analysis, ReadAnalysis},
+      {"likelihood", CommandKind::Analysis, ReadAnalysis},
       {"passage", CommandKind::Analysis, ReadAnalysis},
       {"hitting", CommandKind::Analysis, ReadAnalysis},
       {"nstep", CommandKind::Analysis, ReadAnalysis},

@@ -53,7 +53,8 @@ Options (each may be given as "--option VALUE" or "--option=VALUE"):
                        without it the sequence starts where the program's always starts
   --chains K           density, fit, plot density: share the N steps out over K independent
                        chains from the initial price (1 to 65536; see density below)
-  --threads T          run those chains on T threads (1 to 1024) instead of one a core
+  --threads T          run those chains (and calibrate --dynamics' fits of s and its
+                       bootstrap) on T threads (1 to 1024) instead of one a core
   --progress           show the progress line of path, density, save, fit and plot on
                        standard error even when it is no terminal and the work is short
   --quiet              never show the progress line
@@ -171,6 +172,55 @@ Commands:
                        largest price and the price above which the fitted law leaves a mass of
                        0.001, rounded up to three significant digits; settings are the --set
                        options that build that model. Every price must be above 0.
+  calibrate FILE --dynamics [--shape constant|free] [--s N|auto] [--bootstrap B] [--save FILE2]
+                       name,value,stderr,low,high: mu, sigma, s, c and d fitted together by
+                       maximum likelihood of the series' transitions (no step counted across a
+                       skipped value), on the cells of a KK fixed first: calibrate's KK, or the
+                       value of --set KK=V. --shape constant (the default) fits one c and one
+                       d for every band, --shape free c1..cS and d1..dS; --s N holds s at N
+                       (it must hold the widest jump of the series), --s auto (the default)
+                       takes the s of least BIC from the widest jump up to 50. The rows: mu,
+                       sigma, KK, s, c, d (or c1..cS, d1..dS), then log_likelihood, aic, bic,
+                       lr_statistic, lr_df, lr_p_value (the test against the free chain, as
+                       likelihood), lr_bootstrap_p_value (with --bootstrap) and settings, the
+                       --set options that build the fitted model. Every fitted value obeys the
+                       rules of the windows (c >= 0, c1 + ... + cS < 1, 0 < d < 1). The
+                       search: Nelder-Mead from 6 starts (3 for free), the best polished by
+                       Subplex (NLopt), each search ending when a step gains less than 1e-12
+                       of the log-likelihood or moves less than 1e-9 of the point. stderr is
+                       the standard error from the observed information (central
+                       differences), given only where the optimum lies inside the rules and
+                       no up entry switches between its c and its d branch within the
+                       difference step; low and high are the 2.5% and 97.5% percentiles of B
+                       refits of series of the same length simulated from the fitted chain
+                       (KK and s held), which also give lr_bootstrap_p_value, (1 + the
+                       replicates whose statistic is at least the series') / (B + 1): with
+                       sparse counts a better guide than the chi-square law. The bootstrap
+                       draws from --seed (else the tool's fixed start) by the rule of
+                       independent streams, the same on any number of threads. A parameter
+                       the series does not determine (its log-likelihood changes by less than
+                       1e-6 over its range, as a d that no up entry uses) has an empty row and
+                       keeps its start value in settings; standard error says so, and says
+                       when the optimum lies on a bound or the fitted law's median exp(mu)
+                       lies above KK (a trending series: test its halves apart). --save FILE2
+                       writes the fitted model's run data file (10000 steps from the series'
+                       last price), which --load, Load in the first window and
+                       pricemaps.Model.load read. A search that does not converge ends with
+                       status 4 and gives the best point found.
+  likelihood FILE      name,value: the log-likelihood of the series' transitions (read as
+                       estimate reads it) under the model: log_likelihood, the sum over the
+                       steps of ln P(from, to), conditional on the first price (-inf when a
+                       step has probability 0), mean_log_likelihood (per transition),
+                       transitions, zero_probability_transitions (jumps wider than the band)
+                       and first_zero_probability_line, parameters (of the model: mu, sigma,
+                       c and d when every band shares its c and d, else 2 + 2s),
+                       free_log_likelihood (the free chain that estimate gives),
+                       free_parameters (for each row left, its observed successors less one),
+                       lr_statistic 2 (free - model), lr_df (free_parameters - parameters),
+                       lr_p_value (the chi-square law of Boost.Math; empty without a degree of
+                       freedom), aic (2k - 2 ln L), bic (k ln n - 2 ln L, n the transitions),
+                       free_aic and free_bic. With sparse counts the chi-square law is a poor
+                       guide: calibrate --dynamics --bootstrap gives the bootstrap p-value.
   passage PRICE        cell,steps: for every cell the expected number of steps until the chain
                        first stands in the cell of PRICE (0 in that cell); 0 <= PRICE <= KK
   hitting LOW HIGH     cell,probability: for every cell the probability that the chain reaches
@@ -220,7 +270,7 @@ Signals:
   141), as other Unix filters do. A file-size limit (ulimit -f) is a write failure (status 1).
 
 Progress:
-  While path, density, save, fit or plot run for more than about a second, a line on standard
+  While path, density, save, fit, plot or calibrate --dynamics run for more than about a second, a line on standard
   error tells the steps done, the rate and the time left; it is rewritten in place and erased
   when the command ends. It is shown only when standard error is a terminal (unless --progress
   or --quiet says otherwise) and never goes to standard output. With standard error closed
@@ -234,8 +284,8 @@ Exit status:
      its rule, or a target law that cannot be built; nothing is printed on standard output
   3  check: a figure is outside its tolerance (the report is printed all the same)
   4  estimate, calibrate, passage, hitting, mixing: the chain (or for calibrate the fitted
-     law) leaves the question without an answer; the reason is told on standard error and
-     nothing is printed on standard output. A series that cannot be read is status 1; a
+     law, or a search of --dynamics that does not converge) leaves the question without an
+     answer; the reason is told on standard error and nothing is printed on standard output. A series that cannot be read is status 1; a
      malformed or empty one, or a price it refuses, is status 2 and names its line.
 
 Examples:
@@ -251,6 +301,8 @@ Examples:
   pricemaps-batch --seed 7 path 100000 > path.csv; pricemaps-batch estimate path.csv
   pricemaps-batch calibrate prices.csv --column close
   curl -s URL | pricemaps-batch calibrate - --column Close --skip-missing
+  pricemaps-batch calibrate prices.csv --column Close --dynamics --bootstrap 200 --save fit.txt
+  pricemaps-batch --load fit.txt likelihood prices.csv --column Close
   pricemaps-batch hitting 6 12
   pricemaps-batch --initial 8.5 mixing 0.01 --from all
 )";

@@ -1,7 +1,9 @@
 #include "batch/option_table.h"
 
 #include <charconv>
+#include <cmath>
 
+#include "analysis/dynamics_bootstrap.h"
 #include "model/decimal_text.h"
 #include "model/input_rules.h"
 #if PRICEMAPS_FIGURES
@@ -149,6 +151,41 @@ void ReadColumn(std::string_view name, Value value, CommandLine& line) {
   line.command.analysis.column = value;
 }
 
+// calibrate --dynamics'.
+void ReadShape(std::string_view name, Value value, CommandLine& line) {
+  if (value != "constant" && value != "free") throw RefusedValue(name, value, "one of constant, free");
+  line.command.analysis.freeShape = value == "free";
+  line.command.analysis.dynamicsOptionGiven = true;
+}
+
+void ReadBandHalfWidth(std::string_view name, Value value, CommandLine& line) {
+  line.command.analysis.dynamicsOptionGiven = true;
+  if (value == "auto") {
+    line.command.analysis.s = 0;
+    return;
+  }
+  const std::optional<double> s = ParseDecimalNumber(value);
+  if (!s || *s != std::floor(*s) || *s < 1 || *s > kMaxS) {
+    throw RefusedValue(name, value, "a whole number from 1 to 50, or auto");
+  }
+  line.command.analysis.s = static_cast<int>(*s);
+}
+
+void ReadBootstrap(std::string_view name, Value value, CommandLine& line) {
+  const std::optional<double> b = ParseDecimalNumber(value);
+  if (!b || *b != std::floor(*b) || *b < 1 || *b > analysis::kMostBootstrapReplicates) {
+    throw RefusedValue(name, value, "a whole number of replicates from 1 to " + std::to_string(analysis::kMostBootstrapReplicates));
+  }
+  line.command.analysis.bootstrap = static_cast<int>(*b);
+  line.command.analysis.dynamicsOptionGiven = true;
+}
+
+void ReadSaveFile(std::string_view name, Value value, CommandLine& line) {
+  Require(CheckFileName(value), name, value);
+  line.command.analysis.saveFile = value;
+  line.command.analysis.dynamicsOptionGiven = true;
+}
+
 void ReadFrom(std::string_view name, Value value, CommandLine& line) {
   if (value != "all") throw RefusedValue(name, value, "the only choice is 'all'");
   line.command.analysis.fromAll = true;
@@ -184,10 +221,15 @@ const std::vector<OptionRule>& OptionTable() {
       {"--line-width", "", kValue, {"plot"}, ReadPoints},
 
       {"--chains", "", kValue, {"density", "fit", "plot"}, ReadChains},
-      {"--threads", "", kValue, {"density", "fit", "plot"}, ReadThreads},
+      {"--threads", "", kValue, {"density", "fit", "plot", "calibrate"}, ReadThreads},
 
-      {"--column", "", kValue, {"estimate", "calibrate"}, ReadColumn},
-      {"--skip-missing", "", kFlag, {"estimate", "calibrate"}, [](std::string_view, Value, CommandLine& line) { line.command.analysis.skipMissing = true; }},
+      {"--column", "", kValue, {"estimate", "calibrate", "likelihood"}, ReadColumn},
+      {"--dynamics", "", kFlag, {"calibrate"}, [](std::string_view, Value, CommandLine& line) { line.command.analysis.dynamics = true; }},
+      {"--shape", "", kValue, {"calibrate"}, ReadShape},
+      {"--s", "", kValue, {"calibrate"}, ReadBandHalfWidth},
+      {"--bootstrap", "", kValue, {"calibrate"}, ReadBootstrap},
+      {"--save", "", kValue, {"calibrate"}, ReadSaveFile},
+      {"--skip-missing", "", kFlag, {"estimate", "calibrate", "likelihood"}, [](std::string_view, Value, CommandLine& line) { line.command.analysis.skipMissing = true; }},
       {"--counts", "", kFlag, {"estimate"}, [](std::string_view, Value, CommandLine& line) { line.command.analysis.counts = true; }},
       {"--from", "", kValue, {"mixing"}, ReadFrom},
   };
