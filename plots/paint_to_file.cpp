@@ -57,16 +57,19 @@ Outcome PaintToFile(const FileName& path, FigureFormat format, QSize pixels, dou
         return QString();
       }
       case FigureFormat::kPdf: {
-        // One device unit a point: at 72 dots per inch a device unit is a point.
-        const QSizeF page = resolved ? QSizeF(pixels) * (72 / dpi) : QSizeF(pixels);
+        // One device unit a point: at 72 dots per inch a device unit is a point. At a
+        // resolution the page is the pixels' size in inches, and the painting is scaled so that
+        // it paints in pixels, as on a PNG of that resolution.
+        const double pointsPerPixel = resolved ? 72 / dpi : 1;
         QPdfWriter pdf(&out);
         pdf.setResolution(72);
-        pdf.setPageSize(QPageSize(page, QPageSize::Point, QString(), QPageSize::ExactMatch));
+        pdf.setPageSize(QPageSize(QSizeF(pixels) * pointsPerPixel, QPageSize::Point, QString(), QPageSize::ExactMatch));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setTitle(TitleOf(path));
         QPainter painter;
         if (!painter.begin(&pdf)) return QStringLiteral("the drawing could not start");
-        paint(painter, {page, true, 1});
+        painter.scale(pointsPerPixel, pointsPerPixel);
+        paint(painter, {QSizeF(pixels), true, resolved ? dpi / 72 : 1});
         return QString();
       }
     }

@@ -26,10 +26,10 @@ struct FileCanvas {
 using FigurePainting = std::function<void(QPainter& painter, const FileCanvas& canvas)>;
 
 // Writes a figure of `pixels`: a PNG of those pixels, an SVG of those pixels, a PDF page of as
-// many points. At a `dotsPerInch` above 0 the PNG and the SVG carry that resolution and a point
-// is dotsPerInch / 72 of their pixels, and the PDF page is the pixels' size in inches at that
-// resolution (its device units are points); at 0 a PNG or an SVG point is 96 / 72 pixels and the
-// PDF page has a point for each pixel. An SVG and a PDF carry the file's name, without folder
+// many points. At a `dotsPerInch` above 0 the PNG and the SVG carry that resolution, the PDF page
+// is the pixels' size in inches at it, and the painting paints in pixels on all three, a point
+// being dotsPerInch / 72 of them; at 0 a PNG or an SVG point is 96 / 72 pixels and the PDF page
+// has a point for each pixel. An SVG and a PDF carry the file's name, without folder
 // and extension, as their title. An empty size writes nothing and says so.
 Outcome PaintToFile(const FileName& path, FigureFormat format, QSize pixels, double dotsPerInch,
                     const FigurePainting& paint);

@@ -141,6 +141,13 @@ TEST_F(BatchPaperFigures, TheResolutionChangesThePixelsNotTheLook) {
   EXPECT_EQ(pixels.size(), QSize(1200, 800));
   EXPECT_EQ(pixels.dotsPerMeterX(), 7874);
   EXPECT_NEAR(FrameLeft(pixels), fineLeft, 0.004);
+  // A PDF's page is the size in inches at any resolution.
+  for (const char* dpi : {"150", "300"}) {
+    Plot(target, QStringLiteral("inches.pdf"), {"--axes", "--theme", "paper", "--dpi", dpi, "--size", "6x4in"});
+    QFile pdf(dir.filePath(QStringLiteral("inches.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().contains("/MediaBox [0 0 432.000000 288.000000]")) << dpi;
+  }
   // Larger text asked for takes more room on the left for the numbers.
   const QImage large = Plot(target, QStringLiteral("large.png"),
                             {"--axes", "--theme", "paper", "--dpi", "150", "--size", "6x4in", "--font-size", "14"});
