@@ -106,43 +106,31 @@ def test_a_cancelled_token_stops_the_long_calls_under_it_and_no_other():
         token.run(lambda: model.density(1e11))
 
 
-@pytest.mark.parametrize("where", ["main thread", "worker thread"])
-def test_a_long_call_keeps_its_speed_beside_a_busy_python_thread(where):
-    # A long switch interval makes every wait for the interpreter lock long: a call that took the
-    # lock back every few milliseconds would run many times slower beside the busy thread.
+def test_a_long_call_on_a_worker_thread_never_takes_the_interpreter_lock_until_it_returns(tmp_path):
+    # With a switch interval far longer than the test, a thread that holds the interpreter lock
+    # keeps it until it lets it go itself. The saver lets it go only inside its save, where this
+    # thread takes it and holds it for a second: a call that took the lock back to look for
+    # Ctrl+C would stand still at its first look. A save of some 0.05 s of steps ends with its
+    # rename, seen once the lock is free again. (The look on the main thread, every second or at
+    # a Ctrl+C only, is timed by bench/python_scale.py.)
     model = pricemaps.Model(seed=5)
-    n = steps(3e6)
-
-    def timed():
-        start = time.monotonic()
-        model.density(n)
-        return time.monotonic() - start
-
-    alone = min(timed() for _ in range(2))
-    busy_stop = threading.Event()
-
-    def busy():
-        while not busy_stop.is_set():
-            pass
-
+    target = tmp_path / "run.txt"
     interval = sys.getswitchinterval()
-    sys.setswitchinterval(0.05)
-    spinner = threading.Thread(target=busy)
-    spinner.start()
+    sys.setswitchinterval(1000)
     try:
-        if where == "main thread":
-            beside = timed()
-        else:
-            result = {}
-            worker = threading.Thread(target=lambda: result.update(t=timed()))
-            worker.start()
-            worker.join()
-            beside = result["t"]
+        started = threading.Event()
+        saver = threading.Thread(target=lambda: (started.set(), model.save(target, steps(3e5))))
+        saver.start()
+        started.wait()  # returns when the saver lets the lock go: inside its save
+        until = time.monotonic() + 1
+        while time.monotonic() < until:  # holds the lock: no call that releases it
+            pass
+        done_while_held = not saver.is_alive() or target.exists()
     finally:
-        busy_stop.set()
-        spinner.join()
         sys.setswitchinterval(interval)
-    assert beside < 3 * alone, (alone, beside)
+    saver.join()
+    assert done_while_held
+    assert target.exists()
 
 
 @pytest.mark.parametrize("question", [
