@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "plots/figure_bounds.h"
+
 namespace pricemaps::batch {
 
 struct FigureRequest {
@@ -45,15 +47,14 @@ struct FigureRequest {
   double widthInches = 0, heightInches = 0;
 };
 
-// The resolution of a size in inches without --dpi: the screen's, as the figures' files have it.
-inline constexpr double kDefaultFigureDotsPerInch = 96;
-// The bounds of --dpi, --font-size and --line-width.
-inline constexpr double kLeastDotsPerInch = 10, kMostDotsPerInch = 2400;
-inline constexpr double kMostTextPoints = 200, kMostLinePoints = 50;
-
-// The largest side a --size may ask for: the picture is held whole in memory while it is drawn,
-// 256 MB at 8000 x 8000.
-inline constexpr int kLargestFigureSide = 8000;
+// The resolution of a size in inches without --dpi, the bounds of --dpi, --font-size and
+// --line-width, and the largest side a --size may ask for: those of every figure.
+using plots::kDefaultFigureDotsPerInch;
+using plots::kLargestFigureSide;
+using plots::kLeastDotsPerInch;
+using plots::kMostDotsPerInch;
+using plots::kMostLinePoints;
+using plots::kMostTextPoints;
 
 // Whether the file name's extension (the text after the last dot of its last part) is png, svg
 // or pdf in any mix of capitals.

@@ -12,6 +12,9 @@
 #include "model/work_cancelled.h"
 #include "python/call_arguments.h"
 #include "python/chain_questions.h"
+#if PRICEMAPS_FIGURES
+#include "python/figure_object.h"
+#endif
 #include "python/interrupt_check.h"
 #include "python/price_series.h"
 #include "python/python_model.h"
@@ -314,6 +317,10 @@ chain, or a mixing time beyond 1e12 steps, raises ValueError saying which.)");
         return python::BuiltModel(self).Repr();
       },
       "The model's inputs as Python text.");
+
+#if PRICEMAPS_FIGURES
+  python::RegisterFigures(module, model);
+#endif
 
   module.def("estimate", &python::EstimateChainOf, py::arg("prices"), py::arg("KK") = 20.0,
              R"(estimate(prices, KK=20) -> dict

@@ -332,6 +332,12 @@ void PythonModel::Reseed(py::handle seed) {
   m_->random = RandomSource(value);
 }
 
+void PythonModel::DrawOnCopy(const std::function<bool(ModelState&)>& draw) {
+  std::lock_guard<std::mutex> turn(busy_);
+  auto copy = std::make_unique<ModelState>(*m_);
+  if (draw(*copy)) m_->random = copy->random;
+}
+
 py::dict PythonModel::Settings() const {
   const ModelState& m = *m_;
   py::dict result;

@@ -12,6 +12,7 @@
 #include <pybind11/pybind11.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -52,6 +53,12 @@ class PythonModel {
   pybind11::dict Check() const;
   void Save(pybind11::handle path, pybind11::handle steps, pybind11::handle initial);
   void Reseed(pybind11::handle seed);
+
+  // Called without the interpreter lock: runs `draw` on a copy of the model's state with the
+  // model's turn taken. A figure prepares the state it draws from (its ranges, the visits it
+  // counts) and the model's own stays as built; the model's random sequence moves on as the
+  // copy's did when `draw` returns true, and stays where it stood otherwise.
+  void DrawOnCopy(const std::function<bool(ModelState&)>& draw);
 
   pybind11::dict Settings() const;
   std::string Repr() const;

@@ -10,16 +10,25 @@ random map picks the up map with a state-dependent probability.
     >>> model.chain.shape
     (200, 200)
     >>> prices = model.path(1000)
+    >>> model.figure("density", 10000).save("density.png")  # doctest: +SKIP
 
 See help(pricemaps.Model) for the settings and the methods.
 """
 
+from . import _pricemaps
 from ._pricemaps import Model, NN, __version__, calibrate, estimate, stream_seed
 from ._sweep import sweep
 
 __all__ = ["Model", "NN", "__version__", "calibrate", "estimate", "stream_seed", "sweep"]
 
+# A module built without the program's plots has no figures.
+if hasattr(_pricemaps, "Figure"):
+    from ._pricemaps import Figure
+
+    __all__.append("Figure")
+
 # What the compiled part defines belongs to this package, for help() and repr().
-for _item in (Model, calibrate, estimate, stream_seed, sweep):
-    _item.__module__ = __name__
-del _item
+for _name in __all__:
+    if hasattr(globals()[_name], "__module__"):
+        globals()[_name].__module__ = __name__
+del _name

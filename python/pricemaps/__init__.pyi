@@ -40,6 +40,39 @@ class Model:
     def hitting(self, low: float, high: float) -> npt.NDArray[np.float64]: ...
     def nstep(self, n: int | float, initial: float | None = None) -> npt.NDArray[np.float64]: ...
     def mixing(self, eps: float = 0.25, initial: float | None = None, from_all: bool = False) -> dict[str, Any]: ...
+    def figure(
+        self,
+        kind: str,
+        n: int | float | None = None,
+        *,
+        initial: float | None = None,
+        size: tuple[int, int] | None = None,
+        dpi: float | None = None,
+        min_x: float | None = None,
+        max_x: float | None = None,
+        maps: str | None = None,
+        coefficients: str | None = None,
+        chains: int | None = None,
+        threads: int | None = None,
+        axes: bool = False,
+        title: str | None = None,
+        theme: str | None = None,
+        x: str | None = None,
+        font_size: float | None = None,
+        line_width: float | None = None,
+    ) -> Figure: ...
+
+class Figure:
+    """A figure of a model, drawn by Model.figure: the drawing of pricemaps-batch plot."""
+
+    @property
+    def kind(self) -> str: ...
+    @property
+    def size(self) -> tuple[int, int]: ...
+    def save(self, path: _Path) -> None: ...
+    def to_bytes(self, format: str = "png") -> bytes: ...
+    def _repr_png_(self) -> bytes: ...
+    def _repr_svg_(self) -> str: ...
 
 # prices: any 1-D array-like of finite numbers (a NumPy array, a list, a pandas Series).
 def estimate(prices: npt.ArrayLike, KK: float | str = 20.0) -> dict[str, Any]: ...

@@ -31,7 +31,9 @@ def interrupt_after(seconds):
     lambda model, tmp_path: model.density(1e10),
     lambda model, tmp_path: model.fit(1e10, initial=3),
     lambda model, tmp_path: model.path(2e8),
-], ids=["density", "fit", "path"])
+    lambda model, tmp_path: model.figure("density", 1e10),
+    lambda model, tmp_path: model.figure("path", 1e10),
+], ids=["density", "fit", "path", "figure density", "figure path"])
 def test_ctrl_c_stops_a_long_run_and_leaves_the_sequence_where_it_was(run, tmp_path):
     model = pricemaps.Model(seed=21)
     timer, sent = interrupt_after(0.3)

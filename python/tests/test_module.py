@@ -39,26 +39,30 @@ def test_the_stubs_name_every_public_member_and_are_marked_typed():
     assert (PACKAGE / "py.typed").is_file()
     stubs = ast.parse((PACKAGE / "__init__.pyi").read_text())
     module_names = set()
-    model_members = set()
+    members = {}
     for node in stubs.body:
-        if isinstance(node, ast.ClassDef) and node.name == "Model":
-            model_members = {item.name for item in node.body if isinstance(item, ast.FunctionDef)}
+        if isinstance(node, ast.ClassDef):
+            members[node.name] = {item.name for item in node.body if isinstance(item, ast.FunctionDef)}
             module_names.add(node.name)
         elif isinstance(node, ast.FunctionDef):
             module_names.add(node.name)
         elif isinstance(node, ast.AnnAssign):
             module_names.add(node.target.id)
-    assert public_names(pricemaps.Model) == model_members - {"__init__"}
+    for name, stubbed in members.items():
+        assert public_names(getattr(pricemaps, name)) == stubbed - {"__init__"} - {m for m in stubbed if m.startswith("_")}, name
     assert set(pricemaps.__all__) == module_names
     assert set(pricemaps.__all__) == {name for name in public_names(pricemaps)
                                       if not inspect.ismodule(getattr(pricemaps, name))} | {"__version__"}
 
 
-def test_importing_the_module_loads_no_qt():
-    probe = "import pricemaps; print(open('/proc/self/maps').read())"
-    maps = subprocess.run([sys.executable, "-c", probe], capture_output=True, text=True, check=True).stdout
-    assert "_pricemaps" in maps
-    assert "libQt6" not in maps
+def test_importing_the_module_starts_no_qt_platform_until_a_figure_is_drawn():
+    # Qt's libraries come with the figures, but its platform (which a display would need) is
+    # started by the first figure alone, and then the offscreen one.
+    probe = ("import pricemaps; before = open('/proc/self/maps').read(); "
+             "pricemaps.Model().figure('target'); after = open('/proc/self/maps').read(); "
+             "print('plugins/platforms' in before, 'libqoffscreen' in after, 'libqxcb' in after)")
+    loaded = subprocess.run([sys.executable, "-c", probe], capture_output=True, text=True, check=True).stdout
+    assert loaded.split() == ["False", "True", "False"]
 
 
 def test_the_example_of_the_module_help_runs():
