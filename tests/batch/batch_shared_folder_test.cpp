@@ -5,13 +5,15 @@
 // The tool runs as another user, who must reach everything it uses: its folders and the tool
 // itself. A checkout in a private folder (a home folder of mode 0700, a folder of mktemp -d) holds
 // a build that user cannot reach, so the tool is copied into the test's own folder, which lies
-// where every user can reach it.
+// where every user can reach it, and so is the leak checker's list of suppressions of the
+// sanitizer build, which the tool reads as it ends.
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -44,6 +46,24 @@ bool OthersReach(const std::filesystem::path& folder) {
   }
 }
 
+// The leak checker's options with its suppressions file copied into `dir`, where the other user
+// can read it (a sanitized tool that cannot read the file it is told of aborts); "" when the
+// options name none.
+std::string ReachableLeakOptions(const TempDir& dir) {
+  const char* given = std::getenv("LSAN_OPTIONS");
+  if (given == nullptr) return "";
+  std::string options = given;
+  const std::string key = "suppressions=";
+  const std::size_t at = options.find(key);
+  if (at == std::string::npos) return "";
+  const std::size_t start = at + key.size();
+  const std::size_t end = std::min(options.find(':', start), options.size());
+  const std::string copy = dir.File("lsan.supp");
+  std::filesystem::copy_file(options.substr(start, end - start), copy);
+  chmod(copy.c_str(), 0644);
+  return options.replace(start, end - start, copy);
+}
+
 TEST(BatchSharedFolder, ALinkAnotherUserPlantedInASharedStickyFolderIsNotFollowed) {
   if (geteuid() != 0) GTEST_SKIP() << "needs two users: run as root to let the test become another one";
   // The test's folders, where the other user can reach them: the temporary folder, or /tmp when
@@ -59,6 +79,7 @@ TEST(BatchSharedFolder, ALinkAnotherUserPlantedInASharedStickyFolderIsNotFollowe
   const std::string tool = dir.File("pricemaps-batch");
   std::filesystem::copy_file(PRICEMAPS_BATCH_EXE, tool);
   ASSERT_EQ(chmod(tool.c_str(), 0755), 0);
+  const std::string leakOptions = ReachableLeakOptions(dir);
   const std::string home = dir.File("home");
   const std::string shared = dir.File("shared");
   std::filesystem::create_directory(home);
@@ -77,12 +98,13 @@ TEST(BatchSharedFolder, ALinkAnotherUserPlantedInASharedStickyFolderIsNotFollowe
     ASSERT_EQ(lchown(planted.c_str(), kPlanter, kPlanter), 0);
     const testing::BatchProcess process = StartBatch(
         command, logs.File("out"), logs.File("err"),
-        [] {
+        [&leakOptions] {
+          if (!leakOptions.empty()) setenv("LSAN_OPTIONS", leakOptions.c_str(), 1);
           if (setgroups(0, nullptr) != 0 || setgid(kVictim) != 0 || setuid(kVictim) != 0) _exit(kCannotSwitch);
         },
         tool);
     const int status = WaitForBatch(process.pid);
-    ASSERT_TRUE(WIFEXITED(status)) << command[0];
+    ASSERT_TRUE(WIFEXITED(status)) << command[0] << ": " << ReadWholeFile(logs.File("err"));
     // A root without the right to change its user (as in some containers) has no second user.
     if (WEXITSTATUS(status) == kCannotSwitch) GTEST_SKIP() << "cannot become another user here (no CAP_SETUID)";
     ASSERT_NE(WEXITSTATUS(status), 127) << "the other user cannot run " << tool;
