@@ -63,12 +63,16 @@ def test_a_failed_save_raises_oserror_and_keeps_the_earlier_file(tmp_path):
     earlier = tmp_path / "earlier.txt"
     earlier.write_bytes(b"keep me")
     if os.geteuid() != 0:
+        # A file the user may write is written in place even in a folder the user may not write;
+        # one the user may not write either is refused.
+        os.chmod(earlier, stat.S_IRUSR)
         os.chmod(tmp_path, stat.S_IRUSR | stat.S_IXUSR)
         try:
-            with pytest.raises(OSError):
+            with pytest.raises(OSError, match="Permission denied"):
                 model.save(earlier, 10)
         finally:
             os.chmod(tmp_path, stat.S_IRWXU)
+            os.chmod(earlier, stat.S_IRUSR | stat.S_IWUSR)
     assert earlier.read_bytes() == b"keep me"
     assert sorted(p.name for p in tmp_path.iterdir()) == ["earlier.txt"]
     with pytest.raises(ValueError, match="^save: the number of steps must be a whole number"):
