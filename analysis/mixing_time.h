@@ -18,6 +18,8 @@ struct MixingTime {
     Reducible,    // some state cannot reach some other: the law from a start need not approach pi
     Periodic,     // the law keeps a rhythm of `period` steps and never settles
     BeyondLimit,  // the distance after `limit` steps is still above eps (`distance`)
+    BelowFloor,   // eps lies below the smallest distance the computation reaches (`distance`), at
+                  // `steps`: the rounding of the laws, not the chain, decides below it
   };
   Status status = Status::Reached;
   std::uint64_t steps = 0;
@@ -28,8 +30,12 @@ struct MixingTime {
 
 // From state `start` of P, against the target law pi; 0 < eps < 1. A start outside the chain or a
 // law of another size is refused with std::invalid_argument. The distance to pi never grows
-// from one step to the next, so the least n is found by halving the range [0, limit] on the
-// powers P^(2^k): about 40 products of a law with a matrix.
+// from one step to the next, so the least n is found by doubling (the law after 1, 2, 4, ... steps,
+// each from the one before by the power P^(2^k)) until a law lies within eps, then by halving the
+// last doubling: about 2·log2(n) products of a law with a matrix, and only the powers up to n.
+// A distance that no longer falls from one doubling to the next below 1e-12 is the floor of the
+// computation (the rounding of the powers, about 1e-16 on the model's chains): an eps below it is
+// BelowFloor, with that floor.
 MixingTime MixingTimeFrom(const Eigen::MatrixXd& P, const Eigen::VectorXd& pi, int start, double eps,
                           std::uint64_t limit = kMostAnalysedSteps);
 // The largest mixing time over every start state, with that state in `start` (the lowest of equals).

@@ -35,6 +35,18 @@ std::string NeverReachedText(const std::vector<int>& stranded, int cell, const s
          price + "): their passage time is infinite";
 }
 
+std::string NeverReachedRegionText(const std::vector<int>& stranded, int cell, const std::string& price, bool below) {
+  return "from " + CellsText(stranded) + " the chain never reaches cell " + std::to_string(cell) +
+         (below ? " or below" : " or above") + " (the cell of " + price + (below ? " and those below it" : " and those above it") +
+         "): their passage time is infinite";
+}
+
+std::string BeyondLargestText(int cells, bool all) {
+  const std::string exceeds = " the expected time exceeds the largest double (about 1.8e308 steps)";
+  if (all) return "from every cell outside the target" + exceeds + ": no time can be written";
+  return "from " + std::to_string(cells) + (cells == 1 ? " cell" : " cells") + exceeds + ": written as inf";
+}
+
 std::string NeitherBoundReachedText(const std::vector<int>& stranded, int lowCell, int highCell) {
   return "from " + CellsText(stranded) + " the chain reaches neither cell " + std::to_string(lowCell) +
          " or below nor cell " + std::to_string(highCell) + " or above: no probability of either first";
@@ -60,6 +72,10 @@ std::string NoMixingTimeText(const MixingTime& mixing, double eps) {
       return "from cell " + std::to_string(mixing.start + 1) + " the total variation distance is still " +
              Number(mixing.distance) + " after 1e12 steps, above " + Number(eps) +
              ": the mixing time lies beyond 1e12 steps";
+    case MixingTime::Status::BelowFloor:
+      return "EPS is below the smallest distance that can be computed, " + Number(mixing.distance) + " (from cell " +
+             std::to_string(mixing.start + 1) + ", reached after " + std::to_string(mixing.steps) +
+             " steps: below it the distance is the rounding of the laws, not the chain's)";
     case MixingTime::Status::Reached:
       break;
   }

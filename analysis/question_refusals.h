@@ -27,6 +27,14 @@ std::string BoundsInOneCellText(const std::string& low, const std::string& high,
 // The states (0-based) from which a passage or a hitting question has no answer.
 // "from cells 1-40 the chain never reaches cell 60 (the cell of 7.5): their passage time is infinite"
 std::string NeverReachedText(const std::vector<int>& stranded, int cell, const std::string& price);
+// The same for a region: "... never reaches cell 60 or below (the cell of 7.5 and those below it):
+// their passage time is infinite"; `below` false for "or above".
+std::string NeverReachedRegionText(const std::vector<int>& stranded, int cell, const std::string& price, bool below);
+// Passage times above the largest double, which the tables write as inf: "from 3 cells the expected
+// time exceeds the largest double (about 1.8e308 steps): written as inf"; with `all`, "from every
+// cell outside the target the expected time exceeds the largest double (about 1.8e308 steps): no
+// time can be written".
+std::string BeyondLargestText(int cells, bool all);
 // "from cell 57 the chain reaches neither cell 4 or below nor cell 12 or above: no probability of
 // either first"
 std::string NeitherBoundReachedText(const std::vector<int>& stranded, int lowCell, int highCell);

@@ -41,7 +41,10 @@ void ReadAnalysisWords(const std::string& name, const std::vector<std::string>& 
       }
       break;
     case AnalysisKind::Passage:
-      expect(1, 1, "passage PRICE");
+      expect(1, 1, "passage PRICE [--below | --above]");
+      if (request.below && request.above) {
+        throw UsageError{name + ": --below and --above exclude each other: the target is one region"};
+      }
       request.priceText = words[0];
       request.price = ParsePrice(name, "the price", words[0]);
       break;

@@ -1,7 +1,7 @@
 #pragma once
 // The arguments of the commands that analyse a price series or the model's chain: estimate,
 // calibrate, passage, hitting, nstep and mixing. Their options (--column, --skip-missing, --counts,
-// --from) are read into the request by their rules (batch/option_table.h); what is read here is
+// --below, --above, --from) are read into the request by their rules (batch/option_table.h); what is read here is
 // the words.
 
 #include <cstdint>
@@ -32,6 +32,7 @@ struct AnalysisRequest {
   int threads = 0;
   bool counts = false;                // estimate: --counts prints the counts in place of the law
   double price = 0;                   // passage
+  bool below = false, above = false;  // passage: --below, --above (into every cell at or below, above)
   double low = 0, high = 0;           // hitting
   std::string priceText, lowText, highText;  // as given, for messages
   std::uint64_t steps = 0;                   // nstep

@@ -234,9 +234,16 @@ int CalibrateDynamics(const AnalysisRequest& request, std::ostream& out, std::os
 }
 
 int Passage(const ModelState& m, const AnalysisRequest& request, std::ostream& out, std::ostream& err) {
-  const auto times = analysis::PassageQuestion(analysis::ModelCellChain(m), {request.price, request.priceText});
+  using Region = analysis::PassageRegion;
+  const Region region = request.below ? Region::AtOrBelow : request.above ? Region::AtOrAbove : Region::Cell;
+  const auto times =
+      analysis::PassageQuestion(analysis::ModelCellChain(m), {request.price, request.priceText}, region);
   if (!times) return Refused(err, "passage", times.refusal());
-  return Written(out, err, CellColumn("steps", times->steps));
+  const int written = Written(out, err, CellColumn("steps", times->steps));
+  if (written == kExitOk && times->beyondLargest > 0) {
+    SayOnStandardError(err, "passage: " + analysis::BeyondLargestText(times->beyondLargest, false));
+  }
+  return written;
 }
 
 int Hitting(const ModelState& m, const AnalysisRequest& request, std::ostream& out, std::ostream& err) {

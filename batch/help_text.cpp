@@ -222,7 +222,12 @@ Commands:
                        free_aic and free_bic. With sparse counts the chi-square law is a poor
                        guide: calibrate --dynamics --bootstrap gives the bootstrap p-value.
   passage PRICE        cell,steps: for every cell the expected number of steps until the chain
-                       first stands in the cell of PRICE (0 in that cell); 0 <= PRICE <= KK
+                       first stands in the cell of PRICE (0 in that cell); 0 <= PRICE <= KK.
+                       --below: until it first stands in that cell or any below it (the time
+                       to fall to PRICE or lower); --above: in that cell or any above it.
+                       A time above the largest double (about 1.8e308 steps) is written as
+                       inf and standard error says from how many cells; when every cell
+                       outside the target has such a time, status 4
   hitting LOW HIGH     cell,probability: for every cell the probability that the chain reaches
                        the cell of HIGH or one above before the cell of LOW or one below (1 at
                        or above, 0 at or below); 0 <= LOW < HIGH <= KK, in different cells.
@@ -241,12 +246,17 @@ Commands:
                        the law from the start cell of nstep lies within a total
                        variation distance EPS of the target law (0 < EPS < 1, default 0.25);
                        with --from all the largest over the 200 starting cells, and that cell;
-                       beside it the relaxation time 1/(1 - |lambda2|) of check.
+                       beside it the relaxation time 1/(1 - |lambda2|) of check. Found by
+                       doubling n until the law lies within EPS, then halving the last
+                       doubling. Below about 1e-16 (the rounding of the laws) no distance can
+                       be told: an EPS below the smallest the doubling reaches is refused,
+                       "EPS is below the smallest distance that can be computed, X" (status 4)
                        From estimate to mixing, these answer exactly up to rounding on the
                        n-band chain, the chain that check proves equal to the random map's
                        cell law. Where the chain leaves a question without an answer (a cell
                        that never reaches the cells asked for; for mixing a reducible or
-                       periodic chain, or a mixing time beyond 1e12 steps) they say why and
+                       periodic chain, a mixing time beyond 1e12 steps, or an EPS below the
+                       floor) they say why and
                        end with status 4.
 
 Saving over a file (save and plot):

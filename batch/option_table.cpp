@@ -232,6 +232,8 @@ const std::vector<OptionRule>& OptionTable() {
       {"--skip-missing", "", kFlag, {"estimate", "calibrate", "likelihood"}, [](std::string_view, Value, CommandLine& line) { line.command.analysis.skipMissing = true; }},
       {"--counts", "", kFlag, {"estimate"}, [](std::string_view, Value, CommandLine& line) { line.command.analysis.counts = true; }},
       {"--from", "", kValue, {"mixing"}, ReadFrom},
+      {"--below", "", kFlag, {"passage"}, [](std::string_view, Value, CommandLine& line) { line.command.analysis.below = true; }},
+      {"--above", "", kFlag, {"passage"}, [](std::string_view, Value, CommandLine& line) { line.command.analysis.above = true; }},
   };
   return table;
 }

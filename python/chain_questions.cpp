@@ -45,10 +45,22 @@ auto Asked(const char* command, Ask ask) {
 
 }  // namespace
 
-py::array_t<double> PassageTimesTo(const ModelState& m, py::handle priceValue) {
+py::array_t<double> PassageTimesTo(const ModelState& m, py::handle priceValue, py::handle regionValue) {
   const analysis::NumberArgument price = Price("passage", "the price", priceValue);
-  return CellValues(
-      Asked("passage", [&] { return analysis::PassageQuestion(analysis::ModelCellChain(m), price); }).steps);
+  using Region = analysis::PassageRegion;
+  const std::string regionText = py::isinstance<py::str>(regionValue) ? regionValue.cast<std::string>() : "";
+  const Region region = regionText == "cell"    ? Region::Cell
+                        : regionText == "below" ? Region::AtOrBelow
+                        : regionText == "above" ? Region::AtOrAbove
+                                                : throw py::value_error("passage: region must be 'cell', 'below' or 'above', not " +
+                                                                        std::string(py::repr(regionValue)));
+  const analysis::PassageTimes times =
+      Asked("passage", [&] { return analysis::PassageQuestion(analysis::ModelCellChain(m), price, region); });
+  if (times.beyondLargest > 0) {
+    const std::string text = "passage: " + analysis::BeyondLargestText(times.beyondLargest, false);
+    if (PyErr_WarnEx(PyExc_RuntimeWarning, text.c_str(), 2) != 0) throw py::error_already_set();
+  }
+  return CellValues(times.steps);
 }
 
 py::array_t<double> HighBeforeLowFrom(const ModelState& m, py::handle lowValue, py::handle highValue) {

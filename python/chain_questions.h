@@ -13,8 +13,10 @@
 
 namespace pricemaps::python {
 
-// The expected steps from each cell until the chain first stands in the cell of `price`.
-pybind11::array_t<double> PassageTimesTo(const ModelState& m, pybind11::handle price);
+// The expected steps from each cell until the chain first stands in the cell of `price`, or with
+// `region` "below" or "above" in any cell at or below, or at or above, it ("cell": its own). Times
+// above the largest double are inf, and a RuntimeWarning says how many.
+pybind11::array_t<double> PassageTimesTo(const ModelState& m, pybind11::handle price, pybind11::handle region);
 // The probability from each cell that the chain reaches the cell of `high` or above before the
 // cell of `low` or below.
 pybind11::array_t<double> HighBeforeLowFrom(const ModelState& m, pybind11::handle low, pybind11::handle high);

@@ -257,15 +257,24 @@ nor destroys an earlier one. A file that cannot be written raises OSError.)");
             "reseed(seed) -> None\n\nStarts the model's random sequence afresh from seed, as if the model had been "
             "built with seed=.");
   model.def(
-      "passage", [](py::handle self, py::handle price) { return python::PassageTimesTo(python::BuiltModel(self).State(), price); },
-      py::arg("price"),
-      R"(passage(price) -> numpy.ndarray[float64]
+      "passage",
+      [](py::handle self, py::handle price, py::handle region) {
+        return python::PassageTimesTo(python::BuiltModel(self).State(), price, region);
+      },
+      py::arg("price"), py::kw_only(), py::arg("region") = "cell",
+      R"(passage(price, *, region="cell") -> numpy.ndarray[float64]
 
 The mean first-passage times into the cell of price, as pricemaps-batch passage PRICE.
 
 A float64 array of 200: at position k the expected number of steps from cell
 k + 1 until the chain first stands in the cell of price (0 in that cell).
+region="below" takes every cell at or below the cell of price as the target
+(passage PRICE --below: the expected time to fall to price or lower),
+region="above" every cell at or above it (0 in the target).
 price lies from 0 to KK. When some cells never reach it, ValueError names them.
+A time above the largest double (about 1.8e308 steps) is inf, and a
+RuntimeWarning says from how many cells; when every cell outside the target
+has such a time, ValueError says so.
 Every time is right to a few units in its last digit, however small the chances that
 decide it (state reduction, which never subtracts).)");
   model.def(
@@ -309,7 +318,10 @@ The least n for which the law after n steps from the cell of initial (KK/2 by
 default), or with from_all=True from the slowest of all 200 cells, lies within
 total variation distance eps (0 < eps < 1) of the target law. A dict with
 cell (the start), eps, steps and relaxation_time. A reducible or periodic
-chain, or a mixing time beyond 1e12 steps, raises ValueError saying which.)");
+chain, or a mixing time beyond 1e12 steps, raises ValueError saying which, and
+so does an eps below the smallest distance that can be computed (about 1e-16,
+the rounding of the laws): "EPS is below the smallest distance that can be
+computed, X". n is found by doubling until within eps, then halving.)");
   model.def(
       "__repr__",
       [](py::handle self) -> std::string {

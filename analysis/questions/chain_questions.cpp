@@ -18,11 +18,34 @@ CellChain ModelCellChain(const ModelState& m) { return {ModelChain(m), ModelTarg
 
 int StartState(double KK, double initial) { return UnitCell(StartPoint(KK, initial)) - 1; }
 
-Answer<PassageTimes> PassageQuestion(const CellChain& chain, const NumberArgument& price) {
+std::vector<bool> PassageTarget(Eigen::Index states, int cell, PassageRegion region) {
+  switch (region) {
+    case PassageRegion::AtOrBelow:
+      return StatesAtOrBelow(states, cell - 1);
+    case PassageRegion::AtOrAbove:
+      return StatesAtOrAbove(states, cell - 1);
+    case PassageRegion::Cell:
+      break;
+  }
+  std::vector<bool> target(static_cast<std::size_t>(states), false);
+  if (cell >= 1 && cell <= states) target[static_cast<std::size_t>(cell - 1)] = true;
+  return target;
+}
+
+Answer<PassageTimes> PassageQuestion(const CellChain& chain, const NumberArgument& price, PassageRegion region) {
   if (!InRange(chain, price.value)) return ArgumentRefusal(PriceOutsideRangeText(price.text, chain.KK));
   const int cell = PriceCell(chain.KK, price.value);
-  PassageTimes times = MeanPassageTimes(chain.P, cell - 1);
-  if (!times.stranded.empty()) return NoAnswerRefusal(NeverReachedText(times.stranded, cell, price.text));
+  const std::vector<bool> target = PassageTarget(chain.P.rows(), cell, region);
+  PassageTimes times = MeanPassageTimes(chain.P, target);
+  if (!times.stranded.empty()) {
+    return NoAnswerRefusal(region == PassageRegion::Cell
+                               ? NeverReachedText(times.stranded, cell, price.text)
+                               : NeverReachedRegionText(times.stranded, cell, price.text,
+                                                        region == PassageRegion::AtOrBelow));
+  }
+  int outside = 0;
+  for (const bool in : target) outside += in ? 0 : 1;
+  if (outside > 0 && times.beyondLargest == outside) return NoAnswerRefusal(BeyondLargestText(outside, true));
   return times;
 }
 

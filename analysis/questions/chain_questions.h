@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/law_after_steps.h"
 #include "analysis/mixing_time.h"
@@ -37,8 +38,18 @@ struct NumberArgument {
 // The state of the cell a run from the initial price starts in, as the simulations place it.
 int StartState(double KK, double initial);
 
-// passage PRICE: the mean first-passage times into the cell of the price, which lies in [0, KK].
-Answer<PassageTimes> PassageQuestion(const CellChain& chain, const NumberArgument& price);
+// The target of passage PRICE: the cell of the price, every cell at or below it (--below), or
+// every cell at or above it (--above).
+enum class PassageRegion { Cell, AtOrBelow, AtOrAbove };
+// The target states of `cell` (1..200) and `region` on a chain of `states` states.
+std::vector<bool> PassageTarget(Eigen::Index states, int cell, PassageRegion region);
+
+// passage PRICE: the mean first-passage times into the target of the price, which lies in [0, KK].
+// Times above the largest double are +infinity, counted in `beyondLargest`, and said by
+// BeyondLargestText; when every cell outside the target has such a time, the question is left
+// without an answer.
+Answer<PassageTimes> PassageQuestion(const CellChain& chain, const NumberArgument& price,
+                                     PassageRegion region = PassageRegion::Cell);
 
 // hitting LOW HIGH: the chance from each cell to reach the cell of HIGH or above before the cell
 // of LOW or below; LOW < HIGH, both in [0, KK] and in different cells.

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <Eigen/Dense>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "analysis/law_after_steps.h"
 #include "analysis/mixing_time.h"
@@ -175,6 +177,50 @@ TEST(ModelChainAnalysis, MixingTimesAreTheFirstStepsWithinEps) {
     EXPECT_GE(n, (relaxation - 1) * std::log(1 / (2 * eps))) << band.s;
     EXPECT_LE(n, relaxation * std::log(1 / (eps * pi.minCoeff()))) << band.s;
   }
+}
+
+// Down to the rounding of the laws: a tiny eps is found where the law taken one step at a time
+// (products of a law with the chain in extended precision) first comes within it, and an eps
+// below the floor of the doubling is refused with that floor, near the 1e-16 the rounding leaves.
+TEST(ModelChainAnalysis, MixingDownToTheFloorAndRefusedBelowIt) {
+  // How far the laws of the powers of a dozen squarings may lie from the exact ones, in total
+  // variation (measured: about 3e-16).
+  constexpr double kLawRounding = 5e-16;
+  const auto m = BuiltModel(kBands[1]);
+  const Eigen::MatrixXd P = ModelChain(*m);
+  const Eigen::VectorXd pi = ModelTargetLaw(*m);
+  const int start = 100;
+  for (const double eps : {1e-12, 2e-15}) {
+    const MixingTime mixing = MixingTimeFrom(P, pi, start, eps);
+    ASSERT_EQ(mixing.status, MixingTime::Status::Reached) << eps;
+    // One step of the band (s = 13) at a time, in extended precision.
+    std::vector<long double> law(NN, 0);
+    law[start] = 1;
+    auto step = [&] {
+      std::vector<long double> next(NN, 0);
+      for (int i = 0; i < NN; ++i) {
+        for (int j = std::max(0, i - 13); j <= std::min(NN - 1, i + 13); ++j) next[static_cast<std::size_t>(j)] += law[static_cast<std::size_t>(i)] * P(i, j);
+      }
+      law = next;
+    };
+    auto distance = [&] {
+      long double mass = 0, sum = 0;
+      for (const long double p : law) mass += p;
+      for (int j = 0; j < NN; ++j) sum += std::fabs(law[static_cast<std::size_t>(j)] / mass - static_cast<long double>(pi(j)));
+      return static_cast<double>(sum / 2);
+    };
+    for (std::uint64_t n = 1; n < mixing.steps; ++n) step();
+    // The powers of the doubling hold the laws to a few parts in 1e16 of the whole: at the
+    // answer the distance has passed eps, one step before it had not, each up to that rounding.
+    EXPECT_GT(distance(), eps - kLawRounding) << eps;
+    step();
+    EXPECT_LE(distance(), eps + kLawRounding) << eps;
+  }
+  const MixingTime floor = MixingTimeFrom(P, pi, start, 1e-17);
+  ASSERT_EQ(floor.status, MixingTime::Status::BelowFloor);
+  EXPECT_GT(floor.distance, 1e-17);
+  EXPECT_LT(floor.distance, 5e-16);
+  EXPECT_EQ(WorstMixingTime(P, pi, 1e-17).status, MixingTime::Status::BelowFloor);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST(AnalysisCommands, BadInputsAreRefusedWithTheirStatusAndNothingOnStandardOut
       {"passage 3 --counts", 2, "passage: --counts is an option of the estimate command only"},
       {"path 3 --counts", 2, "path: --counts is an option of the estimate command only"},
       {"mixing --from 7", 2, "mixing: --from 7: the only choice is 'all'"},
-      {"passage", 2, "passage: missing argument (usage: passage PRICE)"},
+      {"passage", 2, "passage: missing argument (usage: passage PRICE [--below | --above])"},
       {"passage abc", 2, "passage: the price 'abc' is not a finite decimal number"},
       {"passage 20.5", 2, "passage: the price 20.5 must lie from 0 to KK (20)"},
       {"passage -- -1", 2, "passage: the price -1 must lie from 0 to KK (20)"},
@@ -105,6 +105,13 @@ TEST(AnalysisCommands, BadInputsAreRefusedWithTheirStatusAndNothingOnStandardOut
       {"--set s=1 --set c1=0 mixing --from all", 4, "mixing: the chain is reducible"},
       // The chain moves one cell in about 2e12 steps: after 1e12 steps it has not forgotten its start.
       {"--set s=1 --set c1=1e-12 mixing", 4, "the mixing time lies beyond 1e12 steps"},
+      // Below about 1e-16 the distances are the rounding of the laws: the doubling's smallest is named.
+      {"mixing 1e-17", 4, "mixing: EPS is below the smallest distance that can be computed, 1."},
+      {"mixing 1e-17 --from all", 4, "mixing: EPS is below the smallest distance that can be computed, 1."},
+      {"passage 8 --below --above", 2, "passage: --below and --above exclude each other: the target is one region"},
+      {"hitting 4 9 --above", 2, "hitting: --above is an option of the passage command only"},
+      {"--set s=1 --set c1=0 passage 10 --below", 4,
+       "passage: from cells 102-200 the chain never reaches cell 101 or below (the cell of 10 and those below it)"},
   };
   for (const Case& c : cases) {
     const Executed run = Execute(dir, c.arguments);
@@ -126,6 +133,8 @@ TEST(AnalysisCommands, TablesOfThePassageHittingAndNStepAnswers) {
     Eigen::VectorXd expected;
   } cases[] = {
       {{"passage", "7.25"}, "cell,steps", analysis::MeanPassageTimes(P, 72).steps},
+      {{"passage", "7.25", "--below"}, "cell,steps", analysis::MeanPassageTimes(P, analysis::StatesAtOrBelow(NN, 72)).steps},
+      {{"passage", "--above", "7.25"}, "cell,steps", analysis::MeanPassageTimes(P, analysis::StatesAtOrAbove(NN, 72)).steps},
       {{"hitting", "4", "9"}, "cell,probability", analysis::HighBeforeLow(P, 40, 90).probability},
       // From the initial price 3, as the path command starts: point (3 + 0.0001)/20, cell 31.
       {{"--initial", "3", "nstep", "250"}, "cell,probability", analysis::LawAfterSteps(P, 30, 250).transpose()},
