@@ -16,6 +16,7 @@
 #include "python/figure_object.h"
 #endif
 #include "python/interrupt_check.h"
+#include "python/dynamics_fit.h"
 #include "python/price_series.h"
 #include "python/python_model.h"
 #include "python/table_views.h"
@@ -357,6 +358,31 @@ dict with mu and sigma (the mean and the standard deviation, divided by n, of
 the natural logarithms, in compensated sums), KK
 (a range that holds the series and all but one thousandth of the fitted law),
 prices (how many), and settings: Model(**result["settings"]) builds that model.)");
+
+  module.def("_calibrate_dynamics", &python::FitDynamicsTo, py::arg("prices"), py::arg("shape"), py::arg("s"),
+             py::arg("bootstrap"), py::arg("KK"), py::arg("seed"), py::arg("threads"),
+             "The fit of calibrate(prices, dynamics=True, ...) as a dict; calibrate makes it a Fit.");
+  module.def(
+      "likelihood",
+      [](py::handle prices, const PythonModel& model) { return python::LikelihoodOf(prices, model.State()); },
+      py::arg("prices"), py::arg("model"),
+      R"(likelihood(prices, model) -> dict
+
+How well a model's chain explains the transitions of a price series, as
+pricemaps-batch likelihood: prices (any 1-D array-like, read as estimate reads
+it) fall in the cells of the model's KK. The dict holds log_likelihood (the sum
+over the steps of ln P(from, to), conditional on the first price; -inf when a
+step has probability 0), mean_log_likelihood (per transition), transitions,
+zero_probability_transitions (jumps wider than the band) and
+first_zero_probability_index (the index of the price the first of them arrives
+at, or None), parameters (the model's: mu, sigma, c and d when every band shares
+one c and one d, else 2 + 2 s), free_log_likelihood (the free chain that
+estimate gives), free_parameters (for each row left its observed successors
+less one), lr_statistic = 2 (free - model), lr_df = free_parameters -
+parameters, lr_p_value (the chi-square law; None without a degree of freedom),
+aic = 2 k - 2 ln L, bic = k ln(n) - 2 ln L (n the transitions), free_aic and
+free_bic. With sparse counts the chi-square law is a poor guide: the bootstrap
+of calibrate(..., dynamics=True, bootstrap=B) gives lr_bootstrap_p_value.)");
 
   module.def(
       "stream_seed",

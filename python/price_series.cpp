@@ -19,10 +19,21 @@ namespace py = pybind11;
 namespace pricemaps::python {
 namespace {
 
+// A row-major NumPy copy of an Eigen matrix (which keeps its columns together).
+template <class T>
+py::array_t<T> RowMajor(const Eigen::MatrixXd& matrix) {
+  py::array_t<T> result({matrix.rows(), matrix.cols()});
+  auto out = result.template mutable_unchecked<2>();
+  for (Eigen::Index i = 0; i < matrix.rows(); ++i) {
+    for (Eigen::Index j = 0; j < matrix.cols(); ++j) out(i, j) = static_cast<T>(matrix(i, j));
+  }
+  return result;
+}
+
+}  // namespace
+
 // The prices of any 1-D array-like (a NumPy array, a pandas Series, a list) as one float64 array,
 // a copy only where its type or layout asks for one.
-using PriceArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
-
 PriceArray Prices(const char* command, py::handle prices) {
   PriceArray array = PriceArray::ensure(prices);
   if (!array) {
@@ -46,19 +57,6 @@ void Read(const char* command, const PriceArray& prices, analysis::PriceSink& si
   if (read.status == analysis::SeriesRead::Status::OutOfMemory) throw std::bad_alloc();
   if (!read.ok()) throw py::value_error(std::string(command) + ": " + read.error);
 }
-
-// A row-major NumPy copy of an Eigen matrix (which keeps its columns together).
-template <class T>
-py::array_t<T> RowMajor(const Eigen::MatrixXd& matrix) {
-  py::array_t<T> result({matrix.rows(), matrix.cols()});
-  auto out = result.template mutable_unchecked<2>();
-  for (Eigen::Index i = 0; i < matrix.rows(); ++i) {
-    for (Eigen::Index j = 0; j < matrix.cols(); ++j) out(i, j) = static_cast<T>(matrix(i, j));
-  }
-  return result;
-}
-
-}  // namespace
 
 py::dict EstimateChainOf(py::handle pricesValue, py::handle KKValue) {
   // The model whose cells the prices fall in: the start values with KK set by its rule.

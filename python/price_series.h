@@ -7,7 +7,19 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+namespace pricemaps::analysis {
+class PriceSink;
+}
+
 namespace pricemaps::python {
+
+// The prices of any 1-D array-like (a NumPy array, a pandas Series, a list) as one float64 array,
+// a copy only where its type or layout asks for one; ValueError naming `command` otherwise.
+using PriceArray = pybind11::array_t<double, pybind11::array::c_style | pybind11::array::forcecast>;
+PriceArray Prices(const char* command, pybind11::handle prices);
+
+// The array read into `sink` by the one series reader, without the GIL; its refusal raised.
+void Read(const char* command, const PriceArray& prices, analysis::PriceSink& sink);
 
 // The maximum-likelihood chain on the cells of [0, KK]: a dict with chain (200 x 200, each row
 // the transitions out of its cell over all transitions out of it; a row never left is all 0),

@@ -1,6 +1,6 @@
 # Type stubs of the pricemaps module, for editors and type checkers.
 import os
-from typing import Any, Callable, Literal
+from typing import Any, Callable, Literal, overload
 
 import numpy as np
 import numpy.typing as npt
@@ -76,7 +76,32 @@ class Figure:
 
 # prices: any 1-D array-like of finite numbers (a NumPy array, a list, a pandas Series).
 def estimate(prices: npt.ArrayLike, KK: float | str = 20.0) -> dict[str, Any]: ...
-def calibrate(prices: npt.ArrayLike) -> dict[str, Any]: ...
+@overload
+def calibrate(prices: npt.ArrayLike, dynamics: Literal[False] = False) -> dict[str, Any]: ...
+@overload
+def calibrate(
+    prices: npt.ArrayLike,
+    dynamics: Literal[True],
+    *,
+    shape: Literal["constant", "free"] = "constant",
+    s: int | Literal["auto"] = "auto",
+    bootstrap: int = 0,
+    KK: float | str | None = None,
+    seed: int | None = None,
+    threads: int | None = None,
+) -> Fit: ...
+def likelihood(prices: npt.ArrayLike, model: Model) -> dict[str, Any]: ...
+
+class Fit:
+    model: Model
+    settings: dict[str, Any]
+    rows: list[tuple[str, Any, float | None, float | None, float | None]]
+    log_likelihood: float
+    test: dict[str, Any]
+    notes: list[str]
+    seed: int
+    @property
+    def table(self) -> Any: ...
 def sweep(
     grid: dict[str, Any] | list[dict[str, Any]] | Any,
     run: str | Callable[..., Any],

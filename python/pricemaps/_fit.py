@@ -1,0 +1,97 @@
+"""The fit of the model's dynamics to a price series: pricemaps.calibrate(prices, dynamics=True)
+and the Fit it returns."""
+
+from . import _pricemaps
+
+# The rows of a fit's table: a fitted parameter has a value, a standard error and a bootstrap
+# interval; the rows after it (log_likelihood, the test, settings) only a value.
+TABLE_COLUMNS = ("name", "value", "stderr", "low", "high")
+
+
+class Fit:
+    """A fit of mu, sigma, s, c and d to the transitions of a price series.
+
+    model          the fitted Model (Model(**fit.settings))
+    settings       the keyword settings that build it, in the order to apply them
+    table          the rows name, value, stderr, low, high of pricemaps-batch
+                   calibrate --dynamics: a pandas DataFrame indexed by name when
+                   pandas is installed, else a dict of name -> (value, stderr, low,
+                   high); None marks a cell that does not apply (a parameter the
+                   series does not determine has every cell None)
+    log_likelihood the log-likelihood of the series' transitions at the fit
+    test           the test against the free chain: lr_statistic, lr_df,
+                   lr_p_value (chi-square) and lr_bootstrap_p_value (with a
+                   bootstrap, else None)
+    notes          what the fit says besides: parameters on a bound or not
+                   determined, a median outside [0, KK], why standard errors are
+                   missing
+    seed           the seed of the bootstrap's streams (drawn from the system's
+                   entropy when calibrate was given seed=None)
+    """
+
+    def __init__(self, result):
+        self.settings = dict(result["settings"])
+        self.rows = [tuple(row) for row in result["rows"]]
+        self.log_likelihood = result["log_likelihood"]
+        self.test = dict(result["test"])
+        self.notes = list(result["notes"])
+        self.seed = result["seed"]
+        self.model = _pricemaps.Model(**self.settings)
+
+    @property
+    def table(self):
+        try:
+            import pandas
+        except ImportError:
+            return {name: tuple(rest) for name, *rest in self.rows}
+        frame = pandas.DataFrame(self.rows, columns=TABLE_COLUMNS).set_index("name")
+        return frame
+
+    def __repr__(self):
+        shown = ", ".join(f"{name}={value!r}" for name, value in self.settings.items())
+        return f"Fit({shown}, log_likelihood={self.log_likelihood!r})"
+
+
+def calibrate(prices, dynamics=False, *, shape="constant", s="auto", bootstrap=0, KK=None, seed=None,
+              threads=None):
+    """calibrate(prices, dynamics=False, *, shape="constant", s="auto", bootstrap=0, KK=None,
+    seed=None, threads=None) -> dict or Fit
+
+    Without dynamics: the lognormal law that a price series suggests, as
+    pricemaps-batch calibrate. prices is any 1-D array-like of prices above 0,
+    read as estimate reads it. A dict with mu and sigma (the mean and the
+    standard deviation, divided by n, of the natural logarithms, in compensated
+    sums), KK (a range that holds the series and all but one thousandth of the
+    fitted law), prices (how many), and settings: Model(**result["settings"])
+    builds that model.
+
+    With dynamics=True: mu, sigma, s, c and d fitted together by maximum
+    likelihood of the series' transitions, as pricemaps-batch calibrate
+    --dynamics, on the cells of a KK fixed first (the calibrated KK, or KK given).
+    shape "constant" fits one c and one d for every band, "free" c1..cS and
+    d1..dS; s is a whole number from 1 to 50 (it must hold the series' widest
+    jump) or "auto", the s of least BIC from the widest jump up to 50. bootstrap B
+    refits B series of the same length simulated from the fit (KK and s held):
+    the table's low and high are the 2.5% and 97.5% percentiles and
+    test["lr_bootstrap_p_value"] the bootstrap p-value of the test against the
+    free chain; its streams come from seed by the rule of stream_seed (replicate
+    r of task 0), the same on any number of threads (threads: None is every
+    core). Returns a Fit. A series the fit refuses raises ValueError with the
+    index of the price to blame; a search that does not converge raises
+    RuntimeError with the best point found. Ctrl+C stops it (KeyboardInterrupt).
+
+        fit = pricemaps.calibrate(prices, dynamics=True, s=13, bootstrap=200)
+        fit.table.loc["c"]    # value, stderr, low, high
+    """
+    if not dynamics:
+        given = {"shape": shape != "constant", "s": s != "auto", "bootstrap": bootstrap != 0,
+                 "KK": KK is not None, "seed": seed is not None, "threads": threads is not None}
+        named = [name for name, was in given.items() if was]
+        if named:
+            raise TypeError("calibrate: " + ", ".join(named) + " go with dynamics=True")
+        return _pricemaps.calibrate(prices)
+    return Fit(_pricemaps._calibrate_dynamics(prices, shape, s, bootstrap, KK, seed, threads))
+
+
+calibrate.__module__ = "pricemaps"
+Fit.__module__ = "pricemaps"
