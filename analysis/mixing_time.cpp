@@ -4,6 +4,7 @@
 
 #include "analysis/chain_arguments.h"
 #include "analysis/chain_connectivity.h"
+#include "analysis/chain_products.h"
 #include "model/work_cancelled.h"
 
 namespace pricemaps::analysis {
@@ -32,7 +33,7 @@ constexpr double kRoundingRegion = 1e-12;
 
 // law·P^n for a power of two n = 2^k, rescaled to sum 1.
 Eigen::RowVectorXd Stepped(ChainPowers& powers, const Eigen::RowVectorXd& law, int k) {
-  const Eigen::RowVectorXd next = law * powers.PowerOfTwo(k);
+  const Eigen::RowVectorXd next = LawTimesChain(law, powers.PowerOfTwo(k));
   return next / next.sum();
 }
 
