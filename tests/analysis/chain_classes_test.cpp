@@ -1,5 +1,5 @@
 // The communicating classes of hand-made chains whose structure is known, and of the model's own
-// chain.
+// chain; and the stationary law that a single recurrent class has.
 #include <gtest/gtest.h>
 
 #include <Eigen/Core>
@@ -8,6 +8,7 @@
 
 #include "analysis/chain_classes.h"
 #include "analysis/model_chain.h"
+#include "analysis/stationary_law.h"
 #include "maps/rebuild_model.h"
 #include "model/target_distribution.h"
 
@@ -70,6 +71,31 @@ TEST(ChainClasses, ModelChainIsOneAperiodicRecurrentClass) {
   EXPECT_TRUE(structure.classes[0].recurrent);
   EXPECT_EQ(structure.classes[0].period, 1);
   for (bool absorbing : structure.absorbing) EXPECT_FALSE(absorbing);
+}
+
+TEST(StationaryLaw, OfTheModelsChainIsItsTargetLawAndOfAReducibleChainNone) {
+  auto m = std::make_unique<ModelState>();
+  SetStartValues(*m);
+  m->sigma = 0.3;  // a narrow law: its far cells are tiny, and must keep their digits
+  ASSERT_TRUE(BuildTargetDistribution(*m));
+  RebuildModel(*m);
+  const StationaryLaw stationary = StationaryLawOf(ModelChain(*m));
+  ASSERT_TRUE(stationary.law);
+  for (int k = 0; k < 200; ++k) {
+    EXPECT_NEAR((*stationary.law)(k), m->targetProb(k + 1), 1e-12 * m->targetProb(k + 1)) << k;
+  }
+  // The hand-made chain has three recurrent classes and so no one stationary law.
+  const StationaryLaw several = StationaryLawOf(HandMade());
+  EXPECT_FALSE(several.law);
+  EXPECT_EQ(several.recurrentClasses.size(), 3u);
+  // A transient state has probability 0.
+  Eigen::MatrixXd P(3, 3);
+  P << 0.5, 0.5, 0, 0, 0.25, 0.75, 0, 0.5, 0.5;
+  const StationaryLaw one = StationaryLawOf(P);
+  ASSERT_TRUE(one.law);
+  EXPECT_EQ((*one.law)(0), 0);
+  EXPECT_NEAR((*one.law)(1), 0.4, 1e-15);
+  EXPECT_NEAR((*one.law)(2), 0.6, 1e-15);
 }
 
 }  // namespace
