@@ -4,10 +4,11 @@
 #include <atomic>
 #include <boost/math/distributions/chi_squared.hpp>
 #include <chrono>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
+
+#include "model/random_streams.h"
 
 namespace pricemaps::analysis {
 namespace {
@@ -122,7 +123,7 @@ EstimatedMoves MovesOf(const std::vector<int>& series, int states) {
 
 // A series of the same length and start from the estimated chain. A state the series never
 // leaves (its last, seen only there) has no moves: the simulated series stays in it.
-void Simulate(const EstimatedMoves& moves, int start, std::size_t length, std::mt19937_64& engine,
+void Simulate(const EstimatedMoves& moves, int start, std::size_t length, RandomSource& source,
               std::vector<int>& out) {
   out.resize(length);
   if (length == 0) return;
@@ -134,7 +135,7 @@ void Simulate(const EstimatedMoves& moves, int start, std::size_t length, std::m
       out[t] = out[t - 1];
       continue;
     }
-    const double u = static_cast<double>(engine() >> 11) * 0x1.0p-53 * running.back();
+    const double u = source.Next() * running.back();
     const auto at = std::upper_bound(running.begin(), running.end(), u) - running.begin();
     out[t] = moves.next[i][static_cast<std::size_t>(std::min<std::ptrdiff_t>(at, static_cast<std::ptrdiff_t>(running.size()) - 1))];
   }
@@ -230,10 +231,8 @@ MarkovAssessment AssessMarkovSeries(const std::vector<int>& series, int states, 
     for (;;) {
       const std::uint64_t b = nextReplicate.fetch_add(1);
       if (b >= simulations || stopping.load()) return;
-      std::seed_seq sequence{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
-                             static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(b >> 32)};
-      std::mt19937_64 engine(sequence);
-      Simulate(moves, series.front(), series.size(), engine, simulated);
+      RandomSource source = StreamSource(seed, StreamPlace{0, b + 1, 0});
+      Simulate(moves, series.front(), series.size(), source, simulated);
       if (OrderStatistic(simulated, states).statistic >= result.order.statistic) ++orderAsExtreme;
       if (HomogeneityStatistic(simulated, states, parts).statistic >= result.homogeneity.statistic) {
         ++homogeneityAsExtreme;

@@ -66,8 +66,9 @@ struct MarkovAssessment {
 // Both tests; with simulations > 0, each also gets the Monte Carlo p-value (1 + the series at
 // least as extreme) / (simulations + 1) from series of the same length and start simulated from
 // the chain the series estimates (first order and homogeneous, the null of both tests), the
-// statistic computed by the same rule. Replicate b draws from std::mt19937_64 seeded with the
-// sequence (seed, b), so the answer is the same on any number of threads; `threads` 0 is every core.
+// statistic computed by the same rule. Replicate b (1..simulations) draws from the stream of
+// place (task 0, replicate b) of `seed` (model/random_streams.h), so the answer is the same on any
+// number of threads; `threads` 0 is every core. `stop` is asked on the caller's thread only.
 MarkovAssessment AssessMarkovSeries(const std::vector<int>& series, int states, int parts, std::uint64_t simulations,
                                     std::uint64_t seed, unsigned threads = 0, const StopCheck& stop = {});
 
