@@ -15,7 +15,7 @@ namespace {
 
 void RequireStates(const std::vector<int>& series, int states) {
   for (std::size_t t = 0; t < series.size(); ++t) {
-    if (series[t] < 0 || series[t] >= states) {
+    if (series[t] < kSeriesGap || series[t] >= states) {
       throw std::invalid_argument("the entry " + std::to_string(series[t]) + " at " + std::to_string(t) +
                                   " is no state of 0 to " + std::to_string(states - 1));
     }
@@ -69,6 +69,7 @@ TableChiSquare OrderStatistic(const std::vector<int>& series, int states) {
   std::vector<std::uint64_t> keys;
   if (series.size() >= 3) keys.reserve(series.size() - 2);
   for (std::size_t t = 2; t < series.size(); ++t) {
+    if (series[t - 2] < 0 || series[t - 1] < 0 || series[t] < 0) continue;
     // table: the present state; row: the one before; column: the next
     keys.push_back((static_cast<std::uint64_t>(series[t - 1]) * n + static_cast<std::uint64_t>(series[t - 2])) * n +
                    static_cast<std::uint64_t>(series[t]));
@@ -83,6 +84,7 @@ TableChiSquare HomogeneityStatistic(const std::vector<int>& series, int states, 
   std::vector<std::uint64_t> keys;
   keys.reserve(T);
   for (std::uint64_t t = 1; t <= T; ++t) {
+    if (series[t - 1] < 0 || series[t] < 0) continue;
     const std::uint64_t part = (t - 1) * K / T;
     keys.push_back((static_cast<std::uint64_t>(series[t - 1]) * K + part) * n + static_cast<std::uint64_t>(series[t]));
   }
@@ -104,7 +106,9 @@ struct EstimatedMoves {
 };
 EstimatedMoves MovesOf(const std::vector<int>& series, int states) {
   Eigen::MatrixXd counts = Eigen::MatrixXd::Zero(states, states);
-  for (std::size_t t = 1; t < series.size(); ++t) counts(series[t - 1], series[t]) += 1;
+  for (std::size_t t = 1; t < series.size(); ++t) {
+    if (series[t - 1] >= 0 && series[t] >= 0) counts(series[t - 1], series[t]) += 1;
+  }
   EstimatedMoves moves;
   moves.next.resize(static_cast<std::size_t>(states));
   moves.running.resize(static_cast<std::size_t>(states));
@@ -121,14 +125,14 @@ EstimatedMoves MovesOf(const std::vector<int>& series, int states) {
   return moves;
 }
 
-// A series of the same length and start from the estimated chain. A state the series never
-// leaves (its last, seen only there) has no moves: the simulated series stays in it.
-void Simulate(const EstimatedMoves& moves, int start, std::size_t length, RandomSource& source,
+// A series of the same length, gaps and starts (the first state after each gap) from the
+// estimated chain. A state the series never leaves (its last, seen only there) has no moves: the
+// simulated series stays in it.
+void Simulate(const EstimatedMoves& moves, const std::vector<int>& observed, RandomSource& source,
               std::vector<int>& out) {
-  out.resize(length);
-  if (length == 0) return;
-  out[0] = start;
-  for (std::size_t t = 1; t < length; ++t) {
+  out = observed;
+  for (std::size_t t = 1; t < out.size(); ++t) {
+    if (observed[t] < 0 || observed[t - 1] < 0) continue;
     const std::size_t i = static_cast<std::size_t>(out[t - 1]);
     const std::vector<double>& running = moves.running[i];
     if (running.empty()) {
@@ -232,7 +236,7 @@ MarkovAssessment AssessMarkovSeries(const std::vector<int>& series, int states, 
       const std::uint64_t b = nextReplicate.fetch_add(1);
       if (b >= simulations || stopping.load()) return;
       RandomSource source = StreamSource(seed, StreamPlace{0, b + 1, 0});
-      Simulate(moves, series.front(), series.size(), source, simulated);
+      Simulate(moves, series, source, simulated);
       if (OrderStatistic(simulated, states).statistic >= result.order.statistic) ++orderAsExtreme;
       if (HomogeneityStatistic(simulated, states, parts).statistic >= result.homogeneity.statistic) {
         ++homogeneityAsExtreme;

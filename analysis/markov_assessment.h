@@ -33,6 +33,9 @@
 namespace pricemaps::analysis {
 
 inline constexpr double kLeastTableCount = 5;
+// In a series, a place with no state (a value missing from the record): no transition is counted
+// into or out of it.
+inline constexpr int kSeriesGap = -1;
 
 struct TableChiSquare {
   double statistic = 0;
@@ -54,7 +57,8 @@ struct ChiSquareTest {
 std::uint64_t OrderTestLeastTransitions();
 std::uint64_t HomogeneityTestLeastTransitions(int parts);
 
-// On states 0..states-1 in the order observed (an entry outside is std::invalid_argument).
+// On states 0..states-1 in the order observed, kSeriesGap where one is missing (any other entry
+// outside is std::invalid_argument).
 ChiSquareTest OrderTest(const std::vector<int>& series, int states);
 // parts >= 2 (else std::invalid_argument); transition t (1..T) lies in part floor((t-1)·K/T) + 1.
 ChiSquareTest HomogeneityTest(const std::vector<int>& series, int states, int parts);
@@ -64,11 +68,12 @@ struct MarkovAssessment {
   bool stopped = false;  // the simulation was stopped: no Monte Carlo p-values
 };
 // Both tests; with simulations > 0, each also gets the Monte Carlo p-value (1 + the series at
-// least as extreme) / (simulations + 1) from series of the same length and start simulated from
-// the chain the series estimates (first order and homogeneous, the null of both tests), the
-// statistic computed by the same rule. Replicate b (1..simulations) draws from the stream of
-// place (task 0, replicate b) of `seed` (model/random_streams.h), so the answer is the same on any
-// number of threads; `threads` 0 is every core. `stop` is asked on the caller's thread only.
+// least as extreme) / (simulations + 1) from series simulated from the chain the series estimates
+// (first order and homogeneous: the null of both tests), with the series' length, gaps and the
+// state after each gap, the statistic computed by the same rule. Replicate b (1..simulations)
+// draws from the stream of place (task 0, replicate b) of `seed` (model/random_streams.h), so the
+// answer is the same on any number of threads; `threads` 0 is every core. `stop` is asked on the
+// caller's thread only.
 MarkovAssessment AssessMarkovSeries(const std::vector<int>& series, int states, int parts, std::uint64_t simulations,
                                     std::uint64_t seed, unsigned threads = 0, const StopCheck& stop = {});
 

@@ -215,6 +215,25 @@ TEST(MarkovAssessment, SimulatedPValuesAreReproducibleOnAnyNumberOfThreads) {
   EXPECT_FALSE(stopped.order.simulatedPValue);
 }
 
+TEST(MarkovAssessment, NoTransitionIsCountedAcrossAGap) {
+  // Two halves of a series joined by a gap test as the two halves would, counted together: the
+  // triples and transitions that would span the join are not counted.
+  const std::vector<int> first = FullSecondOrder(3000, 1), second = FullSecondOrder(3000, 2);
+  std::vector<int> joined = first;
+  joined.push_back(kSeriesGap);
+  joined.insert(joined.end(), second.begin(), second.end());
+  std::vector<int> glued = first;
+  glued.insert(glued.end(), second.begin(), second.end());
+  const ChiSquareTest gapped = OrderTest(joined, 3);
+  EXPECT_NE(gapped.statistic, OrderTest(glued, 3).statistic);
+  // Moving the join by one place inside the gap changes nothing but which side holds it.
+  std::vector<int> twice = first;
+  twice.push_back(kSeriesGap);
+  twice.push_back(kSeriesGap);
+  twice.insert(twice.end(), second.begin(), second.end());
+  EXPECT_EQ(OrderTest(twice, 3).statistic, gapped.statistic);
+}
+
 TEST(MarkovAssessment, FewestTransitionsEachTestNeeds) {
   EXPECT_EQ(OrderTestLeastTransitions(), 21u);
   EXPECT_EQ(HomogeneityTestLeastTransitions(4), 20u);
