@@ -128,4 +128,64 @@ std::string FittedModelRefusedText(const std::string& reason) {
 
 std::string StoppedText() { return "stopped"; }
 
+std::string PassageTargetText(int cell, PassageRegion region, const std::string& price) {
+  const std::string cellText = "cell " + std::to_string(cell);
+  switch (region) {
+    case PassageRegion::Below:
+      return cellText + " or below (the cell of " + price + " and every cell below it)";
+    case PassageRegion::Above:
+      return cellText + " or above (the cell of " + price + " and every cell above it)";
+    case PassageRegion::Cell:
+      break;
+  }
+  return cellText + " (the cell of " + price + ")";
+}
+
+std::string TargetNeverReachedText(int start, const std::string& target) {
+  return "from cell " + std::to_string(start + 1) + " the chain never reaches " + target +
+         ": its passage time is infinite";
+}
+
+std::string RowsNeverLeftOnTheWayText(const std::vector<int>& rows, int start, const std::string& target) {
+  return "from cell " + std::to_string(start + 1) + " the chain can step into " + CellsText(rows) +
+         " before it reaches " + target + ", rows never left (all 0): the chain says nothing of where it goes from there";
+}
+
+std::string LawStepsText(const std::string& steps) {
+  return "N must be a whole number from 1 to " + std::to_string(kMostLawSteps) + ", not '" + steps + "'";
+}
+
+std::string QuantileLevelText(const std::string& level) {
+  return "each level of --quantiles must lie strictly between 0 and 1, not '" + level + "'";
+}
+
+std::string NoStationaryLawText(const std::vector<std::vector<int>>& recurrentClasses) {
+  std::string text = "the chain has " + std::to_string(recurrentClasses.size()) + " recurrent classes (";
+  for (std::size_t k = 0; k < recurrentClasses.size(); ++k) {
+    if (k > 0) text += "; ";
+    text += CellsText(recurrentClasses[k]);
+  }
+  return text + "): each has a stationary law of its own, and the chain no one law";
+}
+
+std::string PartsOutsideText(int parts, std::uint64_t transitions) {
+  return "--parts " + std::to_string(parts) + ": the series must be cut into 2 parts or more, and no more than its " +
+         std::to_string(transitions) + " transitions";
+}
+
+std::string SeriesTooShortText(std::uint64_t transitions, std::uint64_t order, std::uint64_t homogeneity, int parts) {
+  return "the series holds " + std::to_string(transitions) + " transitions: the order test needs at least " +
+         std::to_string(order) + ", the homogeneity test with " + std::to_string(parts) + " parts at least " +
+         std::to_string(homogeneity);
+}
+
+std::string NoDegreesOfFreedomText(bool order, bool homogeneity) {
+  const std::string which = order && homogeneity ? "either test"
+                            : order              ? "the order test"
+                                                 : "the homogeneity test";
+  return "no cell of the series holds enough transitions for " + which +
+         " (a cell needs two rows of at least 5 transitions, those before it or those of two parts, that "
+         "reach two groups of next cells): it has no degree of freedom";
+}
+
 }  // namespace pricemaps::analysis

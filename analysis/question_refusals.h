@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/first_passage_law.h"
 #include "analysis/lognormal_calibration.h"
 #include "analysis/mixing_time.h"
 
@@ -75,5 +76,26 @@ std::string NotConvergedText(const std::string& settings, double logLikelihood, 
 std::string FittedModelRefusedText(const std::string& reason);
 // "stopped"
 std::string StoppedText();
+// The law of the first passage, a chain's stationary law and the order and homogeneity tests.
+// "cell 60 (the cell of 7.5)", "cell 60 or below (the cell of 7.5 and every cell below it)"
+std::string PassageTargetText(int cell, PassageRegion region, const std::string& price);
+// "from cell 101 the chain never reaches cell 60 (the cell of 7.5): its passage time is infinite"
+std::string TargetNeverReachedText(int start, const std::string& target);
+// "from cell 101 the chain can step into cells 150-200 before it reaches TARGET, rows never left
+// (all 0): the chain says nothing of where it goes from there"
+std::string RowsNeverLeftOnTheWayText(const std::vector<int>& rows, int start, const std::string& target);
+// "N must be a whole number from 1 to 10000000, not '0'"
+std::string LawStepsText(const std::string& steps);
+// "each level of --quantiles must lie strictly between 0 and 1, not '1.5'"
+std::string QuantileLevelText(const std::string& level);
+// "the chain has 2 recurrent classes (cells 1-3; cells 4-5): each has a stationary law of its own"
+std::string NoStationaryLawText(const std::vector<std::vector<int>>& recurrentClasses);
+// "--parts 1: the series must be cut into 2 parts or more, and no more parts than its 12 transitions"
+std::string PartsOutsideText(int parts, std::uint64_t transitions);
+// "the series holds 12 transitions: the order test needs at least 21, the homogeneity test with
+// 4 parts at least 20"
+std::string SeriesTooShortText(std::uint64_t transitions, std::uint64_t order, std::uint64_t homogeneity, int parts);
+// "no cell of the series holds enough transitions for the order test: ..."
+std::string NoDegreesOfFreedomText(bool order, bool homogeneity);
 
 }  // namespace pricemaps::analysis

@@ -1,0 +1,101 @@
+#include "analysis/questions/passage_law_questions.h"
+
+#include "analysis/question_refusals.h"
+#include "analysis/stationary_law.h"
+#include "model/price_lookups.h"
+
+namespace pricemaps::analysis {
+namespace {
+
+struct CellTarget {
+  int cell = 0;  // 1..200
+  std::vector<bool> states;
+};
+
+std::optional<CellTarget> TargetOf(const CellChain& chain, const PassageTargetArgument& target) {
+  if (!(target.price.value >= 0 && target.price.value <= chain.KK)) return std::nullopt;
+  CellTarget cells;
+  cells.cell = PriceCell(chain.KK, target.price.value);
+  cells.states = PassageTarget(static_cast<int>(chain.P.rows()), cells.cell - 1, target.region);
+  return cells;
+}
+
+// The refusal of a target the start never reaches or of a row never left on the way, if either.
+std::optional<Refusal> Unanswered(const PassageReach& reach, int start, const CellTarget& cells,
+                                  const PassageTargetArgument& target) {
+  const std::string where = PassageTargetText(cells.cell, target.region, target.price.text);
+  if (!reach.startsInside && !reach.reachable) return NoAnswerRefusal(TargetNeverReachedText(start, where));
+  if (!reach.rowsNeverLeft.empty()) return NoAnswerRefusal(RowsNeverLeftOnTheWayText(reach.rowsNeverLeft, start, where));
+  return std::nullopt;
+}
+
+}  // namespace
+
+Answer<FirstPassageLaw> PassageLawQuestion(const CellChain& chain, int start, const PassageTargetArgument& target) {
+  const std::optional<CellTarget> cells = TargetOf(chain, target);
+  if (!cells) return ArgumentRefusal(PriceOutsideRangeText(target.price.text, chain.KK));
+  FirstPassageLaw law(chain.P, start, cells->states);
+  if (std::optional<Refusal> refusal = Unanswered(law.Reach(), start, *cells, target)) return *refusal;
+  return law;
+}
+
+Answer<PassageByAnswer> PassageByQuestion(const CellChain& chain, int start, const PassageTargetArgument& target,
+                                          std::uint64_t steps) {
+  Answer<FirstPassageLaw> law = PassageLawQuestion(chain, start, target);
+  if (!law) return law.refusal();
+  const std::optional<CellTarget> cells = TargetOf(chain, target);
+  PassageByAnswer answer;
+  answer.cumulative = CumulativeBySquaring(chain.P, start, cells->states, steps);
+  answer.never = law->Never();
+  answer.maybeNever = law->Reach().maybeNever;
+  return answer;
+}
+
+Answer<PassageQuantilesAnswer> PassageQuantilesQuestion(const CellChain& chain, int start,
+                                                        const PassageTargetArgument& target,
+                                                        const std::vector<NumberArgument>& levels) {
+  PassageQuantilesAnswer answer;
+  for (const NumberArgument& level : levels) {
+    if (!(level.value > 0 && level.value < 1)) return ArgumentRefusal(QuantileLevelText(level.text));
+    answer.levels.push_back(level.value);
+  }
+  Answer<FirstPassageLaw> law = PassageLawQuestion(chain, start, target);
+  if (!law) return law.refusal();
+  const std::optional<CellTarget> cells = TargetOf(chain, target);
+  answer.steps = PassageQuantiles(chain.P, start, cells->states, answer.levels, kMostAnalysedSteps);
+  answer.never = law->Never();
+  answer.maybeNever = law->Reach().maybeNever;
+  return answer;
+}
+
+ChainStructure ClassesQuestion(const CellChain& chain) { return StructureOf(chain.P); }
+
+Answer<Eigen::VectorXd> StationaryQuestion(const CellChain& chain) {
+  StationaryLaw stationary = StationaryLawOf(chain.P);
+  if (!stationary.law) return NoAnswerRefusal(NoStationaryLawText(stationary.recurrentClasses));
+  return *stationary.law;
+}
+
+Answer<MarkovAssessment> AssessQuestion(const std::vector<int>& cells, const AssessRequest& request,
+                                        const StopCheck& stop) {
+  std::uint64_t transitions = 0;
+  for (std::size_t t = 1; t < cells.size(); ++t) {
+    if (cells[t - 1] != kSeriesGap && cells[t] != kSeriesGap) ++transitions;
+  }
+  if (request.parts < 2 || static_cast<std::uint64_t>(request.parts) > std::max<std::uint64_t>(transitions, 2)) {
+    return ArgumentRefusal(PartsOutsideText(request.parts, transitions));
+  }
+  const std::uint64_t orderNeeds = OrderTestLeastTransitions();
+  const std::uint64_t homogeneityNeeds = HomogeneityTestLeastTransitions(request.parts);
+  if (transitions < std::max(orderNeeds, homogeneityNeeds)) {
+    return SeriesRefusal(SeriesTooShortText(transitions, orderNeeds, homogeneityNeeds, request.parts));
+  }
+  MarkovAssessment assessment =
+      AssessMarkovSeries(cells, NN, request.parts, request.simulations, request.seed, 0, stop);
+  if (assessment.order.df == 0 || assessment.homogeneity.df == 0) {
+    return NoAnswerRefusal(NoDegreesOfFreedomText(assessment.order.df == 0, assessment.homogeneity.df == 0));
+  }
+  return assessment;
+}
+
+}  // namespace pricemaps::analysis

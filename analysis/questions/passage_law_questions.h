@@ -1,0 +1,71 @@
+#pragma once
+// The questions of the law of the first passage, of a chain's structure, of its stationary law and
+// of whether a series is a first-order homogeneous chain, one function each, with every rule that
+// decides whether the question has sense and whether the chain or the series answers it.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "analysis/chain_classes.h"
+#include "analysis/first_passage_law.h"
+#include "analysis/markov_assessment.h"
+#include "analysis/questions/chain_questions.h"
+#include "analysis/questions/question_answer.h"
+#include "maps/visit_count.h"
+
+namespace pricemaps::analysis {
+
+// A passage question's target: the cell of PRICE, or every cell at or below it, or at or above.
+struct PassageTargetArgument {
+  NumberArgument price;
+  PassageRegion region = PassageRegion::Cell;
+};
+
+// passage PRICE --law N: the law from `start` stepped one step at a time by the caller (up to N,
+// 1 to kMostLawSteps, which the caller's rule checks). Refused: a price outside [0, KK]; a target
+// the start never reaches (no answer, as passage refuses it); a row never left on the way (no
+// answer, naming the rows: the chain says nothing of what follows there).
+Answer<FirstPassageLaw> PassageLawQuestion(const CellChain& chain, int start, const PassageTargetArgument& target);
+
+// passage PRICE --by N: P(T <= N), N from 1 to kMostAnalysedSteps, with P(T = infinity).
+struct PassageByAnswer {
+  double cumulative = 0;
+  double never = 0;
+  bool maybeNever = false;
+};
+Answer<PassageByAnswer> PassageByQuestion(const CellChain& chain, int start, const PassageTargetArgument& target,
+                                          std::uint64_t steps);
+
+// passage PRICE --quantiles Q1,Q2,...: for each level (strictly between 0 and 1, else refused),
+// the least n with P(T <= n) >= level, none when it is not reached by kMostAnalysedSteps.
+struct PassageQuantilesAnswer {
+  std::vector<double> levels;
+  std::vector<std::optional<std::uint64_t>> steps;
+  double never = 0;
+  bool maybeNever = false;
+};
+Answer<PassageQuantilesAnswer> PassageQuantilesQuestion(const CellChain& chain, int start,
+                                                        const PassageTargetArgument& target,
+                                                        const std::vector<NumberArgument>& levels);
+
+// classes: the communicating classes, their kind and period, and the absorbing cells.
+ChainStructure ClassesQuestion(const CellChain& chain);
+
+// stationary: the law the chain settles to; refused (no answer) when it has several recurrent
+// classes, naming them. Of the model it is its target law, which the caller gives as it is.
+Answer<Eigen::VectorXd> StationaryQuestion(const CellChain& chain);
+
+// assess: the order and homogeneity tests of the series' cells (kSeriesGap where a value is
+// missing). Refused: parts below 2 or above the transitions (argument), a series with fewer
+// transitions than either test needs (a series refusal saying how many each needs), a test left
+// with no degree of freedom (no answer, saying why).
+struct AssessRequest {
+  int parts = 4;
+  std::uint64_t simulations = 0;
+  std::uint64_t seed = 0;
+};
+Answer<MarkovAssessment> AssessQuestion(const std::vector<int>& cells, const AssessRequest& request,
+                                        const StopCheck& stop = {});
+
+}  // namespace pricemaps::analysis
