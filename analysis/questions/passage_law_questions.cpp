@@ -1,5 +1,6 @@
 #include "analysis/questions/passage_law_questions.h"
 
+#include "analysis/chain_matrix_file.h"
 #include "analysis/question_refusals.h"
 #include "analysis/stationary_law.h"
 #include "model/price_lookups.h"
@@ -29,7 +30,25 @@ std::optional<Refusal> Unanswered(const PassageReach& reach, int start, const Ce
   return std::nullopt;
 }
 
+CellChain WithItsLaw(Eigen::MatrixXd P, double KK) {
+  CellChain chain{std::move(P), Eigen::VectorXd(), KK};
+  StationaryLaw stationary = StationaryLawOf(chain.P);
+  if (stationary.law) chain.pi = std::move(*stationary.law);
+  return chain;
+}
+
 }  // namespace
+
+Answer<CellChain> CellChainOf(const Eigen::MatrixXd& P, double KK) {
+  if (std::optional<std::string> fault = ChainMatrixFault(P)) return ArgumentRefusal(*fault);
+  return WithItsLaw(P, KK);
+}
+
+Answer<CellChain> CellChainRead(std::istream& in, double KK) {
+  ChainMatrixRead read = ReadChainMatrix(in);
+  if (!read.chain) return ArgumentRefusal(read.error);
+  return WithItsLaw(std::move(*read.chain), KK);
+}
 
 Answer<FirstPassageLaw> PassageLawQuestion(const CellChain& chain, int start, const PassageTargetArgument& target) {
   const std::optional<CellTarget> cells = TargetOf(chain, target);

@@ -4,6 +4,7 @@
 // decides whether the question has sense and whether the chain or the series answers it.
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,13 @@
 #include "maps/visit_count.h"
 
 namespace pricemaps::analysis {
+
+// A chain given as a matrix (Python's Chain) or as the CSV of the chain and estimate commands
+// (--chain FILE), on the 200 cells of [0, KK]; pi is its stationary law where it has one, else
+// empty (then nstep gives no distance and mixing no time). Refused (argument), naming the row or
+// the line: a matrix that is no chain (analysis/chain_matrix_file.h).
+Answer<CellChain> CellChainOf(const Eigen::MatrixXd& P, double KK);
+Answer<CellChain> CellChainRead(std::istream& in, double KK);
 
 // A passage question's target: the cell of PRICE, or every cell at or below it, or at or above.
 struct PassageTargetArgument {
