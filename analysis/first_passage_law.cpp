@@ -84,24 +84,6 @@ void NormaliseLaw(Eigen::RowVectorXd& law) {
 
 }  // namespace
 
-std::vector<bool> PassageTarget(int states, int cell, PassageRegion region) {
-  std::vector<bool> target(static_cast<std::size_t>(std::max(states, 0)), false);
-  for (int j = 0; j < states; ++j) {
-    switch (region) {
-      case PassageRegion::Cell:
-        target[static_cast<std::size_t>(j)] = j == cell;
-        break;
-      case PassageRegion::Below:
-        target[static_cast<std::size_t>(j)] = j <= cell;
-        break;
-      case PassageRegion::Above:
-        target[static_cast<std::size_t>(j)] = j >= cell;
-        break;
-    }
-  }
-  return target;
-}
-
 FirstPassageLaw::FirstPassageLaw(const Eigen::MatrixXd& P, int start, const std::vector<bool>& target) {
   RequireSquareChain(P);
   RequireState(P, start, "the start");

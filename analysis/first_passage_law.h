@@ -18,11 +18,6 @@
 
 namespace pricemaps::analysis {
 
-// The cells a passage question asks for: the one cell, every cell at or below it, or at or above.
-enum class PassageRegion { Cell, Below, Above };
-// The target states of a chain of `states` states for the state `cell` (0-based) and the region.
-std::vector<bool> PassageTarget(int states, int cell, PassageRegion region);
-
 // The most steps the table of the law follows: 1e7 rows.
 inline constexpr std::uint64_t kMostLawSteps = 10'000'000;
 

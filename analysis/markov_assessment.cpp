@@ -237,8 +237,11 @@ MarkovAssessment AssessMarkovSeries(const std::vector<int>& series, int states, 
       if (b >= simulations || stopping.load()) return;
       RandomSource source = StreamSource(seed, StreamPlace{0, b + 1, 0});
       Simulate(moves, series, source, simulated);
-      if (OrderStatistic(simulated, states).statistic >= result.order.statistic) ++orderAsExtreme;
-      if (HomogeneityStatistic(simulated, states, parts).statistic >= result.homogeneity.statistic) {
+      // As extreme: a chi-square p-value as small. The pooling rule fits each series' tables to its
+      // own counts, so a simulated series may have other degrees of freedom: its statistic is
+      // weighed on its own chi-square law, not against the observed statistic.
+      if (Tested(OrderStatistic(simulated, states)).pValue <= result.order.pValue) ++orderAsExtreme;
+      if (Tested(HomogeneityStatistic(simulated, states, parts)).pValue <= result.homogeneity.pValue) {
         ++homogeneityAsExtreme;
       }
       ++done;

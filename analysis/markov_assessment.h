@@ -67,8 +67,9 @@ struct MarkovAssessment {
   ChiSquareTest order, homogeneity;
   bool stopped = false;  // the simulation was stopped: no Monte Carlo p-values
 };
-// Both tests; with simulations > 0, each also gets the Monte Carlo p-value (1 + the series at
-// least as extreme) / (simulations + 1) from series simulated from the chain the series estimates
+// Both tests; with simulations > 0, each also gets the Monte Carlo p-value (1 + the simulated
+// series at least as extreme) / (simulations + 1), "as extreme" meaning a chi-square p-value as
+// small (the rule may give a simulated series other degrees of freedom), from series simulated from the chain the series estimates
 // (first order and homogeneous: the null of both tests), with the series' length, gaps and the
 // state after each gap, the statistic computed by the same rule. Replicate b (1..simulations)
 // draws from the stream of place (task 0, replicate b) of `seed` (model/random_streams.h), so the

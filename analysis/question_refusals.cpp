@@ -1,5 +1,6 @@
 #include "analysis/question_refusals.h"
 
+#include "analysis/first_passage_law.h"
 #include "analysis/passage_times.h"
 #include "model/decimal_text.h"
 
@@ -131,10 +132,10 @@ std::string StoppedText() { return "stopped"; }
 std::string PassageTargetText(int cell, PassageRegion region, const std::string& price) {
   const std::string cellText = "cell " + std::to_string(cell);
   switch (region) {
-    case PassageRegion::Below:
-      return cellText + " or below (the cell of " + price + " and every cell below it)";
-    case PassageRegion::Above:
-      return cellText + " or above (the cell of " + price + " and every cell above it)";
+    case PassageRegion::AtOrBelow:
+      return cellText + " or below (the cell of " + price + " and those below it)";
+    case PassageRegion::AtOrAbove:
+      return cellText + " or above (the cell of " + price + " and those above it)";
     case PassageRegion::Cell:
       break;
   }
@@ -149,6 +150,11 @@ std::string TargetNeverReachedText(int start, const std::string& target) {
 std::string RowsNeverLeftOnTheWayText(const std::vector<int>& rows, int start, const std::string& target) {
   return "from cell " + std::to_string(start + 1) + " the chain can step into " + CellsText(rows) +
          " before it reaches " + target + ", rows never left (all 0): the chain says nothing of where it goes from there";
+}
+
+std::string RowsNeverLeftReachedText(const std::vector<int>& rows, int start) {
+  return "from cell " + std::to_string(start + 1) + " the chain can step into " + CellsText(rows) +
+         ", rows never left (all 0): the chain says nothing of where it goes from there";
 }
 
 std::string LawStepsText(const std::string& steps) {

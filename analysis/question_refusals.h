@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/first_passage_law.h"
+#include "analysis/questions/chain_questions.h"
 #include "analysis/lognormal_calibration.h"
 #include "analysis/mixing_time.h"
 
@@ -77,13 +77,16 @@ std::string FittedModelRefusedText(const std::string& reason);
 // "stopped"
 std::string StoppedText();
 // The law of the first passage, a chain's stationary law and the order and homogeneity tests.
-// "cell 60 (the cell of 7.5)", "cell 60 or below (the cell of 7.5 and every cell below it)"
+// "cell 60 (the cell of 7.5)", "cell 60 or below (the cell of 7.5 and those below it)"
 std::string PassageTargetText(int cell, PassageRegion region, const std::string& price);
 // "from cell 101 the chain never reaches cell 60 (the cell of 7.5): its passage time is infinite"
 std::string TargetNeverReachedText(int start, const std::string& target);
 // "from cell 101 the chain can step into cells 150-200 before it reaches TARGET, rows never left
 // (all 0): the chain says nothing of where it goes from there"
 std::string RowsNeverLeftOnTheWayText(const std::vector<int>& rows, int start, const std::string& target);
+// "from cell 101 the chain can step into cells 150-200, rows never left (all 0): the chain says
+// nothing of where it goes from there"
+std::string RowsNeverLeftReachedText(const std::vector<int>& rows, int start);
 // "N must be a whole number from 1 to 10000000, not '0'"
 std::string LawStepsText(const std::string& steps);
 // "each level of --quantiles must lie strictly between 0 and 1, not '1.5'"

@@ -16,15 +16,23 @@ double ParsePrice(const std::string& command, const std::string& what, const std
 
 }  // namespace
 
+analysis::PassageRegion PassageRegionOf(const AnalysisRequest& request) {
+  using Region = analysis::PassageRegion;
+  return request.below ? Region::AtOrBelow : request.above ? Region::AtOrAbove : Region::Cell;
+}
+
 void ReadAnalysisWords(const std::string& name, const std::vector<std::string>& words, AnalysisRequest& request) {
-  request.kind = name == "estimate"    ? AnalysisKind::Estimate
-                 : name == "calibrate" ? AnalysisKind::Calibrate
+  request.kind = name == "estimate"     ? AnalysisKind::Estimate
+                 : name == "calibrate"  ? AnalysisKind::Calibrate
                  : name == "likelihood" ? AnalysisKind::Likelihood
-                 : name == "passage"   ? AnalysisKind::Passage
-                 : name == "hitting"   ? AnalysisKind::Hitting
-                 : name == "nstep"     ? AnalysisKind::NStep
-                                       : AnalysisKind::Mixing;
-  auto expect = [&](std::size_t least, std::size_t most, const char* usage) {
+                 : name == "assess"     ? AnalysisKind::Assess
+                 : name == "passage"    ? AnalysisKind::Passage
+                 : name == "hitting"    ? AnalysisKind::Hitting
+                 : name == "nstep"      ? AnalysisKind::NStep
+                 : name == "stationary" ? AnalysisKind::Stationary
+                 : name == "classes"    ? AnalysisKind::Classes
+                                        : AnalysisKind::Mixing;
+  auto expect = [&](std::size_t least, std::size_t most, const std::string& usage) {
     ExpectWords(name, words, least, most, usage);
   };
   switch (request.kind) {
@@ -40,8 +48,16 @@ void ReadAnalysisWords(const std::string& name, const std::vector<std::string>& 
         throw UsageError{name + ": --shape, --s, --bootstrap and --save go with --dynamics"};
       }
       break;
+    case AnalysisKind::Assess:
+      expect(1, 1, "assess FILE [--column NAME] [--parts K] [--simulate B]");
+      request.file = FileNameWord(name, words[0]);
+      break;
+    case AnalysisKind::Stationary:
+    case AnalysisKind::Classes:
+      expect(0, 0, name + " [--chain FILE]");
+      break;
     case AnalysisKind::Passage:
-      expect(1, 1, "passage PRICE [--below | --above]");
+      expect(1, 1, "passage PRICE [--below | --above] [--law N | --by N | --quantiles Q,...] [--chain FILE]");
       if (request.below && request.above) {
         throw UsageError{name + ": --below and --above exclude each other: the target is one region"};
       }

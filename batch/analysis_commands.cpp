@@ -12,9 +12,11 @@
 #include "analysis/price_series_reader.h"
 #include "analysis/questions/chain_questions.h"
 #include "analysis/questions/dynamics_questions.h"
+#include "analysis/questions/passage_law_questions.h"
 #include "analysis/questions/series_questions.h"
 #include "analysis/transition_tally.h"
 #include "batch/batch_command.h"
+#include "batch/chain_law_commands.h"
 #include "batch/csv_writer.h"
 #include "batch/progress_line.h"
 #include "batch/tool_messages.h"
@@ -49,40 +51,15 @@ std::string CellColumn(const char* name, const Eigen::VectorXd& values) {
   return table;
 }
 
-// A refusal as the tool tells it: a series refused names its file, and the line of the price to
-// blame when there is one; a question without sense is a usage error, one the chain leaves
-// unanswered has its own status.
 int Refused(std::ostream& err, const std::string& command, const analysis::Refusal& refusal,
             const analysis::SeriesRead* read = nullptr, const std::string& file = {}) {
-  using Kind = analysis::Refusal::Kind;
-  std::string message = command + ": ";
-  if (refusal.kind == Kind::Series) {
-    message += analysis::SeriesName(file) + ": ";
-    if (refusal.price && read) message += "line " + std::to_string(read->lines.LineOf(*refusal.price)) + ": ";
-  }
-  message += refusal.text;
-  return refusal.kind == Kind::NoAnswer ? ReportNoAnswer(err, message) : ReportUsageError(err, message);
+  return ReportRefusal(err, command, refusal, read, file);
 }
 
-// Reads the series of the request into `sink`; on a failure the message is on `err` and its status
-// in `status`. With --skip-missing it says how many values it skipped.
 std::optional<analysis::SeriesRead> Series(const AnalysisRequest& request, const char* command,
                                            analysis::PriceSink& sink, std::ostream& err, const StopCheck& stop,
                                            int& status) {
-  analysis::SeriesRead read =
-      analysis::ReadPriceSeriesFile(request.file, {request.column, request.skipMissing}, sink, stop);
-  if (!read.ok()) {
-    const std::string message = std::string(command) + ": " + read.error;
-    status = read.status == analysis::SeriesRead::Status::Malformed ? ReportUsageError(err, message)
-                                                                    : ReportFileError(err, message);
-    return std::nullopt;
-  }
-  if (request.skipMissing) {
-    SayOnStandardError(err, std::string(command) + ": " + analysis::SeriesName(request.file) + ": " +
-                                std::to_string(read.skipped) +
-                                (read.skipped == 1 ? " missing value" : " missing values") + " skipped");
-  }
-  return read;
+  return ReadRequestSeries(request, command, sink, err, stop, status);
 }
 
 // The transitions are counted as the file is read, in the memory of one table whatever its length.
@@ -233,11 +210,8 @@ int CalibrateDynamics(const AnalysisRequest& request, std::ostream& out, std::os
   return kExitOk;
 }
 
-int Passage(const ModelState& m, const AnalysisRequest& request, std::ostream& out, std::ostream& err) {
-  using Region = analysis::PassageRegion;
-  const Region region = request.below ? Region::AtOrBelow : request.above ? Region::AtOrAbove : Region::Cell;
-  const auto times =
-      analysis::PassageQuestion(analysis::ModelCellChain(m), {request.price, request.priceText}, region);
+int Passage(const analysis::CellChain& chain, const AnalysisRequest& request, std::ostream& out, std::ostream& err) {
+  const auto times = analysis::PassageQuestion(chain, {request.price, request.priceText}, PassageRegionOf(request));
   if (!times) return Refused(err, "passage", times.refusal());
   const int written = Written(out, err, CellColumn("steps", times->steps));
   if (written == kExitOk && times->beyondLargest > 0) {
@@ -246,30 +220,36 @@ int Passage(const ModelState& m, const AnalysisRequest& request, std::ostream& o
   return written;
 }
 
-int Hitting(const ModelState& m, const AnalysisRequest& request, std::ostream& out, std::ostream& err) {
-  const auto hitting = analysis::HittingQuestion(analysis::ModelCellChain(m), {request.low, request.lowText},
+int Hitting(const analysis::CellChain& chain, const AnalysisRequest& request, std::ostream& out, std::ostream& err) {
+  const auto hitting = analysis::HittingQuestion(chain, {request.low, request.lowText},
                                                  {request.high, request.highText});
   if (!hitting) return Refused(err, "hitting", hitting.refusal());
   return Written(out, err, CellColumn("probability", hitting->probability));
 }
 
-int NStep(const ModelState& m, const AnalysisRequest& request, double initial, std::ostream& out,
+int NStep(const analysis::CellChain& chain, const AnalysisRequest& request, double initial, std::ostream& out,
           std::ostream& err) {
-  const auto after =
-      analysis::NStepQuestion(analysis::ModelCellChain(m), analysis::StartState(m.KK, initial), request.steps);
+  const int start = analysis::StartState(chain.KK, initial);
+  if (const auto blind = analysis::RowsNeverLeftFrom(chain, start)) return Refused(err, "nstep", *blind);
+  const auto after = analysis::NStepQuestion(chain, start, request.steps);
   if (!after) return Refused(err, "nstep", after.refusal());
   const int written = Written(out, err, CellColumn("probability", after->law.transpose()));
   if (written != kExitOk) return written;
-  err << kProgram << "nstep: total variation distance to the target law after " << request.steps
-      << " steps: " << Number(after->distance) << '\n';
+  if (chain.pi.size() == 0) {
+    err << kProgram << "nstep: the chain has no one stationary law: no distance to it\n";
+  } else {
+    err << kProgram << "nstep: total variation distance to the " << (request.chainFile ? "chain's stationary" : "target")
+        << " law after " << request.steps << " steps: " << Number(after->distance) << '\n';
+  }
   return kExitOk;
 }
 
-int Mixing(const ModelState& m, const AnalysisRequest& request, double initial, std::ostream& out,
+int Mixing(const analysis::CellChain& chain, const AnalysisRequest& request, double initial, std::ostream& out,
            std::ostream& err) {
   const std::optional<int> start =
-      request.fromAll ? std::nullopt : std::optional<int>(analysis::StartState(m.KK, initial));
-  const auto answer = analysis::MixingQuestion(analysis::ModelCellChain(m), start, {request.eps, request.epsText});
+      request.fromAll ? std::nullopt : std::optional<int>(analysis::StartState(chain.KK, initial));
+  if (chain.pi.size() == 0) return Refused(err, "mixing", analysis::StationaryQuestion(chain).refusal());
+  const auto answer = analysis::MixingQuestion(chain, start, {request.eps, request.epsText});
   if (!answer) return Refused(err, "mixing", answer.refusal());
   const analysis::MixingTime& mixing = answer->mixing;
   std::string text = "cell,eps,steps,relaxation_time\n";
@@ -280,6 +260,37 @@ int Mixing(const ModelState& m, const AnalysisRequest& request, double initial, 
 
 }  // namespace
 
+int ReportRefusal(std::ostream& err, const std::string& command, const analysis::Refusal& refusal,
+                  const analysis::SeriesRead* read, const std::string& file) {
+  using Kind = analysis::Refusal::Kind;
+  std::string message = command + ": ";
+  if (refusal.kind == Kind::Series) {
+    message += analysis::SeriesName(file) + ": ";
+    if (refusal.price && read) message += "line " + std::to_string(read->lines.LineOf(*refusal.price)) + ": ";
+  }
+  message += refusal.text;
+  return refusal.kind == Kind::NoAnswer ? ReportNoAnswer(err, message) : ReportUsageError(err, message);
+}
+
+std::optional<analysis::SeriesRead> ReadRequestSeries(const AnalysisRequest& request, const char* command,
+                                           analysis::PriceSink& sink, std::ostream& err, const StopCheck& stop,
+                                           int& status) {
+  analysis::SeriesRead read =
+      analysis::ReadPriceSeriesFile(request.file, {request.column, request.skipMissing}, sink, stop);
+  if (!read.ok()) {
+    const std::string message = std::string(command) + ": " + read.error;
+    status = read.status == analysis::SeriesRead::Status::Malformed ? ReportUsageError(err, message)
+                                                                    : ReportFileError(err, message);
+    return std::nullopt;
+  }
+  if (request.skipMissing) {
+    SayOnStandardError(err, std::string(command) + ": " + analysis::SeriesName(request.file) + ": " +
+                                std::to_string(read.skipped) +
+                                (read.skipped == 1 ? " missing value" : " missing values") + " skipped");
+  }
+  return read;
+}
+
 int RunAnalysisCommand(const ModelState& m, const AnalysisRequest& request, double initial,
                        std::ostream& out, std::ostream& err, const StopCheck& stop, const ProgressMaker& progress) {
   switch (request.kind) {
@@ -289,14 +300,37 @@ int RunAnalysisCommand(const ModelState& m, const AnalysisRequest& request, doub
       return request.dynamics ? CalibrateDynamics(request, out, err, stop, progress) : Calibrate(request, out, err, stop);
     case AnalysisKind::Likelihood:
       return Likelihood(m, request, out, err, stop);
+    case AnalysisKind::Assess:
+      return RunAssess(m, request, out, err, stop);
+    case AnalysisKind::Stationary:
+      return RunStationary(m, request, out, err);
+    default:
+      break;
+  }
+  int status = kExitOk;
+  const char* command = request.kind == AnalysisKind::Passage   ? "passage"
+                        : request.kind == AnalysisKind::Hitting ? "hitting"
+                        : request.kind == AnalysisKind::NStep   ? "nstep"
+                        : request.kind == AnalysisKind::Mixing  ? "mixing"
+                                                                : "classes";
+  const std::optional<analysis::CellChain> chain = QuestionChain(m, request, command, err, status);
+  if (!chain) return status;
+  switch (request.kind) {
     case AnalysisKind::Passage:
-      return Passage(m, request, out, err);
+      if (request.passageAsk != PassageAsk::Mean) {
+        return RunPassageLaw(*chain, request, analysis::StartState(chain->KK, initial), out, err, stop);
+      }
+      return Passage(*chain, request, out, err);
     case AnalysisKind::Hitting:
-      return Hitting(m, request, out, err);
+      return Hitting(*chain, request, out, err);
     case AnalysisKind::NStep:
-      return NStep(m, request, initial, out, err);
+      return NStep(*chain, request, initial, out, err);
     case AnalysisKind::Mixing:
-      return Mixing(m, request, initial, out, err);
+      return Mixing(*chain, request, initial, out, err);
+    case AnalysisKind::Classes:
+      return RunClasses(*chain, out, err);
+    default:
+      break;
   }
   return kExitUsageError;
 }

@@ -92,10 +92,13 @@ const char* CommandWord(const Command& command) {
         case AnalysisKind::Estimate: return "estimate";
         case AnalysisKind::Calibrate: return "calibrate";
         case AnalysisKind::Likelihood: return "likelihood";
+        case AnalysisKind::Assess: return "assess";
         case AnalysisKind::Passage: return "passage";
         case AnalysisKind::Hitting: return "hitting";
         case AnalysisKind::NStep: return "nstep";
         case AnalysisKind::Mixing: return "mixing";
+        case AnalysisKind::Stationary: return "stationary";
+        case AnalysisKind::Classes: return "classes";
       }
   }
   return "the command";
@@ -107,6 +110,7 @@ bool UsesTheStart(const Command& command) {
   switch (command.kind) {
     case CommandKind::Analysis:
       return command.analysis.kind == AnalysisKind::NStep ||
+             (command.analysis.kind == AnalysisKind::Passage && command.analysis.passageAsk != PassageAsk::Mean) ||
              (command.analysis.kind == AnalysisKind::Mixing && !command.analysis.fromAll);
     case CommandKind::Path:
     case CommandKind::Density:

@@ -76,10 +76,13 @@ const std::vector<CommandRule>& CommandTable() {
       {"estimate", CommandKind::Analysis, ReadAnalysis},
       {"calibrate", CommandKind::Analysis, ReadAnalysis},
       {"likelihood", CommandKind::Analysis, ReadAnalysis},
+      {"assess", CommandKind::Analysis, ReadAnalysis},
       {"passage", CommandKind::Analysis, ReadAnalysis},
       {"hitting", CommandKind::Analysis, ReadAnalysis},
       {"nstep", CommandKind::Analysis, ReadAnalysis},
       {"mixing", CommandKind::Analysis, ReadAnalysis},
+      {"stationary", CommandKind::Analysis, ReadAnalysis},
+      {"classes", CommandKind::Analysis, ReadAnalysis},
   };
   return table;
 }

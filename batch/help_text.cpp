@@ -221,6 +221,26 @@ Commands:
                        freedom), aic (2k - 2 ln L), bic (k ln n - 2 ln L, n the transitions),
                        free_aic and free_bic. With sparse counts the chi-square law is a poor
                        guide: calibrate --dynamics --bootstrap gives the bootstrap p-value.
+  assess FILE          test,statistic,df,p_value: whether the series of FILE (read as
+                       estimate reads it, - and --column and --skip-missing too, no
+                       transition counted across a value skipped) moves as a first-order chain
+                       ("order": for each cell, the cell before it against the cell after it)
+                       whose transitions stay the same over time ("homogeneity": the series cut
+                       into --parts K consecutive parts, default 4, each cell's moves in each
+                       part against the whole), by the chi-square tests of Anderson and
+                       Goodman, p-values from the chi-square law of Boost.Math. Each table
+                       (one a cell) first leaves out its rows of fewer than 5 counts and its
+                       next cells never reached from the rows kept, then pools neighbouring
+                       next cells until each group holds 5 counts for each row; a table left
+                       with (rows - 1)(groups - 1) = 0 adds nothing, and these products sum to
+                       df. (R's assessOrder and assessStationarity keep every cell and the
+                       degrees of freedom of the full tables.) --simulate B adds
+                       simulated_p_value: the share of B series simulated from the chain the
+                       series estimates (same length, gaps and starts) whose p-value is as
+                       small, (1 + that count)/(B + 1), B from 1 to 1000000, on every core and
+                       the same on any; the series draw from the streams of --seed. The order
+                       test needs at least 21 transitions, the homogeneity test at least
+                       max(20, 5K); a series whose cells fill no table has no answer (status 4).
   passage PRICE        cell,steps: for every cell the expected number of steps until the chain
                        first stands in the cell of PRICE (0 in that cell); 0 <= PRICE <= KK.
                        --below: until it first stands in that cell or any below it (the time
@@ -228,6 +248,24 @@ Commands:
                        A time above the largest double (about 1.8e308 steps) is written as
                        inf and standard error says from how many cells; when every cell
                        outside the target has such a time, status 4
+                       From the start cell of nstep (the initial price), the law of the time T
+                       of the first passage into the target:
+                       --law N          step,probability,cumulative: P(T = n) and P(T <= n)
+                                        for n = 1..N (N from 1 to 1e7), written as computed;
+                                        where the target is reached only with some chance,
+                                        a last row never,P(T = infinity),; standard error
+                                        tells P(N < T < infinity) and P(T = infinity)
+                       --by N           step,cumulative: P(T <= N), N from 1 to 1e12, by
+                                        repeated squaring of the chain with the target made
+                                        absorbing (and the row never, as above)
+                       --quantiles Q,.. level,step: the least n with P(T <= n) >= Q for each
+                                        level 0 < Q < 1; an empty step where it is not
+                                        reached by 1e12 steps (said on standard error)
+                       A start inside the target is T = 0: the law is 0 at every step and its
+                       cumulative 1. P(T = n) is the chance of the taboo paths that avoid the
+                       target for n - 1 steps, followed on the chain's band and summed with
+                       compensation; each is right to about 1e-16 times n. A start from which
+                       the target is never reached has no answer (status 4), as passage's.
   hitting LOW HIGH     cell,probability: for every cell the probability that the chain reaches
                        the cell of HIGH or one above before the cell of LOW or one below (1 at
                        or above, 0 at or below); 0 <= LOW < HIGH <= KK, in different cells.
@@ -251,6 +289,34 @@ Commands:
                        doubling. Below about 1e-16 (the rounding of the laws) no distance can
                        be told: an EPS below the smallest the doubling reaches is refused,
                        "EPS is below the smallest distance that can be computed, X" (status 4)
+  stationary           cell,probability: the law the chain settles to: of the model its target
+                       law, of a chain of --chain FILE the law of its one recurrent class
+                       (0 on the transient cells), by state reduction, which keeps every
+                       digit of the smallest probabilities; a chain of several recurrent
+                       classes has no one such law (status 4)
+  classes              cell,class,kind,period,absorbing: for every cell its communicating class
+                       (numbered by their lowest cell), whether the class is recurrent (the
+                       chain never leaves it) or transient, its period (the gcd of the lengths
+                       of its cycles; empty for a class with none) and whether the cell is
+                       absorbing (yes, no); standard error counts the classes of each kind.
+                       A cell of an all-zero row (of an estimated chain, a cell the series
+                       never leaves) is in no class: kind never_left when another cell steps
+                       into it, unvisited when none does; a class that can step into one is
+                       transient.
+  --chain FILE         (passage, hitting, nstep, mixing, stationary, classes) ask the chain of
+                       FILE in place of the model's: a 200 x 200 matrix as chain prints it (200
+                       rows, no header) or as estimate prints it (the header cell,1,...,200,
+                       each row after its cell, a row of zeros for a row never left); "-" reads
+                       standard input. Its entries are kept as written, so the model's own
+                       chain read back answers as the model does, bit for bit (nstep's
+                       distance and mixing's relaxation time take the stationary law of the
+                       file's chain in place of the target law: they agree to about 1e-11). A
+                       row with a negative entry, an entry that is not a finite number, a row
+                       that is not all 0 and does not sum to 1 within 1e-9, a row of another
+                       length, a cell number out of place and more or fewer than 200 rows are
+                       refused naming the line (status 2). A question whose answer depends on
+                       a row never left has no answer and names the rows (status 4); mixing
+                       and nstep's distance need a chain of one recurrent class.
                        From estimate to mixing, these answer exactly up to rounding on the
                        n-band chain, the chain that check proves equal to the random map's
                        cell law. Where the chain leaves a question without an answer (a cell
@@ -293,9 +359,10 @@ Exit status:
   2  a usage error: an unknown option, command or name, a value that is not a number or breaks
      its rule, or a target law that cannot be built; nothing is printed on standard output
   3  check: a figure is outside its tolerance (the report is printed all the same)
-  4  estimate, calibrate, passage, hitting, mixing: the chain (or for calibrate the fitted
-     law, or a search of --dynamics that does not converge) leaves the question without an
-     answer; the reason is told on standard error and nothing is printed on standard output. A series that cannot be read is status 1; a
+  4  estimate, calibrate, assess, passage, hitting, nstep, mixing, stationary: the chain (or
+     for calibrate the fitted law, or a search of --dynamics that does not converge) leaves the
+     question without an answer; the reason is told on standard error and nothing is printed on
+     standard output. A series that cannot be read is status 1; a
      malformed or empty one, or a price it refuses, is status 2 and names its line.
 
 Examples:
@@ -315,6 +382,9 @@ Examples:
   pricemaps-batch --load fit.txt likelihood prices.csv --column Close
   pricemaps-batch hitting 6 12
   pricemaps-batch --initial 8.5 mixing 0.01 --from all
+  pricemaps-batch --initial 10 passage 6 --below --quantiles 0.5,0.9
+  pricemaps-batch estimate prices.csv > free.csv; pricemaps-batch passage 6 --below --chain free.csv
+  pricemaps-batch assess prices.csv --parts 8 --simulate 999
 )";
 }
 

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "analysis/dynamics_bootstrap.h"
+#include <initializer_list>
+
+#include "analysis/question_refusals.h"
 #include "model/decimal_text.h"
 #include "model/input_rules.h"
 #if PRICEMAPS_FIGURES
@@ -191,6 +194,62 @@ void ReadFrom(std::string_view name, Value value, CommandLine& line) {
   line.command.analysis.fromAll = true;
 }
 
+// A whole number from `least` to `most`.
+std::uint64_t WholeNumber(std::string_view name, Value value, double least, double most) {
+  const std::optional<double> count = ParseDecimalNumber(value);
+  if (!count || !(*count >= least && *count <= most) || *count != std::floor(*count)) {
+    throw RefusedValue(name, value,
+                       "a whole number from " + std::to_string(static_cast<std::uint64_t>(least)) + " to " +
+                           std::to_string(static_cast<std::uint64_t>(most)));
+  }
+  return static_cast<std::uint64_t>(*count);
+}
+
+// The passage's: one question of the passage law at most.
+void RequireNoneOf(std::string_view name, CommandLine& line, std::initializer_list<std::string_view> others) {
+  for (std::string_view other : others) {
+    if (other != name && line.given.count(other) != 0) {
+      throw UsageError{std::string(name) + ": not with " + std::string(other) + ": give one of " +
+                       [&] {
+                         std::string all;
+                         for (std::string_view o : others) all.append(all.empty() ? "" : ", ").append(o);
+                         return all;
+                       }()};
+    }
+  }
+}
+
+void ReadPassageSteps(std::string_view name, Value value, CommandLine& line) {
+  RequireNoneOf(name, line, {"--law", "--by", "--quantiles"});
+  AnalysisRequest& request = line.command.analysis;
+  if (name == "--law") {
+    request.passageSteps = WholeNumber(name, value, 1, static_cast<double>(analysis::kMostLawSteps));
+    request.passageAsk = PassageAsk::Law;
+  } else {
+    const std::optional<double> count = ParseDecimalNumber(value);
+    Require(CheckSteps(count, 1, value), name, value);
+    request.passageSteps = static_cast<std::uint64_t>(*count);
+    request.passageAsk = PassageAsk::By;
+  }
+}
+
+void ReadQuantiles(std::string_view name, Value value, CommandLine& line) {
+  RequireNoneOf(name, line, {"--law", "--by", "--quantiles"});
+  AnalysisRequest& request = line.command.analysis;
+  request.passageAsk = PassageAsk::Quantiles;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t comma = value.find(',', at);
+    const std::string level = value.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+    // Its range is the question's rule (analysis/questions/passage_law_questions.h).
+    request.levels.push_back(ParseDecimalNumber(level).value_or(NAN));
+    request.levelTexts.push_back(level);
+    if (comma == std::string::npos) break;
+    at = comma + 1;
+  }
+}
+
+
 constexpr bool kValue = true;
 constexpr bool kFlag = false;
 
@@ -223,17 +282,33 @@ const std::vector<OptionRule>& OptionTable() {
       {"--chains", "", kValue, {"density", "fit", "plot"}, ReadChains},
       {"--threads", "", kValue, {"density", "fit", "plot", "calibrate"}, ReadThreads},
 
-      {"--column", "", kValue, {"estimate", "calibrate", "likelihood"}, ReadColumn},
+      {"--column", "", kValue, {"estimate", "calibrate", "likelihood", "assess"}, ReadColumn},
       {"--dynamics", "", kFlag, {"calibrate"}, [](std::string_view, Value, CommandLine& line) { line.command.analysis.dynamics = true; }},
       {"--shape", "", kValue, {"calibrate"}, ReadShape},
       {"--s", "", kValue, {"calibrate"}, ReadBandHalfWidth},
       {"--bootstrap", "", kValue, {"calibrate"}, ReadBootstrap},
       {"--save", "", kValue, {"calibrate"}, ReadSaveFile},
-      {"--skip-missing", "", kFlag, {"estimate", "calibrate", "likelihood"}, [](std::string_view, Value, CommandLine& line) { line.command.analysis.skipMissing = true; }},
+      {"--skip-missing", "", kFlag, {"estimate", "calibrate", "likelihood", "assess"}, [](std::string_view, Value, CommandLine& line) { line.command.analysis.skipMissing = true; }},
       {"--counts", "", kFlag, {"estimate"}, [](std::string_view, Value, CommandLine& line) { line.command.analysis.counts = true; }},
       {"--from", "", kValue, {"mixing"}, ReadFrom},
       {"--below", "", kFlag, {"passage"}, [](std::string_view, Value, CommandLine& line) { line.command.analysis.below = true; }},
       {"--above", "", kFlag, {"passage"}, [](std::string_view, Value, CommandLine& line) { line.command.analysis.above = true; }},
+      {"--chain", "", kValue, {"passage", "hitting", "nstep", "mixing", "stationary", "classes"},
+       [](std::string_view name, Value value, CommandLine& line) {
+         Require(CheckFileName(value), name, value);
+         line.command.analysis.chainFile = value;
+       }},
+      {"--law", "", kValue, {"passage"}, ReadPassageSteps},
+      {"--by", "", kValue, {"passage"}, ReadPassageSteps},
+      {"--quantiles", "", kValue, {"passage"}, ReadQuantiles},
+      {"--parts", "", kValue, {"assess"},
+       [](std::string_view name, Value value, CommandLine& line) {
+         line.command.analysis.parts = static_cast<int>(WholeNumber(name, value, 2, 1e6));
+       }},
+      {"--simulate", "", kValue, {"assess"},
+       [](std::string_view name, Value value, CommandLine& line) {
+         line.command.analysis.simulations = WholeNumber(name, value, 1, 1e6);
+       }},
   };
   return table;
 }

@@ -7,6 +7,7 @@
 
 #include "analysis/question_refusals.h"
 #include "analysis/questions/chain_questions.h"
+#include "analysis/questions/passage_law_questions.h"
 #include "python/call_arguments.h"
 #include "python/question_refusal.h"
 #include "python/without_interpreter_lock.h"
@@ -45,7 +46,7 @@ auto Asked(const char* command, Ask ask) {
 
 }  // namespace
 
-py::array_t<double> PassageTimesTo(const ModelState& m, py::handle priceValue, py::handle regionValue) {
+py::array_t<double> PassageTimesTo(const analysis::CellChain& chain, py::handle priceValue, py::handle regionValue) {
   const analysis::NumberArgument price = Price("passage", "the price", priceValue);
   using Region = analysis::PassageRegion;
   const std::string regionText = py::isinstance<py::str>(regionValue) ? regionValue.cast<std::string>() : "";
@@ -55,7 +56,7 @@ py::array_t<double> PassageTimesTo(const ModelState& m, py::handle priceValue, p
                                                 : throw py::value_error("passage: region must be 'cell', 'below' or 'above', not " +
                                                                         std::string(py::repr(regionValue)));
   const analysis::PassageTimes times =
-      Asked("passage", [&] { return analysis::PassageQuestion(analysis::ModelCellChain(m), price, region); });
+      Asked("passage", [&] { return analysis::PassageQuestion(chain, price, region); });
   if (times.beyondLargest > 0) {
     const std::string text = "passage: " + analysis::BeyondLargestText(times.beyondLargest, false);
     if (PyErr_WarnEx(PyExc_RuntimeWarning, text.c_str(), 2) != 0) throw py::error_already_set();
@@ -63,28 +64,26 @@ py::array_t<double> PassageTimesTo(const ModelState& m, py::handle priceValue, p
   return CellValues(times.steps);
 }
 
-py::array_t<double> HighBeforeLowFrom(const ModelState& m, py::handle lowValue, py::handle highValue) {
+py::array_t<double> HighBeforeLowFrom(const analysis::CellChain& chain, py::handle lowValue, py::handle highValue) {
   const analysis::NumberArgument low = Price("hitting", "LOW", lowValue);
   const analysis::NumberArgument high = Price("hitting", "HIGH", highValue);
-  return CellValues(
-      Asked("hitting", [&] { return analysis::HittingQuestion(analysis::ModelCellChain(m), low, high); })
-          .probability);
+  return CellValues(Asked("hitting", [&] { return analysis::HittingQuestion(chain, low, high); }).probability);
 }
 
-py::array_t<double> LawAfter(const ModelState& m, py::handle stepsValue, double initial) {
+py::array_t<double> LawAfter(const analysis::CellChain& chain, py::handle stepsValue, double initial) {
   const std::uint64_t steps = Steps("nstep", stepsValue, 1);
-  const int start = analysis::StartState(m.KK, initial);
-  return CellValues(
-      Asked("nstep", [&] { return analysis::NStepQuestion(analysis::ModelCellChain(m), start, steps); })
-          .law.transpose());
+  const int start = analysis::StartState(chain.KK, initial);
+  if (const auto blind = analysis::RowsNeverLeftFrom(chain, start)) RaiseRefusal("nstep", *blind);
+  return CellValues(Asked("nstep", [&] { return analysis::NStepQuestion(chain, start, steps); }).law.transpose());
 }
 
-py::dict MixingTimeOf(const ModelState& m, py::handle epsValue, double initial, bool fromAll) {
+py::dict MixingTimeOf(const analysis::CellChain& chain, py::handle epsValue, double initial, bool fromAll) {
   // A value that is no number is refused by the question's own rule for eps, with its text.
   const analysis::NumberArgument eps{FiniteNumber(epsValue).value_or(NAN), ValueText(epsValue)};
-  const std::optional<int> start = fromAll ? std::nullopt : std::optional<int>(analysis::StartState(m.KK, initial));
-  const analysis::MixingAnswer answer =
-      Asked("mixing", [&] { return analysis::MixingQuestion(analysis::ModelCellChain(m), start, eps); });
+  const std::optional<int> start =
+      fromAll ? std::nullopt : std::optional<int>(analysis::StartState(chain.KK, initial));
+  if (chain.pi.size() == 0) RaiseRefusal("mixing", analysis::StationaryQuestion(chain).refusal());
+  const analysis::MixingAnswer answer = Asked("mixing", [&] { return analysis::MixingQuestion(chain, start, eps); });
   py::dict result;
   result["cell"] = answer.mixing.start + 1;
   result["eps"] = eps.value;

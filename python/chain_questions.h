@@ -9,21 +9,24 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
-#include "model/model_state.h"
+#include "analysis/questions/chain_questions.h"
 
 namespace pricemaps::python {
 
+// Each asks `chain`: the model's own (analysis::ModelCellChain) or a Chain's.
 // The expected steps from each cell until the chain first stands in the cell of `price`, or with
 // `region` "below" or "above" in any cell at or below, or at or above, it ("cell": its own). Times
 // above the largest double are inf, and a RuntimeWarning says how many.
-pybind11::array_t<double> PassageTimesTo(const ModelState& m, pybind11::handle price, pybind11::handle region);
+pybind11::array_t<double> PassageTimesTo(const analysis::CellChain& chain, pybind11::handle price,
+                                         pybind11::handle region);
 // The probability from each cell that the chain reaches the cell of `high` or above before the
 // cell of `low` or below.
-pybind11::array_t<double> HighBeforeLowFrom(const ModelState& m, pybind11::handle low, pybind11::handle high);
+pybind11::array_t<double> HighBeforeLowFrom(const analysis::CellChain& chain, pybind11::handle low,
+                                            pybind11::handle high);
 // The law of the cell after n steps from the cell of the initial price.
-pybind11::array_t<double> LawAfter(const ModelState& m, pybind11::handle steps, double initial);
+pybind11::array_t<double> LawAfter(const analysis::CellChain& chain, pybind11::handle steps, double initial);
 // The least n whose law lies within eps of the target law, from the cell of the initial price or
 // the slowest of all cells: a dict with cell, eps, steps and relaxation_time.
-pybind11::dict MixingTimeOf(const ModelState& m, pybind11::handle eps, double initial, bool fromAll);
+pybind11::dict MixingTimeOf(const analysis::CellChain& chain, pybind11::handle eps, double initial, bool fromAll);
 
 }  // namespace pricemaps::python

@@ -17,6 +17,7 @@
 #endif
 #include "python/interrupt_check.h"
 #include "python/dynamics_fit.h"
+#include "python/passage_law_calls.h"
 #include "python/price_series.h"
 #include "python/python_model.h"
 #include "python/table_views.h"
@@ -117,6 +118,86 @@ the sequence where it was.
 
 Long calls let other Python threads run meanwhile; several models may run in
 threads at once, and calls on one model from several threads take turns.)";
+
+constexpr const char* kChainDoc = R"(Chain(matrix, KK): any chain of the 200 cells of [0, KK], asked every question of Model.
+
+matrix is a 200 x 200 array-like of transition probabilities (row i: the law
+of the next cell from cell i + 1), as Model.chain gives the model's own
+(Chain(model.chain, model.settings["KK"])) and estimate(prices)["chain"] an
+estimated one; an all-zero row is a row never left. A row with a negative
+entry, an entry that is not a finite number, or a sum off 1 by more than 1e-9
+raises ValueError naming it. The matrix is kept as given (matrix: a read-only
+view), so the model's own chain answers every question as the model does, bit
+for bit; nstep's distance and mixing's relaxation time take this chain's own
+stationary law. A question whose answer depends on a row never left raises
+ValueError naming the rows. A Chain pickles.)";
+
+constexpr const char* kFirstPassageDoc = R"(first_passage(price, n, region="cell", initial=None, as_frame=False)
+
+The law of the first passage from the cell of initial (KK/2 by default) into the cell of price
+(region="cell"), that cell and every cell below ("below") or above ("above"), as
+pricemaps-batch passage PRICE --law N.
+
+A float64 array of n (1 to 1e7): at position k the probability that the chain first stands in
+the target at step k + 1. With as_frame=True a pandas DataFrame of step, probability and
+cumulative (P(T <= step), summed with compensation), whose attrs hold later (the chance of
+arriving after step n) and never (of never arriving). A start inside the target is step 0: the
+law is 0 throughout. A target the start never reaches raises ValueError, as passage does.)";
+
+constexpr const char* kPassageByDoc = R"(passage_by(price, n, region="cell", initial=None) -> dict
+
+P(T <= n) for n up to 1e12, by repeated squaring of the chain with the target made absorbing,
+as pricemaps-batch passage PRICE --by N: a dict with cumulative and never (the chance of never
+arriving).)";
+
+constexpr const char* kPassageQuantilesDoc = R"(passage_quantiles(price, levels=(0.5, 0.9), region="cell", initial=None) -> dict
+
+The steps by which the first passage has come with each chance of levels (each strictly
+between 0 and 1), as pricemaps-batch passage PRICE --quantiles: a dict level -> the least n
+with P(T <= n) >= level, None for a level not reached by 1e12 steps.)";
+
+constexpr const char* kStationaryDoc = R"(stationary() -> numpy.ndarray[float64]
+
+The law the chain settles to, as pricemaps-batch stationary: of a Model its target law, of a
+Chain the law of its one recurrent class (0 on transient cells). A chain of several recurrent
+classes raises ValueError naming them.)";
+
+constexpr const char* kClassesDoc = R"(classes() -> dict
+
+The structure of the chain, as pricemaps-batch classes: a dict of columns cell (1..200), class
+(the communicating class, numbered from 1 by their lowest cell; 0 for a cell of an all-zero
+row), kind ("recurrent", "transient", "never_left": a row of zeros another cell steps into,
+"unvisited": a row and column of zeros), period (the gcd of the class's cycle lengths, 0 for a
+class with none) and absorbing (bool).)";
+
+// The questions Model and Chain both answer, on the chain `chainOf` gives and from the initial
+// price `initialOf` reads.
+template <class Class, class ChainOf, class InitialOf>
+void BindChainQuestions(py::class_<Class>& cls, ChainOf chainOf, InitialOf initialOf) {
+  // `self` as a handle: chainOf and initialOf find the object behind it.
+  cls.def(
+      "first_passage",
+      [=](py::handle self, py::handle price, py::handle n, py::handle region, py::handle initial, bool asFrame) {
+        return python::FirstPassage(chainOf(self), price, n, region, initialOf(self, initial), asFrame);
+      },
+      py::arg("price"), py::arg("n"), py::arg("region") = "cell", py::arg("initial") = py::none(),
+      py::arg("as_frame") = false, kFirstPassageDoc);
+  cls.def(
+      "passage_by",
+      [=](py::handle self, py::handle price, py::handle n, py::handle region, py::handle initial) {
+        return python::PassageBy(chainOf(self), price, n, region, initialOf(self, initial));
+      },
+      py::arg("price"), py::arg("n"), py::arg("region") = "cell", py::arg("initial") = py::none(), kPassageByDoc);
+  cls.def(
+      "passage_quantiles",
+      [=](py::handle self, py::handle price, py::handle levels, py::handle region, py::handle initial) {
+        return python::PassageQuantiles(chainOf(self), price, levels, region, initialOf(self, initial));
+      },
+      py::arg("price"), py::arg("levels") = py::make_tuple(0.5, 0.9), py::arg("region") = "cell",
+      py::arg("initial") = py::none(), kPassageQuantilesDoc);
+  cls.def(
+      "classes", [=](py::handle self) { return python::Classes(chainOf(self)); }, kClassesDoc);
+}
 
 }  // namespace
 
@@ -260,7 +341,8 @@ nor destroys an earlier one. A file that cannot be written raises OSError.)");
   model.def(
       "passage",
       [](py::handle self, py::handle price, py::handle region) {
-        return python::PassageTimesTo(python::BuiltModel(self).State(), price, region);
+        return python::PassageTimesTo(pricemaps::analysis::ModelCellChain(python::BuiltModel(self).State()), price,
+                                      region);
       },
       py::arg("price"), py::kw_only(), py::arg("region") = "cell",
       R"(passage(price, *, region="cell") -> numpy.ndarray[float64]
@@ -281,7 +363,8 @@ decide it (state reduction, which never subtracts).)");
   model.def(
       "hitting",
       [](py::handle self, py::handle low, py::handle high) {
-        return python::HighBeforeLowFrom(python::BuiltModel(self).State(), low, high);
+        return python::HighBeforeLowFrom(pricemaps::analysis::ModelCellChain(python::BuiltModel(self).State()), low,
+                                         high);
       },
       py::arg("low"), py::arg("high"),
       R"(hitting(low, high) -> numpy.ndarray[float64]
@@ -295,7 +378,8 @@ in different cells. Every probability is right to a few units in its last digit,
   model.def(
       "nstep",
       [](py::handle self, py::handle n, py::handle initial) {
-        return python::LawAfter(python::BuiltModel(self).State(), n, python::InitialPrice(python::BuiltModel(self).State(), initial));
+        const pricemaps::ModelState& m = python::BuiltModel(self).State();
+        return python::LawAfter(pricemaps::analysis::ModelCellChain(m), n, python::InitialPrice(m, initial));
       },
       py::arg("n"), py::arg("initial") = py::none(),
       R"(nstep(n, initial=None) -> numpy.ndarray[float64]
@@ -308,7 +392,9 @@ target law is 0.5 * abs(law - model.target).sum().)");
   model.def(
       "mixing",
       [](py::handle self, py::handle eps, py::handle initial, bool fromAll) {
-        return python::MixingTimeOf(python::BuiltModel(self).State(), eps, python::InitialPrice(python::BuiltModel(self).State(), initial), fromAll);
+        const pricemaps::ModelState& m = python::BuiltModel(self).State();
+        return python::MixingTimeOf(pricemaps::analysis::ModelCellChain(m), eps, python::InitialPrice(m, initial),
+                                    fromAll);
       },
       py::arg("eps") = 0.25, py::arg("initial") = py::none(), py::arg("from_all") = false,
       R"(mixing(eps=0.25, initial=None, from_all=False) -> dict
@@ -330,6 +416,69 @@ computed, X". n is found by doubling until within eps, then halving.)");
         return python::BuiltModel(self).Repr();
       },
       "The model's inputs as Python text.");
+  const auto modelChain = [](py::handle self) {
+    return pricemaps::analysis::ModelCellChain(python::BuiltModel(self).State());
+  };
+  const auto modelInitial = [](py::handle self, py::handle initial) {
+    return python::InitialPrice(python::BuiltModel(self).State(), initial);
+  };
+  BindChainQuestions(model, modelChain, modelInitial);
+  model.def(
+      "stationary", [](py::handle self) { return python::ModelStationary(python::BuiltModel(self).State()); },
+      kStationaryDoc);
+
+  using python::PythonChain;
+  py::class_<PythonChain> chain(module, "Chain", kChainDoc);
+  chain.def(py::init([](py::handle matrix, py::handle KK) { return PythonChain(matrix, KK); }), py::arg("matrix"),
+            py::arg("KK") = 20.0);
+  chain.def_property_readonly(
+      "matrix", [](py::object self) { return self.cast<const PythonChain&>().Matrix(self); },
+      "The chain's 200 x 200 matrix, a read-only view.");
+  chain.def_property_readonly("KK", &PythonChain::KK, "The end of the price range [0, KK] of the 200 cells.");
+  const auto chainCells = [](py::handle self) -> const pricemaps::analysis::CellChain& {
+    return self.cast<const PythonChain&>().Cells();
+  };
+  const auto chainInitial = [](py::handle self, py::handle initial) {
+    return python::InitialPrice(self.cast<const PythonChain&>().Range(), initial);
+  };
+  BindChainQuestions(chain, chainCells, chainInitial);
+  chain.def(
+      "passage",
+      [](const PythonChain& self, py::handle price, py::handle region) {
+        return python::PassageTimesTo(self.Cells(), price, region);
+      },
+      py::arg("price"), py::kw_only(), py::arg("region") = "cell",
+      "passage(price, *, region=\"cell\") -> numpy.ndarray[float64]\n\nAs Model.passage, of this chain.");
+  chain.def(
+      "hitting",
+      [](const PythonChain& self, py::handle low, py::handle high) {
+        return python::HighBeforeLowFrom(self.Cells(), low, high);
+      },
+      py::arg("low"), py::arg("high"), "hitting(low, high) -> numpy.ndarray[float64]\n\nAs Model.hitting, of this chain.");
+  chain.def(
+      "nstep",
+      [](const PythonChain& self, py::handle n, py::handle initial) {
+        return python::LawAfter(self.Cells(), n, python::InitialPrice(self.Range(), initial));
+      },
+      py::arg("n"), py::arg("initial") = py::none(),
+      "nstep(n, initial=None) -> numpy.ndarray[float64]\n\nAs Model.nstep, of this chain.");
+  chain.def(
+      "mixing",
+      [](const PythonChain& self, py::handle eps, py::handle initial, bool fromAll) {
+        return python::MixingTimeOf(self.Cells(), eps, python::InitialPrice(self.Range(), initial), fromAll);
+      },
+      py::arg("eps") = 0.25, py::arg("initial") = py::none(), py::arg("from_all") = false,
+      "mixing(eps=0.25, initial=None, from_all=False) -> dict\n\nAs Model.mixing, against this chain's stationary "
+      "law.");
+  chain.def("stationary", [](const PythonChain& self) { return python::Stationary(self.Cells()); }, kStationaryDoc);
+  chain.def(py::pickle([](py::object self) {
+                         const PythonChain& c = self.cast<const PythonChain&>();
+                         return py::make_tuple(py::array_t<double>(c.Matrix(self)).attr("copy")(), c.KK());
+                       },
+                       [](const py::tuple& state) { return PythonChain(state[0], state[1]); }));
+  chain.def("__repr__", [](const PythonChain& self) {
+    return "pricemaps.Chain(<200 x 200 matrix>, KK=" + py::repr(py::float_(self.KK())).cast<std::string>() + ")";
+  });
 
 #if PRICEMAPS_FIGURES
   python::RegisterFigures(module, model);
@@ -348,6 +497,22 @@ naming its index. A dict with chain (the maximum-likelihood 200 x 200 transition
 row i the transitions out of cell i + 1 over all transitions out of it, a row
 never left all 0), counts (the transitions, int64), transitions and
 rows_never_left. A price outside [0, KK] refuses the series with ValueError.)");
+  module.def("assess", &python::Assess, py::arg("prices"), py::arg("KK") = 20.0, py::arg("parts") = 4,
+             py::arg("simulate") = 0, py::arg("seed") = py::none(),
+             R"(assess(prices, KK=20, parts=4, simulate=0, seed=None) -> dict
+
+Whether a price series moves as a first-order chain whose transitions stay the same over time,
+as pricemaps-batch assess: the chi-square tests of Anderson and Goodman, on the cells of [0, KK].
+
+A dict with order (the cell before against the cell after, for each cell) and homogeneity (the
+series cut into parts consecutive parts, each cell's moves in each part against the whole), each
+a dict of statistic, df and p_value (from Boost.Math's chi-square law). Sparse tables are pooled
+by the rule of pricemaps-batch --help, which fixes df. With simulate=B, each also has
+simulated_p_value from B series simulated from the chain the series estimates, and the dict the
+seed they drew from (seed=None: drawn from the system's entropy). The prices are read as
+estimate reads them: a price that is not a finite number, or outside [0, KK], a series too short (the order test needs
+21 transitions, the homogeneity test max(20, 5 parts)) or one whose cells fill no table raises
+ValueError saying so.)");
   module.def("calibrate", &python::CalibrateTo, py::arg("prices"),
              R"(calibrate(prices) -> dict
 

@@ -1,5 +1,7 @@
 #include "analysis/questions/chain_questions.h"
 
+#include <cmath>
+
 #include "analysis/model_chain.h"
 #include "analysis/question_refusals.h"
 #include "analysis/spectral_gap.h"
@@ -66,7 +68,8 @@ Answer<HittingProbabilities> HittingQuestion(const CellChain& chain, const Numbe
 Answer<LawAfterN> NStepQuestion(const CellChain& chain, int start, std::uint64_t steps) {
   LawAfterN answer;
   answer.law = LawAfterSteps(chain.P, start, steps);
-  answer.distance = TotalVariationDistance(answer.law, chain.pi);
+  // A chain of several recurrent classes has no one law to be near: no distance (NaN).
+  answer.distance = chain.pi.size() == chain.P.rows() ? TotalVariationDistance(answer.law, chain.pi) : NAN;
   return answer;
 }
 

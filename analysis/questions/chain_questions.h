@@ -57,7 +57,7 @@ Answer<HittingProbabilities> HittingQuestion(const CellChain& chain, const Numbe
                                              const NumberArgument& high);
 
 // nstep N: the law after `steps` steps (1 to kMostAnalysedSteps, checked by the caller's rule)
-// from `start`, and its total variation distance to pi.
+// from `start`, and its total variation distance to pi (NaN for a chain with no pi).
 struct LawAfterN {
   Eigen::RowVectorXd law;
   double distance = 0;

@@ -17,7 +17,7 @@ std::optional<CellTarget> TargetOf(const CellChain& chain, const PassageTargetAr
   if (!(target.price.value >= 0 && target.price.value <= chain.KK)) return std::nullopt;
   CellTarget cells;
   cells.cell = PriceCell(chain.KK, target.price.value);
-  cells.states = PassageTarget(static_cast<int>(chain.P.rows()), cells.cell - 1, target.region);
+  cells.states = PassageTarget(chain.P.rows(), cells.cell, target.region);
   return cells;
 }
 
@@ -48,6 +48,14 @@ Answer<CellChain> CellChainRead(std::istream& in, double KK) {
   ChainMatrixRead read = ReadChainMatrix(in);
   if (!read.chain) return ArgumentRefusal(read.error);
   return WithItsLaw(std::move(*read.chain), KK);
+}
+
+std::optional<Refusal> RowsNeverLeftFrom(const CellChain& chain, int start) {
+  // The states the law can reach: none is a target, so the first passage sees them all.
+  const std::vector<bool> nowhere(static_cast<std::size_t>(chain.P.rows()), false);
+  FirstPassageLaw law(chain.P, start, nowhere);
+  if (law.Reach().rowsNeverLeft.empty()) return std::nullopt;
+  return NoAnswerRefusal(RowsNeverLeftReachedText(law.Reach().rowsNeverLeft, start));
 }
 
 Answer<FirstPassageLaw> PassageLawQuestion(const CellChain& chain, int start, const PassageTargetArgument& target) {
@@ -95,8 +103,27 @@ Answer<Eigen::VectorXd> StationaryQuestion(const CellChain& chain) {
   return *stationary.law;
 }
 
-Answer<MarkovAssessment> AssessQuestion(const std::vector<int>& cells, const AssessRequest& request,
+void SeriesCells::Price(double price) {
+  if (!(price >= 0 && price <= KK_)) {
+    if (outside++ == 0) {
+      firstOutside = prices;
+      firstOutsidePrice = price;
+    }
+    cells.push_back(kSeriesGap);
+  } else {
+    cells.push_back(PriceCell(KK_, price) - 1);
+  }
+  ++prices;
+}
+
+Answer<MarkovAssessment> AssessQuestion(const SeriesCells& series, const AssessRequest& request,
                                         const StopCheck& stop) {
+  if (series.prices == 0) return SeriesRefusal(NoPriceText());
+  if (series.outside > 0) {
+    return SeriesRefusal(SeriesOutsideRangeText(series.firstOutsidePrice, series.KK(), series.outside, series.prices),
+                         series.firstOutside);
+  }
+  const std::vector<int>& cells = series.cells;
   std::uint64_t transitions = 0;
   for (std::size_t t = 1; t < cells.size(); ++t) {
     if (cells[t - 1] != kSeriesGap && cells[t] != kSeriesGap) ++transitions;

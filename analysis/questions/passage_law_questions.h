@@ -11,6 +11,7 @@
 #include "analysis/chain_classes.h"
 #include "analysis/first_passage_law.h"
 #include "analysis/markov_assessment.h"
+#include "analysis/price_sink.h"
 #include "analysis/questions/chain_questions.h"
 #include "analysis/questions/question_answer.h"
 #include "maps/visit_count.h"
@@ -23,6 +24,10 @@ namespace pricemaps::analysis {
 // the line: a matrix that is no chain (analysis/chain_matrix_file.h).
 Answer<CellChain> CellChainOf(const Eigen::MatrixXd& P, double KK);
 Answer<CellChain> CellChainRead(std::istream& in, double KK);
+
+// nstep and mixing from `start` follow the law wherever it goes: refused (no answer) when it can
+// step into a row never left, naming the rows.
+std::optional<Refusal> RowsNeverLeftFrom(const CellChain& chain, int start);
 
 // A passage question's target: the cell of PRICE, or every cell at or below it, or at or above.
 struct PassageTargetArgument {
@@ -64,16 +69,37 @@ ChainStructure ClassesQuestion(const CellChain& chain);
 // classes, naming them. Of the model it is its target law, which the caller gives as it is.
 Answer<Eigen::VectorXd> StationaryQuestion(const CellChain& chain);
 
-// assess: the order and homogeneity tests of the series' cells (kSeriesGap where a value is
-// missing). Refused: parts below 2 or above the transitions (argument), a series with fewer
-// transitions than either test needs (a series refusal saying how many each needs), a test left
-// with no degree of freedom (no answer, saying why).
+// The cells of a series on [0, KK] as the series reader hands its prices (analysis/price_sink.h),
+// kSeriesGap for a value skipped; a price outside [0, KK] is counted apart (no cell), as estimate
+// counts it.
+class SeriesCells : public PriceSink {
+ public:
+  explicit SeriesCells(double KK) : KK_(KK) {}
+  void Price(double price) override;
+  void Gap() override { cells.push_back(kSeriesGap); }
+  double KK() const { return KK_; }
+
+  std::vector<int> cells;
+  std::uint64_t prices = 0;
+  std::uint64_t outside = 0;
+  std::uint64_t firstOutside = 0;  // its place among the prices, when outside > 0
+  double firstOutsidePrice = 0;
+
+ private:
+  double KK_;
+};
+
+// assess: the order and homogeneity tests of the series' cells. Refused: a price outside [0, KK]
+// (a series refusal naming the first, as estimate refuses it), parts below 2 or above the
+// transitions (argument), a series with fewer transitions than either test needs (a series
+// refusal saying how many each needs), a test left with no degree of freedom (no answer, saying
+// why).
 struct AssessRequest {
   int parts = 4;
   std::uint64_t simulations = 0;
   std::uint64_t seed = 0;
 };
-Answer<MarkovAssessment> AssessQuestion(const std::vector<int>& cells, const AssessRequest& request,
+Answer<MarkovAssessment> AssessQuestion(const SeriesCells& series, const AssessRequest& request,
                                         const StopCheck& stop = {});
 
 }  // namespace pricemaps::analysis

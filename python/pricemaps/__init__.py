@@ -16,11 +16,12 @@ See help(pricemaps.Model) for the settings and the methods.
 """
 
 from . import _pricemaps
-from ._pricemaps import Model, NN, __version__, estimate, likelihood, stream_seed
+from ._pricemaps import Chain, Model, NN, __version__, assess, estimate, likelihood, stream_seed
 from ._fit import Fit, calibrate
 from ._sweep import sweep
 
-__all__ = ["Fit", "Model", "NN", "__version__", "calibrate", "estimate", "likelihood", "stream_seed", "sweep"]
+__all__ = ["Chain", "Fit", "Model", "NN", "__version__", "assess", "calibrate", "estimate", "likelihood", "stream_seed",
+           "sweep"]
 
 # A module built without the program's plots has no figures.
 if hasattr(_pricemaps, "Figure"):

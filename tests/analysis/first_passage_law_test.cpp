@@ -55,18 +55,28 @@ std::vector<long double> BackwardLaw(const Eigen::MatrixXd& P, int start, const 
   return law;
 }
 
+// The states of the target: the one state, every state at or below it, or at or above it.
+enum class Aim { Cell, Below, Above };
+std::vector<bool> TargetStates(int states, int state, Aim aim) {
+  std::vector<bool> target(static_cast<std::size_t>(states));
+  for (int j = 0; j < states; ++j) {
+    target[static_cast<std::size_t>(j)] = aim == Aim::Cell ? j == state : aim == Aim::Below ? j <= state : j >= state;
+  }
+  return target;
+}
+
 struct TargetCase {
   int cell;
-  PassageRegion region;
+  Aim region;
 };
 
 TEST(FirstPassageLaw, AgreesWithTheBackwardRecursionAndSumsToOne) {
   const Eigen::MatrixXd P = ModelChainWithBand(13, 0.04);
   const int steps = pricemaps::testing::kSanitizedBuild ? 300 : 1500;
   const int start = 100;
-  for (const TargetCase& c : {TargetCase{140, PassageRegion::Cell}, TargetCase{80, PassageRegion::Below},
-                              TargetCase{115, PassageRegion::Above}}) {
-    const std::vector<bool> target = PassageTarget(200, c.cell, c.region);
+  for (const TargetCase& c : {TargetCase{140, Aim::Cell}, TargetCase{80, Aim::Below},
+                              TargetCase{115, Aim::Above}}) {
+    const std::vector<bool> target = TargetStates(200, c.cell, c.region);
     const std::vector<long double> reference = BackwardLaw(P, start, target, steps);
     FirstPassageLaw law(P, start, target);
     EXPECT_FALSE(law.Reach().maybeNever);
@@ -87,7 +97,7 @@ TEST(FirstPassageLaw, CumulativeAfterAMillionStepsIsThatOfTheSquaredChain) {
   // ways have not yet arrived.
   const Eigen::MatrixXd P = ModelChainWithBand(1, 0.5, 1.7, 0.4);
   const std::uint64_t steps = pricemaps::testing::kSanitizedBuild ? 100'000 : 1'000'000;
-  const std::vector<bool> target = PassageTarget(200, 189, PassageRegion::Above);
+  const std::vector<bool> target = TargetStates(200, 189, Aim::Above);
   FirstPassageLaw law(P, 100, target);
   for (std::uint64_t n = 0; n < steps; ++n) law.Next();
   const double squared = CumulativeBySquaring(P, 100, target, steps);
@@ -103,7 +113,7 @@ TEST(FirstPassageLaw, MeanOfTheLawIsThePassageTime) {
   const int target = 60;
   const PassageTimes times = MeanPassageTimes(P, target);
   for (int start : {100, 59, 199}) {
-    FirstPassageLaw law(P, start, PassageTarget(200, target, PassageRegion::Cell));
+    FirstPassageLaw law(P, start, TargetStates(200, target, Aim::Cell));
     double mean = 0;
     while (law.Later() > 1e-18 || law.Step() == 0) {
       const double f = law.Next();
@@ -124,7 +134,7 @@ Eigen::MatrixXd WithATrap() {
 
 TEST(FirstPassageLaw, ATargetReachedWithSomeProbabilityHasAChanceOfNever) {
   const Eigen::MatrixXd P = WithATrap();
-  const std::vector<bool> target = PassageTarget(200, 149, PassageRegion::Cell);
+  const std::vector<bool> target = TargetStates(200, 149, Aim::Cell);
   FirstPassageLaw law(P, 100, target);
   EXPECT_TRUE(law.Reach().reachable);
   EXPECT_TRUE(law.Reach().maybeNever);
@@ -144,25 +154,25 @@ TEST(FirstPassageLaw, ATargetReachedWithSomeProbabilityHasAChanceOfNever) {
 TEST(FirstPassageLaw, StartsInsideUnreachableAndRowsNeverLeft) {
   Eigen::MatrixXd P = WithATrap();
   // From the trap the target is never reached; from inside the target it is at once.
-  FirstPassageLaw trapped(P, 0, PassageTarget(200, 149, PassageRegion::Cell));
+  FirstPassageLaw trapped(P, 0, TargetStates(200, 149, Aim::Cell));
   EXPECT_FALSE(trapped.Reach().reachable);
   EXPECT_EQ(trapped.Never(), 1);
-  FirstPassageLaw inside(P, 160, PassageTarget(200, 149, PassageRegion::Above));
+  FirstPassageLaw inside(P, 160, TargetStates(200, 149, Aim::Above));
   EXPECT_TRUE(inside.Reach().startsInside);
   EXPECT_EQ(inside.Next(), 0);
   EXPECT_EQ(inside.Cumulative(), 1);
-  EXPECT_EQ(PassageQuantiles(P, 160, PassageTarget(200, 149, PassageRegion::Above), {0.5}, 100)[0], 0u);
+  EXPECT_EQ(PassageQuantiles(P, 160, TargetStates(200, 149, Aim::Above), {0.5}, 100)[0], 0u);
   // A row never left on the way says nothing of what follows: the law is not asked of it.
   P.row(120).setZero();
-  FirstPassageLaw blind(P, 100, PassageTarget(200, 149, PassageRegion::Cell));
+  FirstPassageLaw blind(P, 100, TargetStates(200, 149, Aim::Cell));
   EXPECT_EQ(blind.Reach().rowsNeverLeft, std::vector<int>{120});
-  FirstPassageLaw notOnTheWay(P, 100, PassageTarget(200, 110, PassageRegion::Above));
+  FirstPassageLaw notOnTheWay(P, 100, TargetStates(200, 110, Aim::Above));
   EXPECT_TRUE(notOnTheWay.Reach().rowsNeverLeft.empty());
 }
 
 TEST(FirstPassageLaw, QuantilesAreTheStepsWhereTheTableCrossesTheLevels) {
   const Eigen::MatrixXd P = ModelChainWithBand(13, 0.04);
-  const std::vector<bool> target = PassageTarget(200, 40, PassageRegion::Below);
+  const std::vector<bool> target = TargetStates(200, 40, Aim::Below);
   const std::vector<double> levels{0.1, 0.5, 0.9};
   const auto quantiles = PassageQuantiles(P, 100, target, levels, kMostAnalysedSteps);
   FirstPassageLaw law(P, 100, target);
@@ -180,7 +190,7 @@ TEST(FirstPassageLaw, ALongTailKeepsItsDigitsDownToTheSubnormalNumbers) {
   // From cell 1 into every cell above it: the chain stays with P(1, 1) a step, so the law is
   // geometric, P(T = n) = P(1, 1)^(n - 1)·(1 - P(1, 1)), down to where a double holds no more.
   const Eigen::MatrixXd P = ModelChainWithBand(13, 0.04);
-  FirstPassageLaw law(P, 0, PassageTarget(200, 1, PassageRegion::Above));
+  FirstPassageLaw law(P, 0, TargetStates(200, 1, Aim::Above));
   const long double stay = P(0, 0);
   long double exact = 1 - stay;
   for (int n = 1; n <= 1100; ++n, exact *= stay) {

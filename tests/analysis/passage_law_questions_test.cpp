@@ -31,7 +31,12 @@ std::optional<Refusal> RefusalOf(const Answer<T>& answer) {
   return answer.refusal();
 }
 
-std::vector<int> ConstantCells(std::size_t length) { return std::vector<int>(length, 57); }
+// A series of `length` prices all in cell 58 of [0, 20].
+SeriesCells ConstantCells(std::size_t length) {
+  SeriesCells series(20);
+  for (std::size_t k = 0; k < length; ++k) series.Price(5.75);
+  return series;
+}
 
 TEST(PassageLawQuestions, EachRefusalHasItsKindAndWords) {
   const CellChain trapped = TrappedModelChain();
@@ -39,20 +44,22 @@ TEST(PassageLawQuestions, EachRefusalHasItsKindAndWords) {
   twoTraps.P.row(199).setZero();
   twoTraps.P(199, 199) = 1;
   const PassageTargetArgument cell60{{5.95, "5.95"}, PassageRegion::Cell};
-  const PassageTargetArgument above{{16, "16"}, PassageRegion::Above};
+  SeriesCells outside(20);
+  for (double price : {3.0, 21.0, 4.0, -1.0}) outside.Price(price);
+  const PassageTargetArgument above{{16, "16"}, PassageRegion::AtOrAbove};
   struct Case {
     const char* name;
     std::optional<Refusal> refusal;
     Kind kind;
     std::string text;
   } cases[] = {
-      {"LawOutside", RefusalOf(PassageLawQuestion(trapped, 100, {{21, "21"}, PassageRegion::Below})), Kind::Argument,
+      {"LawOutside", RefusalOf(PassageLawQuestion(trapped, 100, {{21, "21"}, PassageRegion::AtOrBelow})), Kind::Argument,
        "the price 21 must lie from 0 to KK (20)"},
       {"LawFromTheTrap", RefusalOf(PassageLawQuestion(trapped, 0, cell60)), Kind::NoAnswer,
        "from cell 1 the chain never reaches cell 60 (the cell of 5.95): its passage time is infinite"},
       {"LawPastARowNeverLeft", RefusalOf(PassageLawQuestion(trapped, 100, above)), Kind::NoAnswer,
-       "from cell 101 the chain can step into cell 150 before it reaches cell 161 or above (the cell of 16 and every "
-       "cell above it), rows never left (all 0): the chain says nothing of where it goes from there"},
+       "from cell 101 the chain can step into cell 150 before it reaches cell 161 or above (the cell of 16 and "
+       "those above it), rows never left (all 0): the chain says nothing of where it goes from there"},
       {"ByPastARowNeverLeft", RefusalOf(PassageByQuestion(trapped, 100, above, 10)), Kind::NoAnswer,
        "from cell 101 the chain can step into cell 150"},
       {"QuantileAtOne", RefusalOf(PassageQuantilesQuestion(trapped, 100, cell60, {{0.5, "0.5"}, {1, "1"}})),
@@ -66,6 +73,8 @@ TEST(PassageLawQuestions, EachRefusalHasItsKindAndWords) {
        "least 20"},
       {"AssessConstant", RefusalOf(AssessQuestion(ConstantCells(1000), {4, 0, 0})), Kind::NoAnswer,
        "no cell of the series holds enough transitions for either test"},
+      {"AssessOutside", RefusalOf(AssessQuestion(outside, {4, 0, 0})), Kind::Series,
+       "the price 21 lies outside [0, KK] (KK = 20); 2 of the 4 prices do"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -80,7 +80,7 @@ TEST(AnalysisCommands, BadInputsAreRefusedWithTheirStatusAndNothingOnStandardOut
       {"passage 3 --counts", 2, "passage: --counts is an option of the estimate command only"},
       {"path 3 --counts", 2, "path: --counts is an option of the estimate command only"},
       {"mixing --from 7", 2, "mixing: --from 7: the only choice is 'all'"},
-      {"passage", 2, "passage: missing argument (usage: passage PRICE [--below | --above])"},
+      {"passage", 2, "passage: missing argument (usage: passage PRICE [--below | --above] [--law N | --by N | --quantiles Q,...] [--chain FILE])"},
       {"passage abc", 2, "passage: the price 'abc' is not a finite decimal number"},
       {"passage 20.5", 2, "passage: the price 20.5 must lie from 0 to KK (20)"},
       {"passage -- -1", 2, "passage: the price -1 must lie from 0 to KK (20)"},
@@ -283,7 +283,7 @@ TEST(AnalysisCommands, DownloadedFilesReadAsDocumented) {
       {"estimate -", dir.File("nan.txt"), 2, "estimate: standard input: line 1: 'nan' is not a finite decimal number"},
       {"calibrate --skip-missing " + file, "/dev/null", 2,
        "the header line has 7 columns and none is named 'price': name the column of prices with --column NAME or"},
-      {"passage --skip-missing 3", "/dev/null", 2, "passage: --skip-missing is an option of the estimate, calibrate and likelihood commands only"},
+      {"passage --skip-missing 3", "/dev/null", 2, "passage: --skip-missing is an option of the estimate, calibrate, likelihood and assess commands only"},
   };
   testing::WriteWholeFile(dir.File("nan.txt"), "nan\n3\n4\n");
   std::string estimated;
