@@ -21,6 +21,7 @@
 #include "python/price_series.h"
 #include "python/python_model.h"
 #include "python/table_views.h"
+#include "python/text_signatures.h"
 #include "python/without_interpreter_lock.h"
 
 namespace py = pybind11;
@@ -566,6 +567,9 @@ unit's place (task, replicate, chain): Model(seed=stream_seed(S, task=k))
 repeats the model of task k of a sweep of seed S. Index 0 at each level is
 the level above itself, so stream_seed(S) is S. The rule, SplitMix64's
 finaliser applied level by level, is written in the README.)");
+  module.def(
+      "_add_text_signatures", [](py::handle owner) { python::AddTextSignatures(owner); }, py::arg("owner"),
+      "Gives the functions of a class or a module the signatures their docstrings' first lines show.");
   module.def("_check_settings", &PythonModel::CheckSettings,
              "Raises the ValueError that Model(**settings) would raise, without building the chain.");
   module.def("_entropy_seed", &pricemaps::EntropySeed,

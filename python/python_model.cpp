@@ -12,6 +12,7 @@
 #include "maps/visit_count.h"
 #include "model/density_fit.h"
 #include "model/input_rules.h"
+#include "model/named_setting.h"
 #include "python/call_arguments.h"
 #include "python/interrupt_check.h"
 #include "python/without_interpreter_lock.h"
@@ -54,6 +55,30 @@ py::list NumberList(const std::vector<double>& numbers) {
   throw py::error_already_set();
 }
 
+// A keyword that names no setting is refused as Python refuses an unexpected keyword argument,
+// with TypeError, naming the setting meant when one is close ("sgima": "sigma").
+void RefuseUnknownSetting(const std::string& name) {
+  if (name == "seed") return;
+  std::string error;
+  // 0 is a value every setting reads, so a name that does not parse with it is no setting's.
+  if (ParseNamedSetting(name + "=0", error)) return;
+  // The names a mistyped one is compared with: every setting of ParseNamedSetting and seed.
+  py::list names;
+  for (const char* known : {"mu", "sigma", "KK", "s", "c", "d", "alpha", "seed"}) names.append(known);
+  std::string meant;
+  for (const py::handle candidate : names) {
+    const std::string text = candidate.cast<std::string>();
+    if (py::str(text).attr("lower")().equal(py::str(name).attr("lower")())) meant = text;
+  }
+  if (meant.empty()) {
+    const py::list close = py::module_::import("difflib").attr("get_close_matches")(name, names, 1, 0.6);
+    if (!close.empty()) meant = close[0].cast<std::string>();
+  }
+  throw py::type_error("unknown setting '" + name + "'" +
+                       (meant.empty() ? std::string(" (the settings are mu, sigma, KK, s, c, c1..c50, d, d1..d50, alpha and seed)")
+                                      : "; did you mean '" + meant + "'?"));
+}
+
 // A finite number from a pickle's inputs.
 double PickledNumber(const py::dict& inputs, const char* name) {
   if (!inputs.contains(name)) RefusePickle(PyExc_ValueError, std::string("its inputs have no '") + name + "'");
@@ -91,6 +116,8 @@ PythonModel::PythonModel(const py::kwargs& settings) : PythonModel() {
 }
 
 std::unique_ptr<PythonModel> PythonModel::Load(py::handle path, const py::kwargs& settings) {
+  // A keyword that names no setting is refused before the file is read.
+  for (const auto& [key, value] : settings) RefuseUnknownSetting(key.cast<std::string>());
   std::unique_ptr<PythonModel> model(new PythonModel());
   model->m_->fileName = FileName("load", path);
   Outcome read;
@@ -118,6 +145,7 @@ void PythonModel::CheckSettings(const py::kwargs& settings) {
 void PythonModel::ApplySettings(const py::kwargs& settings) {
   for (const auto& [key, value] : settings) {
     const std::string name = key.cast<std::string>();
+    RefuseUnknownSetting(name);
     if (name == "seed") {
       m_->random = RandomSource(Seed(value));
       continue;

@@ -62,7 +62,7 @@ def _checked_rows(rows):
                              "itself (give the sweep's seed= instead)")
         try:
             _pricemaps._check_settings(**row)
-        except ValueError as refused:
+        except (ValueError, TypeError) as refused:
             raise ValueError(f"sweep: grid row {index} ({_row_text(row)}): {refused}") from None
         checked.append(row)
     return checked

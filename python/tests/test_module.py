@@ -76,3 +76,59 @@ def test_each_method_help_starts_with_its_call():
         assert inspect.getdoc(getattr(pricemaps.Model, name)).startswith(name + "("), name
     for name in ["estimate", "calibrate"]:
         assert inspect.getdoc(getattr(pricemaps, name)).startswith(name + "("), name
+
+
+def stub_parameters(function):
+    """The parameters of a stub's def as (name, kind, default) with the default's value."""
+    arguments = function.args
+    positional = arguments.posonlyargs + arguments.args
+    defaults = [None] * (len(positional) - len(arguments.defaults)) + list(arguments.defaults)
+    kind = inspect.Parameter.POSITIONAL_OR_KEYWORD
+    parameters = [(a.arg, kind, inspect.Parameter.empty if d is None else ast.literal_eval(d))
+                  for a, d in zip(positional, defaults)]
+    if arguments.vararg:
+        parameters.append((arguments.vararg.arg, inspect.Parameter.VAR_POSITIONAL, inspect.Parameter.empty))
+    for a, d in zip(arguments.kwonlyargs, arguments.kw_defaults):
+        parameters.append((a.arg, inspect.Parameter.KEYWORD_ONLY,
+                           inspect.Parameter.empty if d is None else ast.literal_eval(d)))
+    if arguments.kwarg:
+        parameters.append((arguments.kwarg.arg, inspect.Parameter.VAR_KEYWORD, inspect.Parameter.empty))
+    return parameters
+
+
+def signature_parameters(function):
+    return [(p.name, p.kind, p.default) for p in inspect.signature(function).parameters.values()]
+
+
+def decorated(node, name):
+    return any(isinstance(d, ast.Name) and d.id == name for d in node.decorator_list)
+
+
+def test_every_function_has_the_signature_of_its_stub():
+    # The module's functions and Model's methods each have the stub's signature; the members of
+    # the other classes are held to theirs where they have a signature at all.
+    stubs = ast.parse((PACKAGE / "__init__.pyi").read_text())
+    checked = 0
+    for node in stubs.body:
+        if isinstance(node, ast.FunctionDef) and not decorated(node, "overload"):
+            assert signature_parameters(getattr(pricemaps, node.name)) == stub_parameters(node), node.name
+            checked += 1
+        elif isinstance(node, ast.ClassDef):
+            owner = getattr(pricemaps, node.name)
+            for item in node.body:
+                if not isinstance(item, ast.FunctionDef) or decorated(item, "property") or decorated(item, "overload"):
+                    continue
+                function = owner if item.name == "__init__" else getattr(owner, item.name)
+                expected = stub_parameters(item)
+                if item.name == "__init__":
+                    expected = expected[1:]  # the class's signature leaves self out
+                try:
+                    found = signature_parameters(function)
+                except ValueError:
+                    assert node.name != "Model", f"Model.{item.name} has no signature"
+                    continue
+                assert found == expected, f"{node.name}.{item.name}"
+                checked += 1
+    assert checked > 10  # the stubs were read
+    # help() shows the call with its keyword names.
+    assert "path(self, n, initial=None)" in pydoc.render_doc(pricemaps.Model.path, renderer=pydoc.plaintext)

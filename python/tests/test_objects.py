@@ -57,7 +57,7 @@ def test_a_model_is_built_once_and_init_again_is_refused():
     late.__init__(s=5, seed=3)
     assert same_bits(late.path(100), pricemaps.Model(s=5, seed=3).path(100))
     with pytest.raises(ValueError):
-        never_built().__init__(zeta=1)
+        never_built().__init__(s=0)
 
 
 @pytest.mark.parametrize("carry", [

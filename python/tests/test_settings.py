@@ -62,6 +62,12 @@ def test_every_setting_the_batch_tool_refuses_raises_its_message(texts):
     options = [word for text in texts for word in ("--set", text)]
     expected = run_batch(*options, "chain", check=False)
     assert expected.status == 2
+    if "unknown name" in expected.message:
+        # A keyword that names no setting is an unexpected keyword argument, as Python says it.
+        name = texts[0].split("=", 1)[0]
+        with pytest.raises(TypeError, match=rf"^unknown setting '{name}'"):
+            pricemaps.Model(**as_keywords(texts, numbers=False))
+        return
     with pytest.raises(ValueError) as raised:
         pricemaps.Model(**as_keywords(texts, numbers=False))
     assert str(raised.value) == expected.message
@@ -74,6 +80,21 @@ def test_every_setting_the_batch_tool_refuses_raises_its_message(texts):
         pricemaps.Model(**as_keywords(texts, numbers=True))
     if all(as_number_text(text.split("=", 1)[1]) == text.split("=", 1)[1] for text in texts):
         assert str(raised.value) == expected.message
+
+
+@pytest.mark.parametrize("settings, message", [
+    ({"sgima": 1}, "unknown setting 'sgima'; did you mean 'sigma'?"),
+    ({"kk": 30}, "unknown setting 'kk'; did you mean 'KK'?"),
+    ({"Alpha": 0.3}, "unknown setting 'Alpha'; did you mean 'alpha'?"),
+    ({"seeds": 3}, "unknown setting 'seeds'; did you mean 'seed'?"),
+    ({"zeta": 1}, "unknown setting 'zeta' (the settings are mu, sigma, KK, s, c, c1..c50, d, d1..d50, alpha and seed)"),
+])
+def test_an_unknown_setting_is_a_type_error_that_names_the_setting_meant(settings, message):
+    with pytest.raises(TypeError) as raised:
+        pricemaps.Model(**settings)
+    assert str(raised.value) == message
+    with pytest.raises(TypeError):
+        pricemaps.Model.load("never-read.txt", **settings)
 
 
 def test_settings_apply_in_the_order_given():

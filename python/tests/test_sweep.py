@@ -87,7 +87,8 @@ class Never:
 
 
 @pytest.mark.parametrize("grid, kind, message", [
-    ({"s": [5], "zeta": [1]}, ValueError, r"^sweep: grid row 0 \(s=5, zeta=1\): .*unknown name 'zeta'"),
+    ({"s": [5], "sgima": [1]}, ValueError, r"^sweep: grid row 0 \(s=5, sgima=1\): unknown setting 'sgima'; did you mean "
+                                           r"'sigma'\?$"),
     ([{"s": 5}, {"c": 0.5}], ValueError, r"^sweep: grid row 1 \(c=0\.5\): .*c\(1\) \+ \.\.\. \+ c\(13\) below 1"),
     ({"s": [5, 51]}, ValueError, r"^sweep: grid row 1 \(s=51\): .*s must be a whole number from 1 to 50"),
     ({}, ValueError, "^sweep: the grid holds no set of settings$"),
