@@ -41,8 +41,18 @@ void AddTextSignature(py::handle function, bool method) {
   char* replacement = static_cast<char*>(std::malloc(withSignature.size() + 1));
   if (replacement == nullptr) throw std::bad_alloc();
   std::memcpy(replacement, withSignature.c_str(), withSignature.size() + 1);
-  std::free(const_cast<char*>(definition->ml_doc));
+  const char* original = definition->ml_doc;
   definition->ml_doc = replacement;
+  // A first line that is no Python signature (a default that is an expression, say) keeps its
+  // docstring as it was: inspect.signature would fail on it.
+  try {
+    py::module_::import("inspect").attr("signature")(function);
+  } catch (const py::error_already_set&) {
+    definition->ml_doc = original;
+    std::free(replacement);
+    return;
+  }
+  std::free(const_cast<char*>(original));
 }
 
 }  // namespace
