@@ -7,6 +7,7 @@
 #include "analysis/map_transition_law.h"
 #include "analysis/spectral_gap.h"
 #include "maps/map_evaluation.h"
+#include "model/target_law_departure.h"
 #include "model/work_cancelled.h"
 
 namespace pricemaps::analysis {
@@ -20,6 +21,11 @@ constexpr double kRowSumTolerance = 1e-12;
 constexpr double kSmallestEntryTolerance = -1e-12;
 constexpr double kBalanceTolerance = 1e-15;
 constexpr double kStationarityTolerance = 1e-14;
+// Relative: a down entry is its up entry times a quotient of two cell probabilities, each with a
+// rounding, so a balanced pair differs by a few units in the last place of its flows; the flows
+// into a cell, in balance with those out of it, sum to it within the roundings of its row.
+constexpr double kRelativeBalanceTolerance = 1e-14;
+constexpr double kRelativeStationarityTolerance = 1e-13;
 constexpr double kMapRangeTolerance = 1e-15;
 constexpr double kMapLawTolerance = 1e-11;
 // A chain whose |lambda2| comes closer to 1 than this needs more than 1e9 steps to forget its
@@ -74,6 +80,32 @@ double LargestStationarityResidual(const Grid<double, NN, NN>& P, const Table<do
   return largest;
 }
 
+// The same two residuals relative to the flows they compare, so that a cell of probability 1e-300
+// counts as much as one of the bulk: |pi(i)·P(i, j) - pi(j)·P(j, i)| over the larger of the two
+// flows, for every pair with a flow, and |sum of the flows into j - pi(j)| over pi(j).
+double LargestRelativeBalanceResidual(const Grid<double, NN, NN>& P, const Table<double, 1, NN>& pi) {
+  double largest = 0;
+  for (int i = 1; i <= NN; ++i) {
+    for (int j = i + 1; j <= NN; ++j) {
+      const double there = pi(i) * P(i, j);
+      const double back = pi(j) * P(j, i);
+      const double larger = std::max(std::fabs(there), std::fabs(back));
+      if (larger > 0 || std::isnan(there) || std::isnan(back)) largest = Larger(largest, std::fabs(there - back) / larger);
+    }
+  }
+  return largest;
+}
+
+double LargestRelativeStationarityResidual(const Grid<double, NN, NN>& P, const Table<double, 1, NN>& pi) {
+  double largest = 0;
+  for (int j = 1; j <= NN; ++j) {
+    double flow = 0;
+    for (int i = 1; i <= NN; ++i) flow = flow + pi(i) * P(i, j);
+    largest = Larger(largest, std::fabs(flow - pi(j)) / pi(j));
+  }
+  return largest;
+}
+
 // How far the map's values on the grid leave [0, 1]; a NaN value counts as infinitely far.
 double LargestDistanceFromUnitInterval(const ModelState& m, double (*map)(const ModelState&, double)) {
   double largest = 0;
@@ -104,9 +136,13 @@ bool CheckFigure::Passes() const {
       return value >= bound;
     case Rule::Finite:
       return std::isfinite(value);
+    case Rule::Reported:
+      return true;
   }
   return false;
 }
+
+bool CheckFigure::Exceeds() const { return rule == Rule::Reported && !(value <= bound); }
 
 std::vector<CheckFigure> CheckConstruction(const ModelState& m) {
   using Rule = CheckFigure::Rule;
@@ -121,6 +157,9 @@ std::vector<CheckFigure> CheckConstruction(const ModelState& m) {
       {"downSmallestEntry", SmallestEntry(m.downMatrix), Rule::AtLeast, kSmallestEntryTolerance},
       {"detailedBalanceResidual", LargestBalanceResidual(P, pi), Rule::AtMost, kBalanceTolerance},
       {"stationarityResidual", LargestStationarityResidual(P, pi), Rule::AtMost, kStationarityTolerance},
+      {"relativeBalanceResidual", LargestRelativeBalanceResidual(P, pi), Rule::AtMost, kRelativeBalanceTolerance},
+      {"relativeStationarityResidual", LargestRelativeStationarityResidual(P, pi), Rule::AtMost,
+       kRelativeStationarityTolerance},
   };
   StopIfCancelled();
   const ChainConnectivity connectivity = ConnectivityOf(P);
@@ -137,6 +176,7 @@ std::vector<CheckFigure> CheckConstruction(const ModelState& m) {
   figures.push_back(
       {"secondEigenvalueModulus", gap.secondEigenvalueModulus, Rule::AtMost, kLargestSecondEigenvalue});
   figures.push_back({"relaxationTime", gap.relaxationTime, Rule::Finite, 0});
+  figures.push_back({"targetLawDeparture", TargetLawDeparture(m), Rule::Reported, kTargetDepartureBound});
   return figures;
 }
 

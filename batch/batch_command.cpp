@@ -135,7 +135,7 @@ int RunCommand(ModelState& m, const Command& command, double initial, std::ostre
                const ProgressPlace& progressPlace) {
   switch (command.kind) {
     case CommandKind::Target:
-      WriteTargetCsv(m, out);
+      WriteTargetCsv(m, command.exact, out);
       break;
     case CommandKind::Chain:
       WriteChainCsv(m, out);
@@ -240,9 +240,10 @@ int RunParsedBatch(const std::vector<std::string>& args, std::ostream& out, std:
   if (options.status != kExitOk) return options.status;
 
   // The build of the lognormal window's "Continue", which refuses the same laws.
-  if (Outcome law = BuildUsableTargetDistribution(*m); !law) {
-    return ReportUsageError(err, "the target law cannot be built: " + law.reason);
-  }
+  const Outcome law = BuildUsableTargetDistribution(*m);
+  if (!law) return ReportUsageError(err, "the target law cannot be built: " + law.reason);
+  // A cell law far from the lognormal law it names is used as built, and the user hears so.
+  if (!law.reason.empty()) SayOnStandardError(err, "warning: " + law.reason);
   RebuildModel(*m);
 
   double initial = m->KK / 2;

@@ -26,6 +26,10 @@ int WriteCheckReport(const ModelState& m, std::ostream& out, std::ostream& err) 
                                                           : "a finite number")
           << (figure.rule == CheckFigure::Rule::Finite ? "" : ShortestNumberText(figure.bound)) << ")\n";
     }
+    if (figure.Exceeds()) {
+      err << "pricemaps-batch: check: " << figure.name << " = " << ShortestNumberText(figure.value) << " is above "
+          << ShortestNumberText(figure.bound) << " (reported, not a failure of the construction)\n";
+    }
   }
   return passes ? kExitOk : kExitCheckFailed;
 }

@@ -44,6 +44,7 @@ struct Command {
   CommandKind kind = CommandKind::Target;
   std::vector<double> points;  // maps
   std::uint64_t steps = 0;     // path, density, save, fit
+  bool exact = false;          // target --exact: the exact lognormal cell masses beside the cell law
   int chains = 1;              // density, fit, plot density: independent chains sharing the steps
   int threads = 0;             // and the threads they run on (0: every core)
   std::string file;            // save

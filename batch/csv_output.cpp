@@ -8,18 +8,24 @@
 #include "maps/independent_chains.h"
 #include "maps/visit_count.h"
 #include "model/target_distribution.h"
+#include "model/target_law_departure.h"
 
 namespace pricemaps::batch {
 
-void WriteTargetCsv(const ModelState& m, std::ostream& out) {
+void WriteTargetCsv(const ModelState& m, bool exact, std::ostream& out) {
   CsvWriter csv(out);
-  csv.Text("cell,targetProb,density\n");
+  csv.Text(exact ? "cell,targetProb,density,exact\n" : "cell,targetProb,density\n");
+  const Table<double, 1, NN> masses = exact ? ExactCellMasses(m.mu, m.sigma, m.KK) : Table<double, 1, NN>{};
   for (int i = 1; i <= NN; ++i) {
     csv.Whole(static_cast<std::uint64_t>(i));
     csv.Char(',');
     csv.Number(m.targetProb(i));
     csv.Char(',');
     csv.Number(LognormalDensity(m, m.priceStep * i));
+    if (exact) {
+      csv.Char(',');
+      csv.Number(masses(i));
+    }
     csv.Char('\n');
   }
   csv.Finish();

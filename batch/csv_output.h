@@ -16,7 +16,7 @@ namespace pricemaps::batch {
 using StopCheck = pricemaps::StopCheck;
 
 // cell,targetProb,density: the density at the cell's right end.
-void WriteTargetCsv(const ModelState& m, std::ostream& out);
+void WriteTargetCsv(const ModelState& m, bool exact, std::ostream& out);
 // A 200 x 200 matrix, row k on line k, no header.
 void WriteMatrixCsv(const Grid<double, NN, NN>& matrix, std::ostream& out);
 // The transition matrix, row k on line k, no header.

@@ -63,7 +63,9 @@ Options (each may be given as "--option VALUE" or "--option=VALUE"):
 
 Commands:
   target               cell,targetProb,density: the 200 cell probabilities of the target law
-                       and the lognormal density at each cell's right end
+                       and the lognormal density at each cell's right end; --exact adds the
+                       column exact: each cell's mass under the lognormal law conditioned on
+                       [0, KK], from its distribution function (erfc, accurate in the tails)
   chain                the 200 x 200 transition matrix, row k on line k (no header line)
   split                state,upMass,downMass,probUp,probDown for the 200 states
   upchain              the 200 x 200 up matrix, row k on line k (no header line)
@@ -92,12 +94,19 @@ Commands:
                          downSmallestEntry                                  at least -1e-12
                          detailedBalanceResidual                            at most 1e-15
                          stationarityResidual                               at most 1e-14
+                         relativeBalanceResidual (over the larger flow)     at most 1e-14
+                         relativeStationarityResidual (over pi(j))          at most 1e-13
                          irreducible, aperiodic                             1 (yes)
                          upMapRangeDistance, downMapRangeDistance           at most 1e-15
                          mapLawDifference                                   at most 1e-11
                          secondEigenvalueModulus                            at most 1 - 1e-9
                          relaxationTime                                     finite
                        A run of some multiples of relaxationTime steps forgets its start.
+                       Reported, not failed: targetLawDeparture, the total variation between
+                       targetProb and the exact lognormal cell masses (target --exact); above
+                       1e-6 standard error says so, as every command does when it builds
+                       such a law (sigma of about 2 and above, or a law far narrower than
+                       the cells)
   plot KIND FILE       draw one figure of the windows into FILE, as PNG, SVG or PDF by its
                        extension (.png, .svg, .pdf), with no display needed; it prints nothing
                        on success. KIND is one of

@@ -291,6 +291,7 @@ const std::vector<OptionRule>& OptionTable() {
       {"--skip-missing", "", kFlag, {"estimate", "calibrate", "likelihood", "assess"}, [](std::string_view, Value, CommandLine& line) { line.command.analysis.skipMissing = true; }},
       {"--counts", "", kFlag, {"estimate"}, [](std::string_view, Value, CommandLine& line) { line.command.analysis.counts = true; }},
       {"--from", "", kValue, {"mixing"}, ReadFrom},
+      {"--exact", "", kFlag, {"target"}, [](std::string_view, Value, CommandLine& line) { line.command.exact = true; }},
       {"--below", "", kFlag, {"passage"}, [](std::string_view, Value, CommandLine& line) { line.command.analysis.below = true; }},
       {"--above", "", kFlag, {"passage"}, [](std::string_view, Value, CommandLine& line) { line.command.analysis.above = true; }},
       {"--chain", "", kValue, {"passage", "hitting", "nstep", "mixing", "stationary", "classes"},

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/decimal_text.h"
+#include "model/target_law_departure.h"
 
 namespace pricemaps {
 
@@ -100,6 +101,11 @@ Outcome BuildTargetDistribution(ModelState& m) {
   m.targetProb = prob;
   m.probMax = probMax;
   m.densityMax = densityMax;
+  // The cell law stays as built; how far it lies from the law it names is told with it.
+  const double departure = TargetLawDeparture(m);
+  if (departure > kTargetDepartureBound) {
+    return Outcome::SuccessWithNote(TargetDepartureText(m, departure), TargetDepartureShortText(departure));
+  }
   return Outcome::Success();
 }
 
@@ -117,8 +123,10 @@ Outcome CheckDensityScale(const ModelState& m) {
 }
 
 Outcome BuildUsableTargetDistribution(ModelState& m) {
-  if (Outcome built = BuildTargetDistribution(m); !built) return built;
-  return CheckDensityScale(m);
+  Outcome built = BuildTargetDistribution(m);
+  if (!built) return built;
+  if (Outcome scaled = CheckDensityScale(m); !scaled) return scaled;
+  return built;
 }
 
 }  // namespace pricemaps

@@ -18,7 +18,9 @@ double CellProbability(const ModelState& m, double a, double b);
 // in the range) is refused: the state is left exactly as it was and the reason is returned. Cells
 // whose probability underflows (to 0 or to a subnormal number) are raised to a tiny positive
 // floor, so the chain built on the law stays finite (such cells are then practically never
-// visited).
+// visited). The cell law is then measured against the exact lognormal cell masses
+// (model/target_law_departure.h): a total variation above 1e-6 is the success's note, with the
+// figure; the cell law itself is kept as built.
 Outcome BuildTargetDistribution(ModelState& m);
 
 // The factor probMax / densityMax that brings the density to the height of the cell
@@ -34,7 +36,7 @@ double DensityScale(const ModelState& m);
 Outcome CheckDensityScale(const ModelState& m);
 
 // The law that the lognormal window's "Continue" moves on with: BuildTargetDistribution, then
-// CheckDensityScale. The first refusal is returned; a law refused only by its scale stays built,
+// CheckDensityScale. The first refusal is returned (else the build's success, with its note); a law refused only by its scale stays built,
 // as it does in the window. Every tool that builds a law from user input asks this one.
 Outcome BuildUsableTargetDistribution(ModelState& m);
 

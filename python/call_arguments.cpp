@@ -127,8 +127,11 @@ void ApplyKeywordSetting(ModelState& m, const std::string& name, py::handle valu
 }
 
 void BuildUsableLaw(ModelState& m) {
-  if (Outcome law = BuildUsableTargetDistribution(m); !law) {
-    throw py::value_error("the target law cannot be built: " + law.reason);
+  const Outcome law = BuildUsableTargetDistribution(m);
+  if (!law) throw py::value_error("the target law cannot be built: " + law.reason);
+  // A cell law far from the lognormal law it names is used as built, as the batch tool warns.
+  if (!law.reason.empty() && PyErr_WarnEx(PyExc_RuntimeWarning, law.reason.c_str(), 2) != 0) {
+    throw py::error_already_set();
   }
 }
 

@@ -100,7 +100,10 @@ constexpr const char* kModelDoc = R"(A built model: the target law, the n-band c
 
 Model(**settings) starts from the program's start values (mu=2.3, sigma=1,
 KK=20, s=13, c=0.04, d=0.91, alpha=0.2) and applies the settings in the order
-given, by the names and rules of pricemaps-batch --set:
+given, by the names and rules of pricemaps-batch --set. A cell law that lies more
+than 1e-6 in total variation from the lognormal law it names (sigma of about 2
+and above, or a law far narrower than a cell) is built all the same, with a
+RuntimeWarning that gives the figure:
 
     mu, sigma, KK    the lognormal target law on [0, KK]
     s                the band half-width, a whole number from 1 to 50

@@ -16,6 +16,9 @@ def test_chain_questions_equal_the_batch_tools(settings):
     options = set_options(settings)
     assert same_bits(model.passage(7.5), run_batch(*options, "passage", "7.5").matrix()[:, 1])
     assert same_bits(model.hitting(4, 12.25), run_batch(*options, "hitting", "4", "12.25").matrix()[:, 1])
+    for region in ["below", "above"]:
+        assert same_bits(model.passage(7.5, region=region),
+                         run_batch(*options, "passage", "7.5", "--" + region).matrix()[:, 1])
     for n, initial in [(1, None), (37, 3.5), (5000, 19)]:
         extra = [] if initial is None else ["--initial", str(initial)]
         law = run_batch(*options, *extra, "nstep", str(n)).matrix()[:, 1]
@@ -170,3 +173,21 @@ def test_series_come_as_arrays_of_any_layout_and_type_and_as_pandas_columns():
     assert pricemaps.estimate(thin)["transitions"] == 3000
     with pytest.raises(ValueError, match=r"^calibrate: the prices must be numbers"):
         pricemaps.calibrate(["x", 2])
+
+
+def test_a_mixing_eps_below_the_floor_and_an_unknown_region_are_refused():
+    expected = run_batch("mixing", "1e-17", check=False)
+    assert expected.status == 4
+    with pytest.raises(ValueError) as raised:
+        pricemaps.Model().mixing(1e-17)
+    assert str(raised.value) == expected.message
+    assert "EPS is below the smallest distance that can be computed" in str(raised.value)
+    with pytest.raises(ValueError, match="region must be 'cell', 'below' or 'above'"):
+        pricemaps.Model().passage(8, region="beside")
+
+
+def test_a_cell_law_far_from_its_lognormal_law_warns_with_the_figure():
+    expected = run_batch("--set", "sigma=5", "target", check=False)
+    with pytest.warns(RuntimeWarning, match="the cell law lies 0.0314"):
+        pricemaps.Model(sigma=5)
+    assert "warning: the cell law lies 0.0314" in expected.err

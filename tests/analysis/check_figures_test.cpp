@@ -21,8 +21,9 @@ using analysis::CheckFigure;
 const char* const kFigureNames[] = {
     "nbandRowSumError",   "upRowSumError",          "downRowSumError",     "nbandSmallestEntry",
     "upSmallestEntry",    "downSmallestEntry",      "detailedBalanceResidual", "stationarityResidual",
+    "relativeBalanceResidual", "relativeStationarityResidual",
     "irreducible",        "aperiodic",              "upMapRangeDistance",  "downMapRangeDistance",
-    "mapLawDifference",   "secondEigenvalueModulus", "relaxationTime",
+    "mapLawDifference",   "secondEigenvalueModulus", "relaxationTime",     "targetLawDeparture",
 };
 
 TEST(CheckFigures, NamesInTheirOrder) {
@@ -133,14 +134,16 @@ struct Fault {
 const Fault kFaults[] = {
     // A row no longer sums to 1: mass is lost, and the maps' law no longer matches the chain.
     {"MassLostFromARow", [](ModelState& m) { m.transMatrix(50, 51) += 0.01; },
-     "nbandRowSumError detailedBalanceResidual stationarityResidual mapLawDifference"},
+     "nbandRowSumError detailedBalanceResidual stationarityResidual relativeBalanceResidual "
+     "relativeStationarityResidual mapLawDifference"},
     // Mass moved within a row: the row still sums to 1, but the balance with the law is broken.
     {"MassMovedWithinARow",
      [](ModelState& m) {
        m.transMatrix(50, 51) += 0.01;
        m.transMatrix(50, 50) -= 0.01;
      },
-     "detailedBalanceResidual stationarityResidual mapLawDifference"},
+     "detailedBalanceResidual stationarityResidual relativeBalanceResidual relativeStationarityResidual "
+     "mapLawDifference"},
     {"NegativeUpEntry",
      [](ModelState& m) {
        m.upMatrix(7, 7) += m.upMatrix(7, 8) + 0.001;
@@ -150,8 +153,8 @@ const Fault kFaults[] = {
     // An entry that is no number at all must fail its figures, not slip past their comparisons.
     {"NotANumberInTheUpChain", [](ModelState& m) { m.upMatrix(7, 8) = NAN; }, "upRowSumError upSmallestEntry"},
     {"NotANumberInTheChain", [](ModelState& m) { m.transMatrix(50, 51) = NAN; },
-     "nbandRowSumError nbandSmallestEntry detailedBalanceResidual stationarityResidual mapLawDifference "
-     "secondEigenvalueModulus relaxationTime"},
+     "nbandRowSumError nbandSmallestEntry detailedBalanceResidual stationarityResidual relativeBalanceResidual "
+     "relativeStationarityResidual mapLawDifference secondEigenvalueModulus relaxationTime"},
     {"DownRowTooHeavy", [](ModelState& m) { m.downMatrix(120, 119) += 0.001; }, "downRowSumError"},
     // Cut at 100: no move leads past it, in either direction.
     {"ChainCutInTwo",
@@ -202,6 +205,39 @@ TEST(CheckFigures, EachBrokenPropertyFailsItsFigure) {
     auto m = BuiltModel(kPassingModels[0]);
     fault.make(*m);
     EXPECT_EQ(Failing(*m), fault.failing) << fault.name;
+  }
+}
+
+// Where the law puts 1e-300 on a cell, a balance broken there by a part in a thousand moves flows
+// of 1e-303: the absolute residuals cannot see it, the relative ones do.
+TEST(CheckFigures, TheRelativeResidualsSeeABrokenBalanceInATinyCell) {
+  ModelInputs narrow = kPassingModels[0];
+  narrow.sigma = 0.1;
+  auto m = BuiltModel(narrow);
+  ASSERT_LT(m->targetProb(1), 1e-290);
+  ASSERT_EQ(Failing(*m), "");
+  const double moved = m->transMatrix(2, 1) * 1e-3;
+  m->transMatrix(2, 1) += moved;
+  m->transMatrix(2, 2) -= moved;
+  EXPECT_EQ(Failing(*m), "relativeBalanceResidual relativeStationarityResidual mapLawDifference");
+}
+
+// The cell law's distance from the exact lognormal cell masses is reported with its bound and
+// told above it, and never fails the check of the construction.
+TEST(CheckFigures, TheTargetLawsDepartureIsReportedNotFailed) {
+  struct Case {
+    double sigma;
+    bool above;
+  };
+  for (const Case c : {Case{1, false}, Case{0.5, false}, Case{3, true}, Case{5, true}, Case{0.02, true}}) {
+    ModelInputs in = kPassingModels[0];
+    in.sigma = c.sigma;
+    const auto m = BuiltModel(in);
+    const CheckFigure departure = FiguresByName(*m).at("targetLawDeparture");
+    EXPECT_EQ(departure.rule, CheckFigure::Rule::Reported);
+    EXPECT_EQ(departure.bound, 1e-6);
+    EXPECT_EQ(departure.Exceeds(), c.above) << c.sigma << ": " << departure.value;
+    EXPECT_EQ(Failing(*m), "") << c.sigma;
   }
 }
 

@@ -119,7 +119,7 @@ TEST(CsvWriter, EveryTableIsByteForByteWhatStreamFormattingWrote) {
     }
     EXPECT_EQ(Written([&](std::ostream& out) { batch::WriteMapsCsv(*model, points, out); }),
               Written([&](std::ostream& out) { earlier::Maps(*model, points, out); }));
-    EXPECT_EQ(Written([&](std::ostream& out) { batch::WriteTargetCsv(*model, out); }),
+    EXPECT_EQ(Written([&](std::ostream& out) { batch::WriteTargetCsv(*model, false, out); }),
               Written([&](std::ostream& out) { earlier::Target(*model, out); }));
     EXPECT_EQ(Written([&](std::ostream& out) { batch::WriteSplitCsv(*model, out); }),
               Written([&](std::ostream& out) { earlier::Split(*model, out); }));

@@ -117,7 +117,12 @@ void Form2::DrawTargetPlot() {
 bool Form2::BuildLaw() {
   const Outcome built = BuildTargetDistribution(m_);
   if (built) {
-    ShowWarning(QString());
+    // A cell law far from the lognormal law is built all the same; its note gives the figure.
+    if (built.reason.empty()) {
+      ShowWarning(QString());
+    } else {
+      ShowWarning(built);
+    }
     return true;
   }
   ShowWarning(built);
