@@ -3,6 +3,10 @@
 // core, and the bootstrap on one thread and on every core.
 #include <benchmark/benchmark.h>
 
+#include <QDir>
+#include <QTemporaryDir>
+#include <charconv>
+#include <fstream>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -10,6 +14,8 @@
 #include "analysis/dynamics_bootstrap.h"
 #include "analysis/dynamics_fit.h"
 #include "analysis/lognormal_calibration.h"
+#include "analysis/price_series_reader.h"
+#include "analysis/questions/dynamics_questions.h"
 #include "bench/bench_model.h"
 #include "bench/dynamics_series.h"
 #include "model/price_lookups.h"
@@ -40,6 +46,28 @@ void BM_LikelihoodEvaluation(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(likelihood.LogLikelihood(p));
 }
 BENCHMARK(BM_LikelihoodEvaluation)->Name("BM_LikelihoodEvaluation/s:13")->ComputeStatistics("min", LeastOf);
+
+// Reading a million prices, one a line, with the one series reader into what the fit keeps.
+void BM_ReadPrices(benchmark::State& state) {
+  auto m = BuiltModel(13);
+  QTemporaryDir dir;
+  const std::string file = QDir(dir.path()).filePath("prices.txt").toStdString();
+  {
+    std::ofstream out(file);
+    char text[32];
+    for (double price : SimulatedPrices(*m, 999'999)) {
+      const auto end = std::to_chars(text, text + sizeof text, price);
+      out.write(text, end.ptr - text).put('\n');
+    }
+  }
+  for (auto _ : state) {
+    analysis::KeptSeries series;
+    const analysis::SeriesRead read = analysis::ReadPriceSeriesFile(file, {}, series);
+    benchmark::DoNotOptimize(read.prices);
+  }
+}
+BENCHMARK(BM_ReadPrices)->Name("BM_ReadPrices/prices:1000000")->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->ComputeStatistics("min", LeastOf);
 
 // The whole fit of `calibrate --dynamics --s 13` from the prices in memory: the lognormal start,
 // the range, the cells, the counts and the search, with standard errors, on one core.

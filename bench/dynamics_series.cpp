@@ -4,6 +4,7 @@
 
 #include "analysis/dynamics_bootstrap.h"
 #include "analysis/lognormal_calibration.h"
+#include "analysis/questions/dynamics_questions.h"
 #include "model/price_lookups.h"
 
 namespace pricemaps::bench {
@@ -33,14 +34,13 @@ analysis::DynamicsLikelihood CountedAtCalibratedRange(const std::vector<double>&
 }
 
 analysis::DynamicsFit FitPricesAtS13(const std::vector<double>& prices) {
-  const analysis::LognormalFit law = analysis::FitLognormal(prices);
-  const analysis::DynamicsLikelihood data = CountedAtCalibratedRange(prices);
-  analysis::DynamicsFitOptions options;
-  options.s = 13;
-  options.start.mu = law.mu;
-  options.start.sigma = law.sigma;
-  options.threads = 1;
-  return analysis::FitDynamics(data, options);
+  analysis::KeptSeries series;
+  for (double price : prices) series.Price(price);
+  analysis::DynamicsRequest request;
+  request.s = 13;
+  request.threads = 1;
+  const auto answer = analysis::DynamicsFitQuestion(series, request);
+  return answer ? answer->fit : analysis::DynamicsFit{};
 }
 
 }  // namespace pricemaps::bench

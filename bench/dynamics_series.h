@@ -15,7 +15,8 @@ std::vector<double> SimulatedPrices(const ModelState& m, std::uint64_t transitio
 
 // The prices' counts on the cells of the calibrated range.
 analysis::DynamicsLikelihood CountedAtCalibratedRange(const std::vector<double>& prices);
-// The constant-shape fit at s = 13 from the lognormal calibration, on one core.
+// calibrate --dynamics --s 13 of the prices in memory (the lognormal start, the range, the cells,
+// the counts, the search and the standard errors), on one core.
 analysis::DynamicsFit FitPricesAtS13(const std::vector<double>& prices);
 
 }  // namespace pricemaps::bench
