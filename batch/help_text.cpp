@@ -118,6 +118,12 @@ Commands:
                          upprob        the up probability
                          coefficients  the c/d design's plot of c, or of d with
                                        --coefficients d
+                         jumps         the law of the one-step cell move of the model's
+                                       chain in its target law (exact, yellow), and with
+                                       --series PRICES that of the series (counted, red
+                                       bars; read as estimate reads it, --column and
+                                       --skip-missing too, on the model's cells): load or
+                                       --set the fitted model of calibrate --dynamics
                        --size WxH gives the size in pixels (1 to 8000 each), WxHin in inches
                        (6x4in), else it is the size of the window's picture. --dpi N (10 to
                        2400; 96 unless given) is the resolution: written into a PNG and an

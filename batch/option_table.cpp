@@ -152,6 +152,7 @@ void ReadThreads(std::string_view name, Value value, CommandLine& line) {
 void ReadColumn(std::string_view name, Value value, CommandLine& line) {
   Require(CheckColumnName(value), name, value);
   line.command.analysis.column = value;
+  line.command.figure.seriesColumn = value;
 }
 
 // calibrate --dynamics'.
@@ -282,13 +283,20 @@ const std::vector<OptionRule>& OptionTable() {
       {"--chains", "", kValue, {"density", "fit", "plot"}, ReadChains},
       {"--threads", "", kValue, {"density", "fit", "plot", "calibrate"}, ReadThreads},
 
-      {"--column", "", kValue, {"estimate", "calibrate", "likelihood", "assess"}, ReadColumn},
+      {"--column", "", kValue, {"estimate", "calibrate", "likelihood", "assess", "plot"}, ReadColumn},
       {"--dynamics", "", kFlag, {"calibrate"}, [](std::string_view, Value, CommandLine& line) { line.command.analysis.dynamics = true; }},
       {"--shape", "", kValue, {"calibrate"}, ReadShape},
       {"--s", "", kValue, {"calibrate"}, ReadBandHalfWidth},
       {"--bootstrap", "", kValue, {"calibrate"}, ReadBootstrap},
       {"--save", "", kValue, {"calibrate"}, ReadSaveFile},
-      {"--skip-missing", "", kFlag, {"estimate", "calibrate", "likelihood", "assess"}, [](std::string_view, Value, CommandLine& line) { line.command.analysis.skipMissing = true; }},
+      {"--skip-missing", "", kFlag, {"estimate", "calibrate", "likelihood", "assess", "plot"}, [](std::string_view, Value, CommandLine& line) {
+        line.command.analysis.skipMissing = true;
+        line.command.figure.seriesSkipMissing = true;
+      }},
+      {"--series", "", kValue, {"plot"}, [](std::string_view name, Value value, CommandLine& line) {
+        Require(CheckFileName(value), name, value);
+        line.command.figure.seriesFile = value;
+      }},
       {"--counts", "", kFlag, {"estimate"}, [](std::string_view, Value, CommandLine& line) { line.command.analysis.counts = true; }},
       {"--from", "", kValue, {"mixing"}, ReadFrom},
       {"--exact", "", kFlag, {"target"}, [](std::string_view, Value, CommandLine& line) { line.command.exact = true; }},

@@ -44,6 +44,11 @@ struct FigureRequest {
   // The resolution (--dpi; 0: none asked), and a size asked for in inches (0: none), of which
   // width and height are then the pixels at that resolution (96 dots per inch unless asked).
   double dotsPerInch = 0;
+  // jumps: the price series whose law of the move is drawn beside the model's (--series FILE),
+  // read as estimate reads it (--column, --skip-missing).
+  std::string seriesFile;
+  std::optional<std::string> seriesColumn;
+  bool seriesSkipMissing = false;
   double widthInches = 0, heightInches = 0;
 };
 

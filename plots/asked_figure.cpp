@@ -51,7 +51,8 @@ DrawnFigure DrawAskedFigure(ModelState& m, const AskedFigure& asked, const Figur
                                 // Whoever asks follows the count of steps alone, never the plot.
                                 .pathPlacing = PathPlacing::kBesideTheSteps,
                                 .chains = asked.chains,
-                                .threads = asked.threads};
+                                .threads = asked.threads,
+                                .seriesMoves = asked.seriesMoves};
   drawn.KK = m.KK;
   drawn.outcome = figure.prepareAndDraw(m, *drawn.plot, drawn.options, progress);
   return drawn;

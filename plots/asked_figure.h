@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/model_state.h"
 #include "model/outcome.h"
@@ -38,6 +39,9 @@ struct AskedFigure {
   double textPoints = 0, linePoints = 0;
   // The file's resolution (0: none; plots/paint_to_file.h).
   double dotsPerInch = 0;
+  // jumps: the series' law of the one-step cell move, drawn beside the model's (none: the model's
+  // alone).
+  std::vector<double> seriesMoves = {};
 };
 
 struct DrawnFigure {

@@ -11,6 +11,7 @@
 #include "plots/axis_ticks.h"
 #include "plots/coefficient_plots.h"
 #include "plots/density_plot.h"
+#include "plots/jumps_plot.h"
 #include "plots/map_graphs_plot.h"
 #include "plots/plot.h"
 #include "plots/price_path_plot.h"
@@ -96,6 +97,16 @@ FigureOutcome Coefficients(ModelState& m, Plot& plot, const FigureOptions& optio
     DrawCoefficientPlots(m, other, plot);
   } else {
     DrawCoefficientPlots(m, plot, other);
+  }
+  return {};
+}
+
+// The series' law of the move beside the model's exact one; without a series, the model's alone.
+FigureOutcome Jumps(ModelState& m, Plot& plot, const FigureOptions& options, const FigureProgress&) {
+  DrawJumpsPlot(m, options.seriesMoves, plot);
+  if (options.seriesMoves.empty()) {
+    return {End::kDrawn, Outcome::SuccessWithNote("no series given (--series FILE): the model's law of the move alone",
+                                                  "the model's law alone")};
   }
   return {};
 }
@@ -217,6 +228,16 @@ FigureAxes DCoefficientAxes() {
           {}};
 }
 
+FigureAxes JumpsAxes() {
+  return {RoundAxis(QStringLiteral("cell move in one step")),
+          RoundAxis(QStringLiteral("probability")),
+          {{12, QStringLiteral("the series' moves, counted"), kPaperSecond},
+           {14, QStringLiteral("the model's moves in its target law, exact"), kPaperFirst},
+           {9, QStringLiteral("no move"), kPaperReference}},
+          {},
+          {}};
+}
+
 // The pictures of each figure: name, coefficient plot, axes, over the cells, from 0.
 constexpr FigurePicture kTargetPictures[] = {{"lognormal", 0, TargetAxes, true, true}};
 constexpr FigurePicture kMapGraphsPictures[] = {{"map_graphs", 0, MapGraphsAxes, false, false}};
@@ -228,6 +249,7 @@ constexpr FigurePicture kUpProbabilityPictures[] = {
 constexpr FigurePicture kCoefficientsPictures[] = {
     {"c_coefficients", 'c', CCoefficientAxes, false, false},
     {"d_coefficients", 'd', DCoefficientAxes, false, false}};
+constexpr FigurePicture kJumpsPictures[] = {{"jumps", 0, JumpsAxes, false, true}};
 
 constexpr FigureDescription kFigures[] = {
     {kTargetFigure, 593, 377, false, Target, kTargetPictures},
@@ -236,6 +258,7 @@ constexpr FigureDescription kFigures[] = {
     {kDensityFigure, 641, 377, true, Density, kDensityPictures},
     {kUpProbabilityFigure, 641, 377, false, UpProbability, kUpProbabilityPictures},
     {kCoefficientsFigure, 601, 153, false, Coefficients, kCoefficientsPictures},
+    {kJumpsFigure, 593, 377, false, Jumps, kJumpsPictures},
 };
 
 }  // namespace

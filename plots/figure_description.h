@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QString>
 
@@ -42,6 +43,9 @@ struct FigureOptions {
   // core); one chain is the one long run that the window counts.
   int chains = 1;
   int threads = 0;
+  // jumps: a price series' law of the one-step cell move (move j at j + 50, model/move_law.h),
+  // drawn beside the model's; none when empty.
+  std::vector<double> seriesMoves = {};
 };
 
 // Told how many steps of a long figure are done, answers whether to go on.
@@ -89,6 +93,7 @@ inline constexpr std::string_view kPricePathFigure = "path";
 inline constexpr std::string_view kDensityFigure = "density";
 inline constexpr std::string_view kUpProbabilityFigure = "upprob";
 inline constexpr std::string_view kCoefficientsFigure = "coefficients";
+inline constexpr std::string_view kJumpsFigure = "jumps";
 
 // Every figure, in the order the batch tool's help lists them.
 std::span<const FigureDescription> FigureDescriptions();

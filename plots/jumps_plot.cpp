@@ -32,8 +32,8 @@ void DrawJumpsPlot(const ModelState& m, const std::vector<double>& seriesLaw, Pl
   for (int j = -widest; j <= widest; ++j) {
     const std::size_t at = static_cast<std::size_t>(j + half);
     const double series = at < seriesLaw.size() ? seriesLaw[at] : 0.0;
-    // A bar a third of a cell wide, drawn as three lines side by side.
-    for (double offset : {-0.15, 0.0, 0.15}) PlotLine(plot, j + offset, 0, j + offset, series, kSeriesColour);
+    // A bar a fifth of a cell wide, drawn as five lines side by side.
+    for (double offset : {-0.1, -0.05, 0.0, 0.05, 0.1}) PlotLine(plot, j + offset, 0, j + offset, series, kSeriesColour);
   }
   for (int j = -widest; j < widest; ++j) {
     const std::size_t at = static_cast<std::size_t>(j + half);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "analysis/jump_law.h"
 #include "analysis/question_refusals.h"
 #include "analysis/questions/series_questions.h"
 #include "maps/rebuild_model.h"
@@ -47,6 +48,14 @@ Answer<LikelihoodReport> LikelihoodQuestion(const KeptPrices& series, const Mode
   const TransitionCounts counts = CountedOnCells(series, m.KK);
   if (counts.transitions == 0) return SeriesRefusal(series.prices.size() < 2 ? OnePriceText() : NoTransitionText());
   return ReportLikelihood(counts, LikelihoodUnderModel(counts, m), ModelParameters(ShapeOf(m), m.s));
+}
+
+Answer<std::vector<double>> SeriesMovesQuestion(const KeptPrices& series, double KK) {
+  if (series.prices.empty()) return SeriesRefusal(NoPriceText());
+  if (std::optional<Refusal> outside = OutsideRange(series, KK)) return *outside;
+  const TransitionCounts counts = CountedOnCells(series, KK);
+  if (counts.transitions == 0) return SeriesRefusal(series.prices.size() < 2 ? OnePriceText() : NoTransitionText());
+  return SeriesJumpLaw(counts);
 }
 
 std::vector<std::string> FittedSettings(const DynamicsFit& fit, double KK) {

@@ -42,6 +42,10 @@ class KeptSeries : public PriceSink {
 // without a transition.
 Answer<LikelihoodReport> LikelihoodQuestion(const KeptPrices& series, const ModelState& m);
 
+// plot jumps --series: the series' law of the one-step cell move on the cells of [0, KK]
+// (analysis/jump_law.h). Refused as likelihood refuses a series.
+Answer<std::vector<double>> SeriesMovesQuestion(const KeptPrices& series, double KK);
+
 struct DynamicsRequest {
   DynamicsShape shape = DynamicsShape::Constant;
   int s = 0;                    // 1..50, or 0 for the s of least BIC

@@ -82,7 +82,7 @@ def test_a_figure_moves_the_random_sequence_on_as_the_run_it_draws():
 
 
 @pytest.mark.parametrize("args, options, error, words", [
-    (("scatter",), {}, ValueError, "unknown kind 'scatter' (one of target, maps, path, density, upprob, coefficients)"),
+    (("scatter",), {}, ValueError, "unknown kind 'scatter' (one of target, maps, path, density, upprob, coefficients, jumps)"),
     ((3,), {}, TypeError, "kind must be a str, not int"),
     (("path",), {}, ValueError, "figure('path') needs n"),
     (("target", 10), {}, ValueError, "figure('target') takes neither n nor initial"),

@@ -283,7 +283,7 @@ TEST(AnalysisCommands, DownloadedFilesReadAsDocumented) {
       {"estimate -", dir.File("nan.txt"), 2, "estimate: standard input: line 1: 'nan' is not a finite decimal number"},
       {"calibrate --skip-missing " + file, "/dev/null", 2,
        "the header line has 7 columns and none is named 'price': name the column of prices with --column NAME or"},
-      {"passage --skip-missing 3", "/dev/null", 2, "passage: --skip-missing is an option of the estimate, calibrate, likelihood and assess commands only"},
+      {"passage --skip-missing 3", "/dev/null", 2, "passage: --skip-missing is an option of the estimate, calibrate, likelihood, assess and plot commands only"},
   };
   testing::WriteWholeFile(dir.File("nan.txt"), "nan\n3\n4\n");
   std::string estimated;

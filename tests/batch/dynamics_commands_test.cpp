@@ -133,6 +133,30 @@ TEST(DynamicsCommands, BadInputIsRefusedWithNothingOnStandardOutput) {
   }
 }
 
+// plot jumps draws the law of a series' moves beside the model's; --series is refused elsewhere,
+// and a series the model's range cannot hold is refused naming its line.
+TEST(DynamicsCommands, PlotJumpsReadsTheSeries) {
+  testing::TempDir dir;
+  const std::string series = dir.File("series.csv");
+  testing::WriteWholeFile(series, StartModelSeries(2'000));
+  const std::string image = dir.File("jumps.png");
+  const testing::BatchRun drawn = RunBatchOn({"plot", "jumps", image, "--series", series, "--column", "price"});
+  if (drawn.err.find("built without the windows' plots") != std::string::npos) GTEST_SKIP() << drawn.err;
+  ASSERT_EQ(drawn.status, 0) << drawn.err;
+  EXPECT_TRUE(drawn.err.empty()) << drawn.err;
+  const testing::BatchRun alone = RunBatchOn({"plot", "jumps", image});
+  EXPECT_EQ(alone.status, 0);
+  EXPECT_NE(alone.err.find("the model's law of the move alone"), std::string::npos) << alone.err;
+  const testing::BatchRun elsewhere = RunBatchOn({"plot", "target", image, "--series", series});
+  EXPECT_EQ(elsewhere.status, 2);
+  EXPECT_NE(elsewhere.err.find("--series is for plot jumps only"), std::string::npos) << elsewhere.err;
+  const std::string outside = dir.File("outside.txt");
+  testing::WriteWholeFile(outside, "3\n4\n25\n");
+  const testing::BatchRun refused = RunBatchOn({"plot", "jumps", image, "--series", outside});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("line 3: the price 25 lies outside"), std::string::npos) << refused.err;
+}
+
 // The README's worked example of the fit: its commands, run by the shell, print what it shows.
 TEST(DynamicsCommands, TheReadmeWorkedExampleIsWhatItsCommandsPrint) {
   const std::string readme = testing::ReadWholeFile(PRICEMAPS_SOURCE_DIR "/README.md");

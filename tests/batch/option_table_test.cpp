@@ -92,7 +92,7 @@ TEST(BatchOptionTable, EveryUsageErrorAboutAnOptionHasOneForm) {
       {{"estimate", "a.txt", "--column"}, "estimate: --column: missing value"},
       {{"calibrate", "a.txt", "--column="}, "calibrate: --column: the column name is empty"},
       {{"mixing", "--from", "some"}, "mixing: --from some: the only choice is 'all'"},
-      {{"check", "--column", "close"}, "check: --column is an option of the estimate, calibrate, likelihood and assess commands only"},
+      {{"check", "--column", "close"}, "check: --column is an option of the estimate, calibrate, likelihood, assess and plot commands only"},
       {{"hitting", "1", "2", "--title", "t"}, "hitting: --title is an option of the plot command only"},
       // The command's own name is checked before its options are.
       {{"frobnicate", "--size", "3x3"}, "unknown command 'frobnicate'"},
