@@ -77,9 +77,10 @@ def main():
     cells = simulate(truth, args.prices - 1, np.random.default_rng(1))
     prices = (cells + 0.5) * (KK / 200)
 
-    # pricemaps: the whole fit, from the prices.
+    # pricemaps: the whole fit, from the prices, on the range the series was drawn on (a calibrated
+    # range beyond it leaves a band of cells the series never enters, and the law runs to a bound).
     started = time.perf_counter()
-    fit = pricemaps.calibrate(prices, dynamics=True, s=13)
+    fit = pricemaps.calibrate(prices, dynamics=True, s=13, KK=20)
     ours = time.perf_counter() - started
     KK = fit.model.settings["KK"]
 
@@ -116,7 +117,7 @@ def main():
     same_point = log_likelihood(fit.model.settings["mu"], fit.model.settings["sigma"],
                                 fit.model.settings["c"][0], fit.model.settings["d"][0])
     print(f"prices: {args.prices}, KK = {KK}")
-    print(f"pricemaps.calibrate(dynamics=True, s=13): {ours:.3f} s, log-likelihood {fit.log_likelihood:.6f}"
+    print(f"pricemaps.calibrate(dynamics=True, s=13, KK=20): {ours:.3f} s, log-likelihood {fit.log_likelihood:.6f}"
           f" (NumPy's sum at that point: {same_point:.6f})")
     print(f"scipy.optimize.minimize (Nelder-Mead, {result.nfev} evaluations): {theirs:.3f} s,"
           f" log-likelihood {-result.fun:.6f}")
