@@ -8,6 +8,7 @@
 
 #include "analysis/chain_arguments.h"
 #include "analysis/chain_connectivity.h"
+#include "analysis/chain_products.h"
 
 namespace pricemaps::analysis {
 namespace {
@@ -264,7 +265,7 @@ std::vector<std::optional<std::uint64_t>> PassageQuantiles(const Eigen::MatrixXd
     for (int k = top; k >= 0; --k) {
       const std::uint64_t more = std::uint64_t{1} << k;
       if (below + more >= limit) continue;
-      Eigen::RowVectorXd further = law * powers.PowerOfTwo(k);
+      Eigen::RowVectorXd further = LawTimesChain(law, powers.PowerOfTwo(k));
       NormaliseLaw(further);
       if (MassInside(further, target) < q) {
         law = std::move(further);

@@ -98,9 +98,10 @@ py::object FirstPassage(const analysis::CellChain& chain, py::handle priceValue,
   if (n > analysis::kMostLawSteps) throw py::value_error(std::string(command) + ": " + analysis::LawStepsText(ValueText(nValue)));
   const int start = analysis::StartState(chain.KK, initial);
   py::array_t<double> law(static_cast<py::ssize_t>(n));
-  py::array_t<double> cumulative(static_cast<py::ssize_t>(n));
+  // The cumulative column only for the frame: ten million steps need not hold it twice.
+  py::array_t<double> cumulative(static_cast<py::ssize_t>(asFrame ? n : 0));
   double* f = law.mutable_data();
-  double* F = cumulative.mutable_data();
+  double* F = asFrame ? cumulative.mutable_data() : nullptr;
   InterruptCheck interrupt;
   std::optional<analysis::Answer<analysis::FirstPassageLaw>> answer;
   double later = 0, never = 0;
@@ -112,7 +113,7 @@ py::object FirstPassage(const analysis::CellChain& chain, py::handle priceValue,
       analysis::FirstPassageLaw& steps = const_cast<analysis::FirstPassageLaw&>(**answer);
       for (std::uint64_t k = 0; k < n; ++k) {
         f[k] = steps.Next();
-        F[k] = steps.Cumulative();
+        if (F != nullptr) F[k] = steps.Cumulative();
         if (k % 65536 == 65535 && interrupt()) break;
       }
       later = steps.Later();

@@ -42,7 +42,7 @@ TEST(ChainLawCommands, TheModelsOwnChainFromAFileAnswersAsTheModelDoes) {
   testing::WriteWholeFile(dir.File("chain.csv"), chain.out);
   testing::WriteWholeFile(dir.File("estimate.csv"), InEstimateForm(chain.out));
   const std::vector<std::vector<std::string>> questions{
-      {"passage", "9"},          {"passage", "9", "--law", "300"}, {"passage", "3", "--below", "--by", "1000000"},
+      {"passage", "9"},          {"passage", "9", "--below"},       {"passage", "9", "--law", "300"}, {"passage", "3", "--below", "--by", "1000000"},
       {"passage", "12", "--above", "--quantiles", "0.5,0.99"},     {"hitting", "4", "12"},
       {"nstep", "77"},           {"classes"},                      {"mixing", "0.1"}};
   for (const char* file : {"chain.csv", "estimate.csv"}) {
