@@ -154,11 +154,11 @@ P(T <= n) for n up to 1e12, by repeated squaring of the chain with the target ma
 as pricemaps-batch passage PRICE --by N: a dict with cumulative and never (the chance of never
 arriving).)";
 
-constexpr const char* kPassageQuantilesDoc = R"(passage_quantiles(price, levels=(0.5, 0.9), region="cell", initial=None) -> dict
+constexpr const char* kPassageQuantilesDoc = R"(passage_quantiles(price, levels=None, region="cell", initial=None) -> dict
 
 The steps by which the first passage has come with each chance of levels (each strictly
-between 0 and 1), as pricemaps-batch passage PRICE --quantiles: a dict level -> the least n
-with P(T <= n) >= level, None for a level not reached by 1e12 steps.)";
+between 0 and 1; None for 0.5 and 0.9), as pricemaps-batch passage PRICE --quantiles: a dict
+level -> the least n with P(T <= n) >= level, None for a level not reached by 1e12 steps.)";
 
 constexpr const char* kStationaryDoc = R"(stationary() -> numpy.ndarray[float64]
 
@@ -197,7 +197,7 @@ void BindChainQuestions(py::class_<Class>& cls, ChainOf chainOf, InitialOf initi
       [=](py::handle self, py::handle price, py::handle levels, py::handle region, py::handle initial) {
         return python::PassageQuantiles(chainOf(self), price, levels, region, initialOf(self, initial));
       },
-      py::arg("price"), py::arg("levels") = py::make_tuple(0.5, 0.9), py::arg("region") = "cell",
+      py::arg("price"), py::arg("levels") = py::none(), py::arg("region") = "cell",
       py::arg("initial") = py::none(), kPassageQuantilesDoc);
   cls.def(
       "classes", [=](py::handle self) { return python::Classes(chainOf(self)); }, kClassesDoc);
@@ -432,56 +432,83 @@ computed, X". n is found by doubling until within eps, then halving.)");
       kStationaryDoc);
 
   using python::PythonChain;
+  using python::BuiltChain;
   py::class_<PythonChain> chain(module, "Chain", kChainDoc);
-  chain.def(py::init([](py::handle matrix, py::handle KK) { return PythonChain(matrix, KK); }), py::arg("matrix"),
-            py::arg("KK") = 20.0);
+  // As Model: bound under other names first, so that pybind11 takes neither for a constructor, and
+  // a Chain made by __new__ alone is refused instead of read.
+  chain.def(
+      "_build_once",
+      [](py::handle self, py::handle matrix, py::handle KK) {
+        python::BuildChainOnce(self, [&] { return std::make_unique<PythonChain>(matrix, KK); });
+      },
+      py::arg("matrix"), py::arg("KK") = 20.0,
+      "Chain(matrix, KK=20)\n\nA chain of the 200 cells of [0, KK] from its matrix; built once.");
+  chain.def(
+      "__getstate__",
+      [](py::handle self) {
+        const PythonChain& c = BuiltChain(self);
+        return py::make_tuple(c.Matrix(self).attr("copy")(), c.KK());
+      },
+      "The chain's matrix and KK, for pickle and copy.");
+  chain.def(
+      "_restore_once",
+      [](py::handle self, const py::tuple& state) {
+        python::BuildChainOnce(self, [&] { return std::make_unique<PythonChain>(state[0], state[1]); });
+      },
+      "Rebuilds a pickled chain.");
+  chain.attr("__init__") = chain.attr("_build_once");
+  chain.attr("__setstate__") = chain.attr("_restore_once");
+  py::delattr(chain, "_build_once");
+  py::delattr(chain, "_restore_once");
   chain.def_property_readonly(
-      "matrix", [](py::object self) { return self.cast<const PythonChain&>().Matrix(self); },
+      "matrix", [](py::handle self) { return BuiltChain(self).Matrix(self); },
       "The chain's 200 x 200 matrix, a read-only view.");
-  chain.def_property_readonly("KK", &PythonChain::KK, "The end of the price range [0, KK] of the 200 cells.");
+  chain.def_property_readonly(
+      "KK", [](py::handle self) { return BuiltChain(self).KK(); },
+      "The end of the price range [0, KK] of the 200 cells.");
   const auto chainCells = [](py::handle self) -> const pricemaps::analysis::CellChain& {
-    return self.cast<const PythonChain&>().Cells();
+    return BuiltChain(self).Cells();
   };
   const auto chainInitial = [](py::handle self, py::handle initial) {
-    return python::InitialPrice(self.cast<const PythonChain&>().Range(), initial);
+    return python::InitialPrice(BuiltChain(self).Range(), initial);
   };
   BindChainQuestions(chain, chainCells, chainInitial);
   chain.def(
       "passage",
-      [](const PythonChain& self, py::handle price, py::handle region) {
-        return python::PassageTimesTo(self.Cells(), price, region);
+      [](py::handle self, py::handle price, py::handle region) {
+        return python::PassageTimesTo(BuiltChain(self).Cells(), price, region);
       },
       py::arg("price"), py::kw_only(), py::arg("region") = "cell",
       "passage(price, *, region=\"cell\") -> numpy.ndarray[float64]\n\nAs Model.passage, of this chain.");
   chain.def(
       "hitting",
-      [](const PythonChain& self, py::handle low, py::handle high) {
-        return python::HighBeforeLowFrom(self.Cells(), low, high);
+      [](py::handle self, py::handle low, py::handle high) {
+        return python::HighBeforeLowFrom(BuiltChain(self).Cells(), low, high);
       },
       py::arg("low"), py::arg("high"), "hitting(low, high) -> numpy.ndarray[float64]\n\nAs Model.hitting, of this chain.");
   chain.def(
       "nstep",
-      [](const PythonChain& self, py::handle n, py::handle initial) {
-        return python::LawAfter(self.Cells(), n, python::InitialPrice(self.Range(), initial));
+      [](py::handle self, py::handle n, py::handle initial) {
+        const PythonChain& c = BuiltChain(self);
+        return python::LawAfter(c.Cells(), n, python::InitialPrice(c.Range(), initial));
       },
       py::arg("n"), py::arg("initial") = py::none(),
       "nstep(n, initial=None) -> numpy.ndarray[float64]\n\nAs Model.nstep, of this chain.");
   chain.def(
       "mixing",
-      [](const PythonChain& self, py::handle eps, py::handle initial, bool fromAll) {
-        return python::MixingTimeOf(self.Cells(), eps, python::InitialPrice(self.Range(), initial), fromAll);
+      [](py::handle self, py::handle eps, py::handle initial, bool fromAll) {
+        const PythonChain& c = BuiltChain(self);
+        return python::MixingTimeOf(c.Cells(), eps, python::InitialPrice(c.Range(), initial), fromAll);
       },
       py::arg("eps") = 0.25, py::arg("initial") = py::none(), py::arg("from_all") = false,
       "mixing(eps=0.25, initial=None, from_all=False) -> dict\n\nAs Model.mixing, against this chain's stationary "
       "law.");
-  chain.def("stationary", [](const PythonChain& self) { return python::Stationary(self.Cells()); }, kStationaryDoc);
-  chain.def(py::pickle([](py::object self) {
-                         const PythonChain& c = self.cast<const PythonChain&>();
-                         return py::make_tuple(py::array_t<double>(c.Matrix(self)).attr("copy")(), c.KK());
-                       },
-                       [](const py::tuple& state) { return PythonChain(state[0], state[1]); }));
-  chain.def("__repr__", [](const PythonChain& self) {
-    return "pricemaps.Chain(<200 x 200 matrix>, KK=" + py::repr(py::float_(self.KK())).cast<std::string>() + ")";
+  chain.def(
+      "stationary", [](py::handle self) { return python::Stationary(BuiltChain(self).Cells()); }, kStationaryDoc);
+  chain.def("__repr__", [](py::handle self) -> std::string {
+    if (!python::IsBuiltChain(self)) return "<pricemaps.Chain, never built>";
+    return "pricemaps.Chain(<200 x 200 matrix>, KK=" + py::repr(py::float_(BuiltChain(self).KK())).cast<std::string>() +
+           ")";
   });
 
 #if PRICEMAPS_FIGURES

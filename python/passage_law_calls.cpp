@@ -90,6 +90,32 @@ py::array_t<double> PythonChain::Matrix(py::handle owner) const {
   return view;
 }
 
+bool IsBuiltChain(py::handle self) {
+  if (!py::isinstance<PythonChain>(self)) return false;
+  auto* instance = reinterpret_cast<py::detail::instance*>(self.ptr());
+  const py::detail::value_and_holder held = instance->get_value_and_holder(py::detail::get_type_info(typeid(PythonChain)));
+  return held && held.holder_constructed();
+}
+
+const PythonChain& BuiltChain(py::handle self) {
+  if (!py::isinstance<PythonChain>(self)) {
+    throw py::type_error("expected a pricemaps.Chain, not " + py::type::of(self).attr("__name__").cast<std::string>());
+  }
+  if (!IsBuiltChain(self)) throw py::type_error("this pricemaps.Chain was never built: make one with pricemaps.Chain(...)");
+  return *self.cast<const PythonChain*>();
+}
+
+void BuildChainOnce(py::handle self, const std::function<std::unique_ptr<PythonChain>()>& build) {
+  if (!py::isinstance<PythonChain>(self)) throw py::type_error("expected a pricemaps.Chain");
+  if (IsBuiltChain(self)) {
+    throw py::type_error("this pricemaps.Chain is already built and never changes: make a new one with pricemaps.Chain(...)");
+  }
+  std::unique_ptr<PythonChain> built = build();
+  auto* instance = reinterpret_cast<py::detail::instance*>(self.ptr());
+  py::detail::value_and_holder held = instance->get_value_and_holder(py::detail::get_type_info(typeid(PythonChain)));
+  py::detail::initimpl::construct<py::class_<PythonChain>>(held, std::move(built), false);
+}
+
 py::object FirstPassage(const analysis::CellChain& chain, py::handle priceValue, py::handle nValue,
                         py::handle regionValue, double initial, bool asFrame) {
   const char* command = "first_passage";
@@ -155,7 +181,11 @@ py::dict PassageQuantiles(const analysis::CellChain& chain, py::handle priceValu
   const char* command = "passage_quantiles";
   const analysis::PassageTargetArgument target{PriceArgument(command, priceValue), Region(command, regionValue)};
   std::vector<analysis::NumberArgument> levels;
-  for (py::handle level : py::iter(levelsValue)) levels.push_back({FiniteNumber(level).value_or(NAN), ValueText(level)});
+  if (levelsValue.is_none()) {
+    levels = {{0.5, "0.5"}, {0.9, "0.9"}};
+  } else {
+    for (py::handle level : py::iter(levelsValue)) levels.push_back({FiniteNumber(level).value_or(NAN), ValueText(level)});
+  }
   const int start = analysis::StartState(chain.KK, initial);
   const analysis::PassageQuantilesAnswer answer =
       Unlocked(command, [&] { return analysis::PassageQuantilesQuestion(chain, start, target, levels); });

@@ -7,6 +7,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <functional>
 #include <memory>
 
 #include "analysis/questions/chain_questions.h"
@@ -29,6 +30,13 @@ class PythonChain {
   analysis::CellChain chain_;
   std::shared_ptr<ModelState> range_;
 };
+
+// The Chain behind a Python object: TypeError for another object, or for one made by
+// Chain.__new__ alone and never built.
+bool IsBuiltChain(pybind11::handle self);
+const PythonChain& BuiltChain(pybind11::handle self);
+// Builds the Chain behind `self` once: TypeError when it is built already (a chain never changes).
+void BuildChainOnce(pybind11::handle self, const std::function<std::unique_ptr<PythonChain>()>& build);
 
 // first_passage(price, n, region, initial): the law P(T = k), k = 1..n (a float64 array), or with
 // as_frame a DataFrame of step, probability, cumulative (and its attrs later and never).

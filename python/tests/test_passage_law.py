@@ -50,6 +50,18 @@ def test_a_chain_of_the_models_own_matrix_answers_as_the_model_does():
     assert same_bits(copy.passage(9), chain.passage(9)) and copy.KK == chain.KK
 
 
+def test_a_chain_is_built_once_and_never_read_unbuilt():
+    model = pricemaps.Model()
+    unbuilt = pricemaps.Chain.__new__(pricemaps.Chain)
+    with pytest.raises(TypeError, match="never built"):
+        unbuilt.passage(5)
+    assert repr(unbuilt) == "<pricemaps.Chain, never built>"
+    chain = pricemaps.Chain(model.chain)
+    with pytest.raises(TypeError, match="already built"):
+        chain.__init__(model.chain, 10)
+    assert chain.KK == 20
+
+
 def test_classes_of_an_estimated_chain_name_the_cells_never_visited():
     prices = pricemaps.Model(seed=4).path(3000)
     estimate = pricemaps.estimate(prices)
