@@ -2,10 +2,11 @@
 task; a worker killed in the middle changes nothing; a worker of another version says so; a cancel
 stops a running task; and the README's commands start a scheduler and workers that take a sweep.
 
-Budget: about 5 s in all on 15 cores. A LocalCluster of 2 worker processes is started once for
-the file (under 1 s), the scheduler and workers of the README's commands once for their test
-(under 2 s); the killed worker's test takes about 2 s, every other test well under a second, and
-every wait is bounded by WAIT."""
+Budget: about 6 s in all on an idle 15-core machine (10 s measured on one loaded three times
+over). A LocalCluster of 2 worker processes is started once for the file (under 1 s), the
+scheduler and workers of the README's commands once for their test (2 s idle, 7 s loaded); the
+killed worker's test takes about 1 s, every other test well under a second, and every wait is
+bounded by WAIT."""
 
 import os
 import pickle
@@ -104,12 +105,12 @@ def test_a_cancelled_task_stops_its_long_call_on_the_worker(client):
     future = client.submit(_sweep._dask_task, _sweep._MethodCall("density", (1e11,), {}), {}, 1, 0,
                            pricemaps.__version__, pure=False)
     deadline = time.monotonic() + WAIT
-    while sum(client.run(lambda dask_worker: dask_worker.state.executing_count).values()) == 0:
+    while executing(client) == 0:
         assert time.monotonic() < deadline
         time.sleep(0.05)
     client.cancel(future)
     cancelled = time.monotonic()
-    while sum(client.run(lambda dask_worker: dask_worker.state.executing_count).values()) > 0:
+    while executing(client) > 0:
         assert time.monotonic() < deadline
         time.sleep(0.05)
     # The watch looks every 0.1 s, the count every few milliseconds.
@@ -151,3 +152,26 @@ def test_the_readmes_commands_start_a_scheduler_and_two_workers_that_take_a_swee
                 process.kill()
                 process.wait()
         logs.close()
+
+
+def test_dasks_own_progress_bar_shows_a_sweep_on_the_cluster(client, capfd):
+    pricemaps.sweep({"s": [5, 6, 7]}, "density", 1000, seed=1, client=client, progress=True)
+    assert "100% Completed" in capfd.readouterr().out
+
+
+def executing(client):
+    return sum(client.run(lambda dask_worker: dask_worker.state.executing_count).values())
+
+
+def test_ctrl_c_stops_a_sweep_on_the_cluster_and_its_running_tasks(client):
+    timer = threading.Timer(0.5, lambda: os.kill(os.getpid(), signal.SIGINT))
+    timer.start()
+    with pytest.raises(KeyboardInterrupt):
+        pricemaps.sweep({"s": [5] * 4}, "density", 1e11, seed=1, client=client)
+    stopped = time.monotonic()
+    timer.join()
+    deadline = stopped + WAIT
+    while executing(client) > 0:
+        assert time.monotonic() < deadline
+        time.sleep(0.05)
+    assert time.monotonic() - stopped < (5 if SANITIZED_BUILD else 1.5)
