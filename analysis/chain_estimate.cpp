@@ -2,8 +2,52 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace pricemaps::analysis {
+namespace {
+
+// The states reachable from `from` along the positive counts, `from` itself included.
+std::vector<char> Reachable(const Eigen::MatrixXd& counts, Eigen::Index from) {
+  const Eigen::Index n = counts.rows();
+  std::vector<char> reached(static_cast<std::size_t>(n), 0);
+  std::vector<Eigen::Index> queue{from};
+  reached[static_cast<std::size_t>(from)] = 1;
+  for (std::size_t next = 0; next < queue.size(); ++next) {
+    const Eigen::Index i = queue[next];
+    for (Eigen::Index j = 0; j < n; ++j) {
+      if (counts(i, j) > 0 && !reached[static_cast<std::size_t>(j)]) {
+        reached[static_cast<std::size_t>(j)] = 1;
+        queue.push_back(j);
+      }
+    }
+  }
+  return reached;
+}
+
+// Counts the visited states and their communicating classes into the estimate.
+void CountClasses(ChainEstimate& estimate) {
+  const Eigen::MatrixXd& counts = estimate.counts;
+  const Eigen::Index n = counts.rows();
+  std::vector<Eigen::Index> visited;
+  for (Eigen::Index i = 0; i < n; ++i) {
+    if (counts.row(i).sum() > 0 || counts.col(i).sum() > 0) visited.push_back(i);
+  }
+  std::vector<std::vector<char>> reach;
+  reach.reserve(visited.size());
+  for (const Eigen::Index i : visited) reach.push_back(Reachable(counts, i));
+  std::vector<char> placed(visited.size(), 0);
+  for (std::size_t a = 0; a < visited.size(); ++a) {
+    if (placed[a]) continue;
+    ++estimate.communicatingClasses;
+    for (std::size_t b = a; b < visited.size(); ++b) {
+      if (reach[a][static_cast<std::size_t>(visited[b])] && reach[b][static_cast<std::size_t>(visited[a])]) placed[b] = 1;
+    }
+  }
+  estimate.visitedStates = static_cast<int>(visited.size());
+}
+
+}  // namespace
 
 ChainEstimate EstimateChain(const std::vector<int>& series, int states) {
   if (states < 1) throw std::invalid_argument("a chain needs at least one state");
@@ -32,6 +76,7 @@ ChainEstimate EstimateFromCounts(Eigen::MatrixXd counts, std::uint64_t transitio
       ++estimate.rowsNeverLeft;
     }
   }
+  CountClasses(estimate);
   return estimate;
 }
 

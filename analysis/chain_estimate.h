@@ -13,6 +13,11 @@ struct ChainEstimate {
   Eigen::MatrixXd probabilities;  // counts(i, j) over the sum of row i; a row never left is all 0
   std::uint64_t transitions = 0;  // the steps of the series: one less than its states
   int rowsNeverLeft = 0;          // the states that no step of the series starts from
+  // The states that some step of the series starts from or ends in, and the communicating classes
+  // they form along the steps observed (states that each reach the other): one class is an
+  // irreducible estimate; more is a reducible one, which some question of the chain cannot answer.
+  int visitedStates = 0;
+  int communicatingClasses = 0;
 };
 
 // From states 0..states-1 in the order observed; an entry of `series` outside that range is

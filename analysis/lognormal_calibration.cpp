@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "model/decimal_text.h"
 #include "model/model_state.h"
 #include "model/target_distribution.h"
 
@@ -66,10 +67,19 @@ double LognormalQuantileAbove(const LognormalFit& fit, double tailMass) {
 }
 
 double CalibratedRangeEnd(const LognormalFit& fit, double largestPrice) {
-  return RoundUpToThreeDigits(std::max(largestPrice, LognormalQuantileAbove(fit, kCalibrationTailMass)));
+  const double end = std::max(largestPrice, LognormalQuantileAbove(fit, kCalibrationTailMass));
+  // exp overflows for a law that spreads over hundreds of decades; its rounding up may overflow
+  // near the largest double. Neither may reach the conversion of a logarithm to a whole number.
+  if (!std::isfinite(end) || !(end > 0)) return INFINITY;
+  const double rounded = RoundUpToThreeDigits(end);
+  return std::isfinite(rounded) ? rounded : INFINITY;
 }
 
 Outcome BuildCalibratedLaw(const LognormalFit& fit, double KK) {
+  if (!std::isfinite(KK)) {
+    return Outcome::Failure("the price above which it leaves " + ShortestNumberText(kCalibrationTailMass) +
+                            " of its mass lies beyond the largest double (KK may be at most 1e300)");
+  }
   auto model = std::make_unique<ModelState>();
   SetStartValues(*model);
   model->mu = fit.mu;

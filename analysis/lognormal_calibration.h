@@ -33,12 +33,14 @@ double LognormalQuantileAbove(const LognormalFit& fit, double tailMass);
 
 // The range end for the model: the larger of the largest price and the point above which the
 // fitted law leaves kCalibrationTailMass, rounded up to three significant digits so that it reads
-// as a setting a person would type.
+// as a setting a person would type. +infinity when that point, or its rounding, lies beyond the
+// largest double (a fitted sigma of hundreds, from prices such as 1e-300 and 1).
 double CalibratedRangeEnd(const LognormalFit& fit, double largestPrice);
 
 // Builds the target law of the calibrated settings (the start values with the fit's mu and sigma
 // and that KK), as a model built from them will: its refusal when the law is too narrow for 200
-// cells of that range, so that settings that cannot build a model are refused before they are given.
+// cells of that range, so that settings that cannot build a model are refused before they are given;
+// an infinite KK is refused as beyond every range.
 Outcome BuildCalibratedLaw(const LognormalFit& fit, double KK);
 
 }  // namespace pricemaps::analysis

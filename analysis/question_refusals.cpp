@@ -91,6 +91,13 @@ std::string SeriesOutsideRangeText(double price, double KK, std::size_t outside,
 
 std::string NoPriceText() { return "the series holds no price"; }
 
+std::string ReducibleEstimateText(int visitedCells, int classes) {
+  return "the estimated chain is reducible: the " + std::to_string(visitedCells) + " cells the series visits form " +
+         std::to_string(classes) +
+         " communicating classes (a cell of one class cannot reach those of another), so questions of the chain "
+         "may have no answer";
+}
+
 std::string OnePriceText() { return "the series holds one price: no transition to count"; }
 
 std::string NonPositivePriceText(double price) {

@@ -54,6 +54,9 @@ std::string NoPriceText();
 // "the price 25 lies outside [0, KK] (KK = 20); 3 of the 100 prices do, and the series is refused:
 // set a KK that holds it (see calibrate)"
 std::string SeriesOutsideRangeText(double price, double KK, std::size_t outside, std::size_t prices);
+// "the estimated chain is reducible: the 57 cells the series visits form 3 communicating classes
+// (a cell of one class cannot reach those of another), so questions of the chain may have no answer"
+std::string ReducibleEstimateText(int visitedCells, int classes);
 // "the series holds one price: no transition to count"
 std::string OnePriceText();
 // "the price -1 is not above 0: a lognormal law has only positive prices"

@@ -10,6 +10,7 @@
 
 #include "analysis/log_price_moments.h"
 #include "analysis/price_series_reader.h"
+#include "analysis/question_refusals.h"
 #include "analysis/questions/chain_questions.h"
 #include "analysis/questions/dynamics_questions.h"
 #include "analysis/questions/passage_law_questions.h"
@@ -86,6 +87,10 @@ int Estimate(const ModelState& m, const AnalysisRequest& request, std::ostream& 
   err << kProgram << "estimate: " << estimate->transitions << " transitions read from " << tally.Prices()
       << " prices; 0 prices outside [0, KK] (none clamped: such a price refuses the series); "
       << estimate->rowsNeverLeft << " of " << NN << " rows never left (all 0)\n";
+  if (estimate->communicatingClasses > 1) {
+    SayOnStandardError(err, "estimate: " + analysis::ReducibleEstimateText(estimate->visitedStates,
+                                                                           estimate->communicatingClasses));
+  }
   return kExitOk;
 }
 

@@ -173,8 +173,11 @@ Commands:
                        counted across it. The transitions are counted as the file is read,
                        so any length reads in the same small memory.
                        Each price falls in its cell as the model's prices do, Int(price*200/KK)
-                       + 1 with the model's KK; the series is refused when a price lies
-                       outside [0, KK].
+                       + 1 with the model's KK, and a price of KK itself (for which that gives
+                       201) in cell 200; the series is refused when a price lies outside
+                       [0, KK]. A reducible estimate (cells of the series that cannot reach
+                       each other along its steps) is said on standard error, with the number
+                       of its communicating classes.
                        --counts prints the counts of transitions (whole numbers) in place
                        of the probabilities. Standard error tells the transitions read, the prices
                        outside [0, KK] and the rows never left. (fit, above, measures a

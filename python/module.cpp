@@ -526,8 +526,11 @@ a pandas column such as frame["Close"]. Each falls in its cell as the model's
 own prices do; one that is not a finite number (NaN too) raises ValueError
 naming its index. A dict with chain (the maximum-likelihood 200 x 200 transition matrix:
 row i the transitions out of cell i + 1 over all transitions out of it, a row
-never left all 0), counts (the transitions, int64), transitions and
-rows_never_left. A price outside [0, KK] refuses the series with ValueError.)");
+never left all 0), counts (the transitions, int64), transitions,
+rows_never_left and communicating_classes (the classes that the cells the series
+visits form along its steps; more than 1 is a reducible estimate, and a
+RuntimeWarning says so). A price of KK falls in cell 200. A price outside [0, KK]
+refuses the series with ValueError.)");
   module.def("assess", &python::Assess, py::arg("prices"), py::arg("KK") = 20.0, py::arg("parts") = 4,
              py::arg("simulate") = 0, py::arg("seed") = py::none(),
              R"(assess(prices, KK=20, parts=4, simulate=0, seed=None) -> dict

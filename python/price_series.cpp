@@ -7,6 +7,7 @@
 
 #include "analysis/log_price_moments.h"
 #include "analysis/price_series_reader.h"
+#include "analysis/question_refusals.h"
 #include "analysis/questions/series_questions.h"
 #include "analysis/transition_tally.h"
 #include "model/model_state.h"
@@ -75,6 +76,12 @@ py::dict EstimateChainOf(py::handle pricesValue, py::handle KKValue) {
   result["counts"] = RowMajor<std::int64_t>(estimate->counts);
   result["transitions"] = estimate->transitions;
   result["rows_never_left"] = estimate->rowsNeverLeft;
+  result["communicating_classes"] = estimate->communicatingClasses;
+  if (estimate->communicatingClasses > 1) {
+    const std::string text =
+        "estimate: " + analysis::ReducibleEstimateText(estimate->visitedStates, estimate->communicatingClasses);
+    if (PyErr_WarnEx(PyExc_RuntimeWarning, text.c_str(), 2) != 0) throw py::error_already_set();
+  }
   return result;
 }
 
