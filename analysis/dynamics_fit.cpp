@@ -19,6 +19,9 @@ namespace {
 constexpr double kSumLimit = 1 - 1e-9;  // c(1) + ... + c(s) at most this, below 1
 constexpr double kDLow = 1e-9;
 constexpr double kDHigh = 1 - 1e-9;
+// A round of the polish that gains less log-likelihood than this ends the search: a difference
+// that no test or interval can tell (the likelihood-ratio statistic moves by twice as much).
+constexpr double kRoundGain = 1e-3;
 // A point of the search box this close to an edge (relative to the box) lies on the edge.
 constexpr double kOnEdge = 1e-6;
 // The value a d that the series does not determine keeps: the model's start value.
@@ -306,7 +309,9 @@ RawFit Search(const DynamicsLikelihood& likelihood, const Layout& layout, const 
       fit.converged = local.byTolerance;
     }
   }
-  for (int round = 0; round < 4 && !fit.cancelled && !fit.point.empty(); ++round) {
+  // The free shape's many coefficients take more rounds to settle.
+  const int rounds = layout.shape == DynamicsShape::Constant ? 4 : 12;
+  for (int round = 0; round < rounds && !fit.cancelled && !fit.point.empty(); ++round) {
     std::vector<double> polishStep(n);
     for (int j = 0; j < n; ++j) polishStep[j] = std::max(0.01 * step[j], 1e-6 * (ub[j] - lb[j]));
     const LocalResult simplex = LocalSearch(nlopt::LN_SBPLX, objective, fit.point, polishStep);
@@ -320,14 +325,15 @@ RawFit Search(const DynamicsLikelihood& likelihood, const Layout& layout, const 
       break;
     }
     const LocalResult& better = again.value >= simplex.value ? again : simplex;
-    const bool improved = better.value > fit.value + 1e-9 * (1 + std::fabs(fit.value));
+    const bool improved = better.value > fit.value + kRoundGain;
     if (better.value > fit.value) {
       fit.value = better.value;
       fit.point = better.point;
     }
-    fit.converged = simplex.byTolerance && again.byTolerance;
+    // Searched afresh from the best point, the polish found nothing worth having: converged,
+    // whether its searches ended by their tolerances or by their count of evaluations.
+    fit.converged = !improved;
     if (!improved) break;
-    if (round == 3) fit.converged = false;
   }
   fit.evaluations = objective.evaluations;
   return fit;

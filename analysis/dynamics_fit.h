@@ -13,10 +13,10 @@
 //
 // The stopping rule: a local search ends when a step improves the log-likelihood by less than
 // 1e-12 of it, or moves the point by less than 1e-9 of its size, or after 300 + 100 p evaluations
-// (p the parameters); the best point is then searched again by Subplex and Nelder-Mead until a round
-// improves it by less than 1e-9 of the log-likelihood (at most 4 rounds). The fit has converged
-// when the last round ended by the tolerances, not by its count of evaluations, and improved the
-// point no more.
+// (p the parameters); the best point of the starts is then searched again, by Subplex and then
+// Nelder-Mead, round after round, until a round gains less than 0.001 of log-likelihood (at most
+// 4 rounds, 12 for the free shape). The fit has converged when its last round gained less than
+// that; a fit still gaining after its last round has not.
 
 #include <optional>
 #include <string>
