@@ -10,6 +10,7 @@
 // costs 200·n products, not 200². A start inside the target is T = 0.
 
 #include <Eigen/Core>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -44,8 +45,9 @@ class FirstPassageLaw {
   double Next();
   std::uint64_t Step() const { return step_; }
   // P(T <= n) for the present n: the probabilities so far summed with compensation, so that ten
-  // million terms lose no more than a few roundings.
-  double Cumulative() const { return cumulative_ + compensation_; }
+  // million terms lose no more than a few roundings. A chain's rows sum to 1 only up to rounding,
+  // which can carry the sum a few units past 1: it is held at 1, as a probability is.
+  double Cumulative() const { return std::min(1.0, cumulative_ + compensation_); }
   // P(n < T < infinity): the taboo probabilities weighed by the chance of arriving from each state
   // (no difference of near-equal numbers, so a small tail keeps its digits).
   double Later() const;

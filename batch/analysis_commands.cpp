@@ -323,7 +323,7 @@ int RunAnalysisCommand(const ModelState& m, const AnalysisRequest& request, doub
   switch (request.kind) {
     case AnalysisKind::Passage:
       if (request.passageAsk != PassageAsk::Mean) {
-        return RunPassageLaw(*chain, request, analysis::StartState(chain->KK, initial), out, err, stop);
+        return RunPassageLaw(*chain, request, analysis::StartState(chain->KK, initial), out, err, stop, progress);
       }
       return Passage(*chain, request, out, err);
     case AnalysisKind::Hitting:

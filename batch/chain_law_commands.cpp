@@ -10,6 +10,7 @@
 #include "batch/analysis_commands.h"
 #include "batch/batch_command.h"
 #include "batch/csv_writer.h"
+#include "batch/progress_line.h"
 #include "batch/tool_messages.h"
 #include "model/price_lookups.h"
 
@@ -32,11 +33,12 @@ std::string PassageWords(const analysis::CellChain& chain, const AnalysisRequest
 }
 
 int WriteLaw(const analysis::CellChain& chain, const AnalysisRequest& request, int start, std::ostream& out,
-        std::ostream& err, const StopCheck& stop) {
+        std::ostream& err, const StopCheck& stop, const ProgressMaker& progress) {
   auto law = analysis::PassageLawQuestion(chain, start, {{request.price, request.priceText}, PassageRegionOf(request)});
   if (!law) return ReportRefusal(err, "passage", law.refusal());
   analysis::FirstPassageLaw& steps = const_cast<analysis::FirstPassageLaw&>(*law);
   // Row by row as the law is followed: ten million rows need not be held.
+  const std::unique_ptr<ProgressLine> line = progress ? progress("passage --law", request.passageSteps) : nullptr;
   CsvWriter csv(out);
   csv.Text("step,probability,cumulative\n");
   for (std::uint64_t n = 1; n <= request.passageSteps; ++n) {
@@ -47,8 +49,12 @@ int WriteLaw(const analysis::CellChain& chain, const AnalysisRequest& request, i
     csv.Char(',');
     csv.Number(steps.Cumulative());
     csv.Char('\n');
-    if (n % kStopCheckSteps == 0 && (!csv.Flush() || (stop && stop()))) break;
+    if (n % kStopCheckSteps == 0) {
+      if (line) line->Update(n);
+      if (!csv.Flush() || (stop && stop())) break;
+    }
   }
+  if (line) line->Erase();
   if (steps.Reach().maybeNever) {
     csv.Text("never,");
     csv.Number(steps.Never());
@@ -154,10 +160,10 @@ std::optional<analysis::CellChain> QuestionChain(const ModelState& m, const Anal
 }
 
 int RunPassageLaw(const analysis::CellChain& chain, const AnalysisRequest& request, int start, std::ostream& out,
-                  std::ostream& err, const StopCheck& stop) {
+                  std::ostream& err, const StopCheck& stop, const ProgressMaker& progress) {
   switch (request.passageAsk) {
     case PassageAsk::Law:
-      return WriteLaw(chain, request, start, out, err, stop);
+      return WriteLaw(chain, request, start, out, err, stop, progress);
     case PassageAsk::By:
       return WriteBy(chain, request, start, out, err);
     case PassageAsk::Quantiles:

@@ -8,6 +8,7 @@
 
 #include "analysis/questions/chain_questions.h"
 #include "batch/analysis_arguments.h"
+#include "batch/analysis_commands.h"
 #include "maps/visit_count.h"
 #include "model/model_state.h"
 
@@ -20,8 +21,9 @@ std::optional<analysis::CellChain> QuestionChain(const ModelState& m, const Anal
                                                  const char* command, std::ostream& err, int& status);
 
 // passage PRICE with --law, --by or --quantiles, from `start`.
+// The table of --law shows the progress line of long work, from `progress`, when one is given.
 int RunPassageLaw(const analysis::CellChain& chain, const AnalysisRequest& request, int start, std::ostream& out,
-                  std::ostream& err, const StopCheck& stop);
+                  std::ostream& err, const StopCheck& stop, const ProgressMaker& progress = {});
 // stationary: of the model its target law; of a chain from a file the law it settles to.
 int RunStationary(const ModelState& m, const AnalysisRequest& request, std::ostream& out, std::ostream& err);
 int RunClasses(const analysis::CellChain& chain, std::ostream& out, std::ostream& err);

@@ -120,6 +120,9 @@ TEST(FirstPassageLaw, MeanOfTheLawIsThePassageTime) {
       mean += static_cast<double>(law.Step()) * f;
     }
     EXPECT_NEAR(mean, times.steps(start), 1e-10 * times.steps(start)) << start;
+    // The rows sum to 1 only up to rounding: the sum of the whole law is held at 1, never past it.
+    EXPECT_LE(law.Cumulative(), 1.0);
+    EXPECT_NEAR(law.Cumulative(), 1.0, 1e-14);
   }
 }
 
