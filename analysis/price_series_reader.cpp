@@ -375,16 +375,22 @@ SeriesRead ReadPriceSeries(std::istream& in, const std::string& name, const Seri
   return ReadLines(fill, name, options, sink, stop);
 }
 
-SeriesRead ReadPriceArray(const double* prices, std::size_t count, PriceSink& sink) {
+SeriesRead ReadPriceArray(const double* prices, std::size_t count, PriceSink& sink, bool skipMissing) {
   SeriesRead read;
   try {
     for (std::size_t k = 0; k < count; ++k) {
+      if (skipMissing && std::isnan(prices[k])) {
+        ++read.skipped;
+        sink.Gap();
+        continue;
+      }
       if (!std::isfinite(prices[k])) {
         read.status = SeriesRead::Status::Malformed;
         read.error = "the price at index " + std::to_string(k) + " (" + ShortestNumberText(prices[k]) +
                      ") is not a finite number";
         return read;
       }
+      read.lines.Add(read.prices, k + 1);
       sink.Price(prices[k]);
       ++read.prices;
     }

@@ -91,8 +91,11 @@ SeriesRead ReadPriceSeries(std::istream& in, const std::string& name, const Seri
                            PriceSink& sink, const SeriesStopCheck& stop = {});
 
 // An array of prices (NumPy's, a pandas column's): each must be a finite number, else the series
-// is refused naming its index "the price at index 3 (nan) is not a finite number".
-SeriesRead ReadPriceArray(const double* prices, std::size_t count, PriceSink& sink);
+// is refused naming its index "the price at index 3 (nan) is not a finite number". With
+// skipMissing a NaN, the missing value of arrays, is skipped and counted and leaves a gap, as a
+// missing value of a file does; an infinity is still refused. The lines of the read are the rows
+// of the array from 1 (the row of the price at place k is lines.LineOf(k) - 1).
+SeriesRead ReadPriceArray(const double* prices, std::size_t count, PriceSink& sink, bool skipMissing = false);
 
 // A sink that keeps the prices and the gaps between them.
 class KeptPrices : public PriceSink {

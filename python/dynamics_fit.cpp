@@ -54,7 +54,7 @@ void AddSetting(py::dict& settings, const std::string& setting) {
 }  // namespace
 
 py::dict FitDynamicsTo(py::handle pricesValue, py::handle shapeValue, py::handle sValue, py::handle bootstrapValue,
-                       py::handle KKValue, py::handle seedValue, py::handle threadsValue) {
+                       py::handle KKValue, py::handle seedValue, py::handle threadsValue, bool skipMissing) {
   analysis::DynamicsRequest request;
   const std::string shape = py::str(shapeValue).cast<std::string>();
   if (!py::isinstance<py::str>(shapeValue) || (shape != "constant" && shape != "free")) {
@@ -79,7 +79,7 @@ py::dict FitDynamicsTo(py::handle pricesValue, py::handle shapeValue, py::handle
 
   const PriceArray prices = Prices("calibrate", pricesValue);
   analysis::KeptSeries series;
-  Read("calibrate", prices, series);
+  const analysis::SeriesRead read = Read("calibrate", prices, series, skipMissing);
   std::optional<analysis::Answer<analysis::DynamicsAnswer>> answer;
   bool cancelled = false;
   {
@@ -91,7 +91,7 @@ py::dict FitDynamicsTo(py::handle pricesValue, py::handle shapeValue, py::handle
     cancelled = token.Cancelled();
   }
   if (cancelled) throw WorkCancelled();
-  if (!*answer) RaiseRefusal("calibrate", (*answer).refusal());
+  if (!*answer) RaiseRefusalAtRow("calibrate", (*answer).refusal(), read);
   const analysis::DynamicsAnswer& fit = **answer;
 
   py::dict settings;
@@ -119,19 +119,20 @@ py::dict FitDynamicsTo(py::handle pricesValue, py::handle shapeValue, py::handle
   result["notes"] = notes;
   result["seed"] = py::int_(request.seed);
   result["evaluations"] = fit.fit.evaluations;
+  result["missing"] = read.skipped;
   return result;
 }
 
-py::dict LikelihoodOf(py::handle pricesValue, const ModelState& m) {
+py::dict LikelihoodOf(py::handle pricesValue, const ModelState& m, bool skipMissing) {
   const PriceArray prices = Prices("likelihood", pricesValue);
   analysis::KeptPrices kept;
-  Read("likelihood", prices, kept);
+  const analysis::SeriesRead read = Read("likelihood", prices, kept, skipMissing);
   std::optional<analysis::Answer<analysis::LikelihoodReport>> report;
   {
     WithoutInterpreterLock unlocked;
     report.emplace(analysis::LikelihoodQuestion(kept, m));
   }
-  if (!*report) RaiseRefusal("likelihood", (*report).refusal());
+  if (!*report) RaiseRefusalAtRow("likelihood", (*report).refusal(), read);
   py::dict result;
   for (const analysis::ResultRow& row : analysis::LikelihoodRows(**report)) {
     const bool whole = row.name == "transitions" || row.name == "zero_probability_transitions" ||
@@ -143,7 +144,10 @@ py::dict LikelihoodOf(py::handle pricesValue, const ModelState& m) {
     }
   }
   const std::optional<std::size_t> first = (**report).model.firstZeroPlace;
-  result["first_zero_probability_index"] = first ? py::object(py::int_(*first)) : py::object(py::none());
+  // The place among the prices read is a row of the array once the skipped rows are counted.
+  result["first_zero_probability_index"] =
+      first ? py::object(py::int_(read.lines.LineOf(*first) - 1)) : py::object(py::none());
+  result["missing"] = read.skipped;
   return result;
 }
 

@@ -14,13 +14,15 @@ namespace pricemaps::python {
 // apply them), rows (a list of (name, value, stderr, low, high) tuples, None where a cell does not
 // apply; settings' value is its --set text), log_likelihood, test (lr_statistic, lr_df,
 // lr_p_value, lr_bootstrap_p_value), notes (a list of sentences), seed (the bootstrap's, drawn
-// from the system's entropy when None is given) and evaluations.
+// from the system's entropy when None is given), evaluations and missing. With skipMissing each
+// NaN of the prices is a missing value, skipped and counted (missing), and a gap that no
+// transition crosses; without, it refuses the series, as it does in the likelihood.
 pybind11::dict FitDynamicsTo(pybind11::handle prices, pybind11::handle shape, pybind11::handle s,
                              pybind11::handle bootstrap, pybind11::handle KK, pybind11::handle seed,
-                             pybind11::handle threads);
+                             pybind11::handle threads, bool skipMissing);
 
 // The rows of pricemaps-batch likelihood as a dict, with first_zero_probability_index (None when
 // every step has a probability above 0).
-pybind11::dict LikelihoodOf(pybind11::handle prices, const ModelState& m);
+pybind11::dict LikelihoodOf(pybind11::handle prices, const ModelState& m, bool skipMissing);
 
 }  // namespace pricemaps::python

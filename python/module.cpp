@@ -20,6 +20,7 @@
 #include "python/passage_law_calls.h"
 #include "python/price_series.h"
 #include "python/python_model.h"
+#include "python/table_columns.h"
 #include "python/table_views.h"
 #include "python/text_signatures.h"
 #include "python/without_interpreter_lock.h"
@@ -514,9 +515,11 @@ computed, X". n is found by doubling until within eps, then halving.)");
 #if PRICEMAPS_FIGURES
   python::RegisterFigures(module, model);
 #endif
+  python::RegisterTableColumns(model);
 
   module.def("estimate", &python::EstimateChainOf, py::arg("prices"), py::arg("KK") = 20.0,
-             R"(estimate(prices, KK=20) -> dict
+             py::arg("skip_missing") = false,
+             R"(estimate(prices, KK=20, skip_missing=False) -> dict
 
 The chain that a price series suggests, as pricemaps-batch estimate.
 
@@ -524,13 +527,14 @@ prices is any 1-D array-like of prices from 0 to KK (the range of the model's
 200 cells, 20 by default): a NumPy array of any layout and number type, a list,
 a pandas column such as frame["Close"]. Each falls in its cell as the model's
 own prices do; one that is not a finite number (NaN too) raises ValueError
-naming its index. A dict with chain (the maximum-likelihood 200 x 200 transition matrix:
+naming its index, unless skip_missing=True, which skips each NaN as a missing
+value and counts no transition across the gap it leaves. A dict with chain (the maximum-likelihood 200 x 200 transition matrix:
 row i the transitions out of cell i + 1 over all transitions out of it, a row
 never left all 0), counts (the transitions, int64), transitions,
-rows_never_left and communicating_classes (the classes that the cells the series
+rows_never_left, communicating_classes (the classes that the cells the series
 visits form along its steps; more than 1 is a reducible estimate, and a
-RuntimeWarning says so). A price of KK falls in cell 200. A price outside [0, KK]
-refuses the series with ValueError.)");
+RuntimeWarning says so) and missing (the NaNs skipped). A price of KK falls in
+cell 200. A price outside [0, KK] refuses the series with ValueError.)");
   module.def("assess", &python::Assess, py::arg("prices"), py::arg("KK") = 20.0, py::arg("parts") = 4,
              py::arg("simulate") = 0, py::arg("seed") = py::none(),
              R"(assess(prices, KK=20, parts=4, simulate=0, seed=None) -> dict
@@ -547,25 +551,28 @@ seed they drew from (seed=None: drawn from the system's entropy). The prices are
 estimate reads them: a price that is not a finite number, or outside [0, KK], a series too short (the order test needs
 21 transitions, the homogeneity test max(20, 5 parts)) or one whose cells fill no table raises
 ValueError saying so.)");
-  module.def("calibrate", &python::CalibrateTo, py::arg("prices"),
-             R"(calibrate(prices) -> dict
+  module.def("calibrate", &python::CalibrateTo, py::arg("prices"), py::arg("skip_missing") = false,
+             R"(calibrate(prices, skip_missing=False) -> dict
 
 The lognormal law that a price series suggests, as pricemaps-batch calibrate.
 
-prices is any 1-D array-like of prices above 0, read as estimate reads it. A
+prices is any 1-D array-like of prices above 0, read as estimate reads it
+(skip_missing=True skips NaNs, counted as missing). A
 dict with mu and sigma (the mean and the standard deviation, divided by n, of
 the natural logarithms, in compensated sums), KK
 (a range that holds the series and all but one thousandth of the fitted law),
 prices (how many), and settings: Model(**result["settings"]) builds that model.)");
 
   module.def("_calibrate_dynamics", &python::FitDynamicsTo, py::arg("prices"), py::arg("shape"), py::arg("s"),
-             py::arg("bootstrap"), py::arg("KK"), py::arg("seed"), py::arg("threads"),
+             py::arg("bootstrap"), py::arg("KK"), py::arg("seed"), py::arg("threads"), py::arg("skip_missing") = false,
              "The fit of calibrate(prices, dynamics=True, ...) as a dict; calibrate makes it a Fit.");
   module.def(
       "likelihood",
-      [](py::handle prices, const PythonModel& model) { return python::LikelihoodOf(prices, model.State()); },
-      py::arg("prices"), py::arg("model"),
-      R"(likelihood(prices, model) -> dict
+      [](py::handle prices, const PythonModel& model, bool skipMissing) {
+        return python::LikelihoodOf(prices, model.State(), skipMissing);
+      },
+      py::arg("prices"), py::arg("model"), py::arg("skip_missing") = false,
+      R"(likelihood(prices, model, skip_missing=False) -> dict
 
 How well a model's chain explains the transitions of a price series, as
 pricemaps-batch likelihood: prices (any 1-D array-like, read as estimate reads

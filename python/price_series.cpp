@@ -48,18 +48,24 @@ PriceArray Prices(const char* command, py::handle prices) {
   return array;
 }
 
-// The array read into `sink` by the one series reader, without the GIL; its refusal raised.
-void Read(const char* command, const PriceArray& prices, analysis::PriceSink& sink) {
+analysis::SeriesRead Read(const char* command, const PriceArray& prices, analysis::PriceSink& sink,
+                          bool skipMissing) {
   analysis::SeriesRead read;
   {
     WithoutInterpreterLock unlocked;
-    read = analysis::ReadPriceArray(prices.data(), static_cast<std::size_t>(prices.size()), sink);
+    read = analysis::ReadPriceArray(prices.data(), static_cast<std::size_t>(prices.size()), sink, skipMissing);
   }
   if (read.status == analysis::SeriesRead::Status::OutOfMemory) throw std::bad_alloc();
   if (!read.ok()) throw py::value_error(std::string(command) + ": " + read.error);
+  return read;
 }
 
-py::dict EstimateChainOf(py::handle pricesValue, py::handle KKValue) {
+void RaiseRefusalAtRow(const char* command, analysis::Refusal refusal, const analysis::SeriesRead& read) {
+  if (refusal.price) refusal.price = read.lines.LineOf(*refusal.price) - 1;
+  RaiseRefusal(command, refusal);
+}
+
+py::dict EstimateChainOf(py::handle pricesValue, py::handle KKValue, bool skipMissing) {
   // The model whose cells the prices fall in: the start values with KK set by its rule.
   auto m = std::make_unique<ModelState>();
   SetStartValues(*m);
@@ -68,9 +74,9 @@ py::dict EstimateChainOf(py::handle pricesValue, py::handle KKValue) {
 
   const PriceArray prices = Prices("estimate", pricesValue);
   analysis::TransitionTally tally(m->KK);
-  Read("estimate", prices, tally);
+  const analysis::SeriesRead read = Read("estimate", prices, tally, skipMissing);
   const auto estimate = analysis::EstimateQuestion(tally);
-  if (!estimate) RaiseRefusal("estimate", estimate.refusal());
+  if (!estimate) RaiseRefusalAtRow("estimate", estimate.refusal(), read);
   py::dict result;
   result["chain"] = RowMajor<double>(estimate->probabilities);
   result["counts"] = RowMajor<std::int64_t>(estimate->counts);
@@ -82,14 +88,15 @@ py::dict EstimateChainOf(py::handle pricesValue, py::handle KKValue) {
         "estimate: " + analysis::ReducibleEstimateText(estimate->visitedStates, estimate->communicatingClasses);
     if (PyErr_WarnEx(PyExc_RuntimeWarning, text.c_str(), 2) != 0) throw py::error_already_set();
   }
+  result["missing"] = read.skipped;
   return result;
 }
 
-py::dict CalibrateTo(py::handle pricesValue) {
+py::dict CalibrateTo(py::handle pricesValue, bool skipMissing) {
   analysis::LogPriceMoments moments;
-  Read("calibrate", Prices("calibrate", pricesValue), moments);
+  const analysis::SeriesRead read = Read("calibrate", Prices("calibrate", pricesValue), moments, skipMissing);
   const auto calibration = analysis::CalibrateQuestion(moments);
-  if (!calibration) RaiseRefusal("calibrate", calibration.refusal());
+  if (!calibration) RaiseRefusalAtRow("calibrate", calibration.refusal(), read);
   const analysis::LognormalFit& fit = calibration->fit;
   py::dict settings;
   settings["mu"] = fit.mu;
@@ -100,6 +107,7 @@ py::dict CalibrateTo(py::handle pricesValue) {
   result["sigma"] = fit.sigma;
   result["KK"] = calibration->KK;
   result["prices"] = fit.prices;
+  result["missing"] = read.skipped;
   result["settings"] = settings;
   return result;
 }

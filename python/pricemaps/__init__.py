@@ -15,6 +15,8 @@ random map picks the up map with a state-dependent probability.
 See help(pricemaps.Model) for the settings and the methods.
 """
 
+import sys as _sys
+
 from . import _pricemaps
 from ._pricemaps import Chain, Model, NN, __version__, assess, estimate, likelihood, stream_seed
 from ._fit import Fit, calibrate
@@ -28,6 +30,14 @@ if hasattr(_pricemaps, "Figure"):
     from ._pricemaps import Figure
 
     __all__.append("Figure")
+
+# The tables as pandas DataFrames on request and series from pandas, in Python over the compiled
+# part; a notebook's view of a model.
+from . import _display, _frames
+
+_frames.install(_sys.modules[__name__])
+Model._repr_html_ = _display.model_html
+Model._repr_html_.__doc__ = "The model's settings and the check's verdict as an HTML table, for Jupyter."
 
 # What the compiled part defines belongs to this package, for help() and repr().
 for _name in __all__:

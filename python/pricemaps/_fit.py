@@ -2,6 +2,7 @@
 and the Fit it returns."""
 
 from . import _pricemaps
+from ._frames import asked_on_series
 
 # The rows of a fit's table: a fitted parameter has a value, a standard error and a bootstrap
 # interval; the rows after it (log_likelihood, the test, settings) only a value.
@@ -27,6 +28,7 @@ class Fit:
                    missing
     seed           the seed of the bootstrap's streams (drawn from the system's
                    entropy when calibrate was given seed=None)
+    missing        the missing values dropped from the series (missing="drop")
     """
 
     def __init__(self, result):
@@ -36,6 +38,7 @@ class Fit:
         self.test = dict(result["test"])
         self.notes = list(result["notes"])
         self.seed = result["seed"]
+        self.missing = result.get("missing", 0)
         self.model = _pricemaps.Model(**self.settings)
 
     @property
@@ -52,10 +55,10 @@ class Fit:
         return f"Fit({shown}, log_likelihood={self.log_likelihood!r})"
 
 
-def calibrate(prices, dynamics=False, *, shape="constant", s="auto", bootstrap=0, KK=None, seed=None,
-              threads=None):
-    """calibrate(prices, dynamics=False, *, shape="constant", s="auto", bootstrap=0, KK=None,
-    seed=None, threads=None) -> dict or Fit
+def calibrate(prices, dynamics=False, *, missing="raise", shape="constant", s="auto", bootstrap=0, KK=None,
+              seed=None, threads=None):
+    """calibrate(prices, dynamics=False, *, missing="raise", shape="constant", s="auto", bootstrap=0,
+    KK=None, seed=None, threads=None) -> dict or Fit
 
     Without dynamics: the lognormal law that a price series suggests, as
     pricemaps-batch calibrate. prices is any 1-D array-like of prices above 0,
@@ -80,6 +83,12 @@ def calibrate(prices, dynamics=False, *, shape="constant", s="auto", bootstrap=0
     index of the price to blame; a search that does not converge raises
     RuntimeError with the best point found. Ctrl+C stops it (KeyboardInterrupt).
 
+    prices may be a pandas Series (a DataFrame column). A missing value (NaN,
+    None, pandas' NA) raises ValueError naming its row (by its label too, a date
+    say), or with missing="drop" is dropped and counted (the dict's missing): the
+    law only loses the value, and the fit counts no transition across the gap it
+    leaves, as --skip-missing does.
+
         fit = pricemaps.calibrate(prices, dynamics=True, s=13, bootstrap=200)
         fit.table.loc["c"]    # value, stderr, low, high
     """
@@ -89,8 +98,9 @@ def calibrate(prices, dynamics=False, *, shape="constant", s="auto", bootstrap=0
         named = [name for name, was in given.items() if was]
         if named:
             raise TypeError("calibrate: " + ", ".join(named) + " go with dynamics=True")
-        return _pricemaps.calibrate(prices)
-    return Fit(_pricemaps._calibrate_dynamics(prices, shape, s, bootstrap, KK, seed, threads))
+        return asked_on_series("calibrate", _pricemaps.calibrate, prices, missing)
+    return Fit(asked_on_series("calibrate", _pricemaps._calibrate_dynamics, prices, missing, shape, s, bootstrap, KK,
+                               seed, threads))
 
 
 calibrate.__module__ = "pricemaps"

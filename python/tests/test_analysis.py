@@ -140,7 +140,10 @@ def test_series_without_sense_are_refused(tmp_path):
         (lambda: pricemaps.estimate([3, 25, 4, 30]),
          "estimate: index 1: the price 25 lies outside [0, KK] (KK = 20); 2 of the 4 prices do, and the series "
          "is refused: set a KK that holds it (see calibrate)"),
-        (lambda: pricemaps.estimate([3, float("nan")]), "estimate: the price at index 1 (nan) is not a finite number"),
+        (lambda: pricemaps.estimate([3, float("nan")]),
+         "estimate: the price at index 1 is missing; missing='drop' drops the missing values, and no transition "
+         "is counted across the gap one leaves"),
+        (lambda: pricemaps.estimate([3, float("inf")]), "estimate: the price at index 1 (inf) is not a finite number"),
         (lambda: pricemaps.estimate([[1, 2], [3, 4]]), "estimate: the prices must form a 1-D array, not one of shape (2, 2)"),
         (lambda: pricemaps.estimate([1, 2], KK=-1), None),
         (lambda: pricemaps.calibrate([2, 0, 3]), "calibrate: index 1: the price 0 is not above 0: a lognormal law has "

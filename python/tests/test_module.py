@@ -131,4 +131,4 @@ def test_every_function_has_the_signature_of_its_stub():
                 checked += 1
     assert checked > 10  # the stubs were read
     # help() shows the call with its keyword names.
-    assert "path(self, n, initial=None)" in pydoc.render_doc(pricemaps.Model.path, renderer=pydoc.plaintext)
+    assert "path(self, n, initial=None, *, as_frame=False)" in pydoc.render_doc(pricemaps.Model.path, renderer=pydoc.plaintext)

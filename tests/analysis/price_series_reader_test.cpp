@@ -113,6 +113,26 @@ TEST(PriceSeriesReader, EveryRefusalNamesItsLine) {
   EXPECT_EQ(array.error, "the price at index 2 (nan) is not a finite number");
 }
 
+// An array's NaNs skipped as missing values: each counted and a gap, the rows of the prices kept
+// for the refusals that name them; an infinity is no missing value.
+TEST(PriceSeriesReader, AnArraysMissingValuesAreSkippedWithTheirGapsAndRows) {
+  const std::vector<double> prices{NAN, 1, 2, NAN, NAN, 3, 4, NAN};
+  KeptPrices kept;
+  const SeriesRead read = ReadPriceArray(prices.data(), prices.size(), kept, true);
+  ASSERT_TRUE(read.ok()) << read.error;
+  EXPECT_EQ(read.prices, 4u);
+  EXPECT_EQ(read.skipped, 4u);
+  EXPECT_EQ(kept.prices, (std::vector<double>{1, 2, 3, 4}));
+  EXPECT_EQ(kept.gapsBefore, (std::vector<std::size_t>{0, 2, 2, 4}));
+  // Rows from 1: the prices stand in rows 2, 3, 6 and 7.
+  EXPECT_EQ((std::vector<std::uint64_t>{read.lines.LineOf(0), read.lines.LineOf(1), read.lines.LineOf(2),
+                                        read.lines.LineOf(3)}),
+            (std::vector<std::uint64_t>{2, 3, 6, 7}));
+  const std::vector<double> infinite{1, NAN, INFINITY};
+  const SeriesRead refused = ReadPriceArray(infinite.data(), infinite.size(), kept, true);
+  EXPECT_EQ(refused.error, "the price at index 2 (inf) is not a finite number");
+}
+
 // Lines of every length up to one longer than a block, so that many of them are cut by the end
 // of a block: each reads whole, on its own line.
 TEST(PriceSeriesReader, LinesCutByTheEndOfABlockReadWhole) {
