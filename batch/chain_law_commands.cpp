@@ -1,5 +1,6 @@
 #include "batch/chain_law_commands.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -144,6 +145,15 @@ std::optional<analysis::CellChain> QuestionChain(const ModelState& m, const Anal
   const std::string& file = *request.chainFile;
   std::ifstream opened;
   if (file != "-") {
+    // As the series reader: a directory, a pipe or a device is no chain file (opening a named pipe
+    // that nobody writes into would wait for ever).
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+      status = ReportFileError(err, std::string(command) + ": --chain " + file +
+                                        (std::filesystem::exists(file, error) ? ": not a regular file"
+                                                                              : ": cannot open the file"));
+      return std::nullopt;
+    }
     opened.open(file, std::ios::binary);
     if (!opened) {
       status = ReportFileError(err, std::string(command) + ": --chain " + file + ": cannot open the file");

@@ -327,8 +327,9 @@ Commands:
                        FILE in place of the model's: a 200 x 200 matrix as chain prints it (200
                        rows, no header) or as estimate prints it (the header cell,1,...,200,
                        each row after its cell, a row of zeros for a row never left); "-" reads
-                       standard input. Its entries are kept as written, so the model's own
-                       chain read back answers as the model does, bit for bit (nstep's
+                       standard input, and a named FILE must be a regular file (a directory, a
+                       pipe or a device is status 1). Its entries are kept as written, so the
+                       model's own chain read back answers as the model does, bit for bit (nstep's
                        distance and mixing's relaxation time take the stationary law of the
                        file's chain in place of the target law: they agree to about 1e-11). A
                        row with a negative entry, an entry that is not a finite number, a row

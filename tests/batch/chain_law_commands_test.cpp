@@ -188,6 +188,7 @@ TEST(ChainLawCommands, BadInputsAreRefusedWithTheirStatusAndNothingOnStandardOut
   } cases[] = {
       {{"passage", "5", "--chain", dir.File("missing.csv")}, 1, "passage: --chain " + dir.File("missing.csv") + ": cannot open the file"},
       {{"classes", "--chain", file("short.csv", "0.5,0.5\n")}, 2, "line 1: 2 fields; a row of the chain has 200"},
+      {{"classes", "--chain", dir.path().string()}, 1, "classes: --chain " + dir.path().string() + ": not a regular file"},
       {{"passage", "5", "--law", "0"}, 2, "passage: --law 0: a whole number from 1 to 10000000"},
       {{"passage", "5", "--law", "10000001"}, 2, "passage: --law 10000001: a whole number from 1 to 10000000"},
       {{"passage", "5", "--by", "0"}, 2, "passage: --by 0: the number of steps must be a whole number from 1 to 1e12"},
