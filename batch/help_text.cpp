@@ -55,8 +55,9 @@ Options (each may be given as "--option VALUE" or "--option=VALUE"):
                        chains from the initial price (1 to 65536; see density below)
   --threads T          run those chains (and calibrate --dynamics' fits of s and its
                        bootstrap) on T threads (1 to 1024) instead of one a core
-  --progress           show the progress line of path, density, save, fit and plot on
-                       standard error even when it is no terminal and the work is short
+  --progress           show the progress line of path, density, save, fit, plot, calibrate
+                       --dynamics and passage --law on standard error even when it is no
+                       terminal and the work is short
   --quiet              never show the progress line
   -h, --help           print this text and exit
   --version            print the version and exit
@@ -367,11 +368,12 @@ Signals:
   141), as other Unix filters do. A file-size limit (ulimit -f) is a write failure (status 1).
 
 Progress:
-  While path, density, save, fit, plot or calibrate --dynamics run for more than about a second, a line on standard
-  error tells the steps done, the rate and the time left; it is rewritten in place and erased
-  when the command ends. It is shown only when standard error is a terminal (unless --progress
-  or --quiet says otherwise) and never goes to standard output. With standard error closed
-  (2>&-) it is not shown at all, and no file the tool opens takes standard error's place.
+  While path, density, save, fit, plot, calibrate --dynamics or passage --law run for more than
+  about a second, a line on standard error tells the steps done, the rate and the time left; it
+  is rewritten in place and erased when the command ends. It is shown only when standard error
+  is a terminal (unless --progress or --quiet says otherwise) and never goes to standard output.
+  With standard error closed (2>&-) it is not shown at all, and no file the tool opens takes
+  standard error's place.
 
 Exit status:
   0  success
