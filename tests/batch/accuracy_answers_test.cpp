@@ -24,7 +24,8 @@ double Read(const std::string& out, int row, int column) {
   if (row >= static_cast<int>(lines.size())) return NAN;
   const std::vector<std::string> fields = Fields(lines[static_cast<std::size_t>(row)]);
   if (column >= static_cast<int>(fields.size())) return NAN;
-  return ParseDecimalNumber(fields[static_cast<std::size_t>(column)]).value_or(NAN);
+  const std::string& field = fields[static_cast<std::size_t>(column)];
+  return field == "inf" ? INFINITY : ParseDecimalNumber(field).value_or(NAN);
 }
 
 TEST(AccuracyAnswers, EachFormerSilentFaultHasItsDocumentedAnswer) {
@@ -37,6 +38,20 @@ TEST(AccuracyAnswers, EachFormerSilentFaultHasItsDocumentedAnswer) {
   testing::WriteWholeFile(tiny, "1e-300\n1\n");
   const std::string huge = dir.File("huge.txt");
   testing::WriteWholeFile(huge, "1e300\n1\n");
+  // A chain whose climbs below cell 190 have a chance of 1e-150 a step against falls of 0.5, and
+  // which climbs freely from 190 on (never falling below it): reaching cell 200 from below 190
+  // takes longer than the largest double, from 190 on a few dozen steps.
+  std::string steep;
+  for (int i = 1; i <= 200; ++i) {
+    const double up = i == 200 ? 0 : i < 190 ? 1e-150 : 0.5;
+    const double down = i == 1 || i == 190 ? 0 : i < 190 ? 0.5 : 0.4;
+    for (int j = 1; j <= 200; ++j) {
+      steep += j == i + 1 ? ShortestNumberText(up) : j == i - 1 ? ShortestNumberText(down) : j == i ? ShortestNumberText(1 - up - down) : "0";
+      steep += j < 200 ? "," : "\n";
+    }
+  }
+  const std::string steepChain = dir.File("steep.csv");
+  testing::WriteWholeFile(steepChain, steep);
   const std::string subnormal = dir.File("subnormal.txt");
   testing::WriteWholeFile(subnormal, "4e-320\n1\n");
 
@@ -58,6 +73,17 @@ TEST(AccuracyAnswers, EachFormerSilentFaultHasItsDocumentedAnswer) {
       // Probabilities near 1 keep their distance from it (a double LU printed 0.0003 and 1).
       {{"--set", "sigma=0.02", "hitting", "8.05", "12.05"}, 0, 82, 1, 0.99984707905540127, 1e-14, ""},
       {{"--set", "sigma=0.02", "hitting", "8.35", "11.75"}, 0, 85, 1, 0.99636415715468241, 1e-14, ""},
+      // Beyond the largest double: inf in the table, and how many cells on standard error; the
+      // cells from 190 on keep their finite times.
+      {{"--chain", steepChain, "passage", "20"}, 0, 150, 1, INFINITY, 0,
+       "passage: from 189 cells the expected time exceeds the largest double (about 1.8e308 steps): written as inf"},
+      // From 199 one climb: climb(190) = 1/0.5, climb(i) = (1 + 0.4·climb(i - 1))/0.5, so 8.926258176.
+      {{"--chain", steepChain, "passage", "20"}, 0, 199, 1, 8.926258176, 1e-14, ""},
+      {{"--chain", steepChain, "passage", "19.05", "--above"}, 0, 189, 1, INFINITY, 0, "from 189 cells"},
+      {{"--chain", steepChain, "passage", "19.05", "--above"}, 0, 190, 1, 2, 1e-15, ""},
+      // No cell outside the target has a finite time: no answer.
+      {{"--chain", steepChain, "passage", "18.95", "--above"}, 4, 0, 0, 0, 0,
+       "passage: from every cell outside the target the expected time exceeds the largest double"},
       // The mean time to fall to 8 or below, from cell 100.
       {{"passage", "8", "--below"}, 0, 100, 1, 69.48073427240351, 1e-12, ""},
       // A wide law: the cell law is used as built, the exact masses stand beside it, and the
@@ -92,7 +118,11 @@ TEST(AccuracyAnswers, EachFormerSilentFaultHasItsDocumentedAnswer) {
     EXPECT_EQ(run.status, c.status) << command << "\n" << run.err;
     if (c.row > 0) {
       const double value = Read(run.out, c.row, c.column);
-      EXPECT_LE(std::fabs(value - c.expected), c.relative * std::fabs(c.expected)) << command << ": " << value;
+      if (std::isinf(c.expected)) {
+        EXPECT_EQ(value, c.expected) << command;
+      } else {
+        EXPECT_LE(std::fabs(value - c.expected), c.relative * std::fabs(c.expected)) << command << ": " << value;
+      }
     }
     if (c.err.empty()) {
       EXPECT_EQ(run.err.find("nan"), std::string::npos) << command << "\n" << run.err;
