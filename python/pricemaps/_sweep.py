@@ -23,7 +23,10 @@ def _settings_rows(grid):
     """The grid as a list of dicts of settings: a dict of lists (their product, the first name
     varying slowest), a list of dicts, or a pandas DataFrame (one row a set)."""
     if hasattr(grid, "to_dict") and hasattr(grid, "columns"):
-        rows = grid.to_dict(orient="records")
+        # A missing cell (NaN, None) leaves that setting at its start value, as a row of a list of
+        # dicts without it does.
+        rows = [{name: value for name, value in row.items() if not _missing(value)}
+                for row in grid.to_dict(orient="records")]
     elif isinstance(grid, dict):
         names = list(grid)
         values = []
@@ -45,6 +48,10 @@ def _settings_rows(grid):
     if not rows:
         raise ValueError("sweep: the grid holds no set of settings")
     return [dict(row) for row in rows]
+
+
+def _missing(value):
+    return value is None or (isinstance(value, float) and math.isnan(value))
 
 
 def _plain(value):
@@ -283,7 +290,7 @@ def sweep(grid, run, *args, seed=None, client=None, errors="row", progress=None,
 
     grid: a dict of lists (every combination, the first name varying slowest), a list of dicts, or
     a pandas DataFrame, of Model settings (mu, sigma, KK, s, c, d, alpha, ...); a single value
-    stands for a list of one.
+    stands for a list of one, and a missing cell of a DataFrame (NaN) leaves its setting alone.
     run: the name of a Model method ("density", "path", "fit", "check", "mixing", "passage",
     "hitting", "nstep"), called as model.run(*args, **kwargs), or any callable called as
     run(model, *args, **kwargs).

@@ -28,7 +28,9 @@ def same_frames(a, b):
             if isinstance(x, np.ndarray):
                 assert x.dtype == y.dtype and same_bits(x.astype(np.float64), y.astype(np.float64)), column
             else:
-                assert x == y or (x is None and y is None), (column, x, y)
+                both_missing = (x is None and y is None) or (isinstance(x, float) and isinstance(y, float)
+                                                            and np.isnan(x) and np.isnan(y))
+                assert x == y or both_missing, (column, x, y)
     return True
 
 
@@ -54,6 +56,8 @@ def test_a_grid_may_be_a_list_of_dicts_or_a_data_frame():
     assert list(from_list.columns) == ["s", "c", "path", "error"]
     assert np.isnan(from_list.c[1])
     assert same_bits(from_list.path[1], pricemaps.Model(s=13, seed=pricemaps.stream_seed(3, task=1)).path(50, 4))
+    # A DataFrame's missing cell leaves its setting alone, as a dict without it does.
+    assert same_frames(pricemaps.sweep(pandas.DataFrame(rows), "path", 50, seed=3, initial=4), from_list)
     frame = pandas.DataFrame({"s": [5, 13], "alpha": [0.2, 0.3]})
     from_frame = pricemaps.sweep(frame, "path", 50, seed=3)
     from_dicts = pricemaps.sweep(frame.to_dict(orient="records"), "path", 50, seed=3)
