@@ -235,7 +235,8 @@ int RunClasses(const analysis::CellChain& chain, std::ostream& out, std::ostream
     recurrent += c.recurrent ? 1 : 0;
     aperiodic += c.recurrent && c.period == 1 ? 1 : 0;
   }
-  err << kProgram << "classes: " << structure.classes.size() << " classes: " << recurrent << " recurrent ("
+  err << kProgram << "classes: " << structure.classes.size() << (structure.classes.size() == 1 ? " class: " : " classes: ")
+      << recurrent << " recurrent ("
       << aperiodic << " aperiodic), " << structure.classes.size() - static_cast<std::size_t>(recurrent)
       << " transient; " << absorbing << " absorbing cells; " << neverLeft
       << " cells entered but never left and " << unvisited << " never visited (rows and columns all 0)\n";
