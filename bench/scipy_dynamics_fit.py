@@ -7,8 +7,9 @@ of 200 cells from 20 density values each, then the n-band matrix row by row: c's
 mass unless the down entry would not fit, then d's share of the target row's free mass), sums
 n(k, j) ln P(k, j) over the counted transitions, and lets scipy.optimize.minimize (Nelder-Mead) search
 the same box-free parametrisation (mu, ln sigma, logit of s c, logit of d) from the same start as
-pricemaps (the lognormal calibration, c from the series' jumps, d = 0.5). pricemaps fits on one
-core (one s runs on the calling thread) with its own multistart.
+pricemaps (the lognormal calibration, c from the series' jumps, d = 0.5) and from five starts
+scattered about it, as pricemaps searches; it is timed from that one start too. pricemaps fits on
+one core (one s runs on the calling thread), its standard errors and profiles included.
 
     PYTHONPATH=build/release/python python3 bench/scipy_dynamics_fit.py [--prices N]
 """
@@ -109,20 +110,32 @@ def main():
     up = np.array([(jumps == i).mean() for i in range(1, s + 1)])
     c0 = max(up.mean() / max(0.05, 1 - (jumps < 0).mean()), 1e-4 / s)
     x0 = np.array([mu0, math.log(sigma0), math.log(c0 * s / (1 - c0 * s)), 0.0])
+    # As pricemaps searches: from the first start and five scattered about it, the best kept.
+    rng = np.random.default_rng(0x5EED)
+    starts = [x0] + [x0 + np.array([sigma0 * (rng.random() - 0.5), rng.random() - 0.5,
+                                    2 * (rng.random() - 0.5), 3 * (rng.random() - 0.5)]) for _ in range(5)]
+    options = {"xatol": 1e-9, "fatol": 1e-7, "maxiter": 4000, "maxfev": 4000}
     started = time.perf_counter()
-    result = scipy.optimize.minimize(negative, x0, method="Nelder-Mead",
-                                     options={"xatol": 1e-9, "fatol": 1e-7, "maxiter": 4000, "maxfev": 4000})
+    result = scipy.optimize.minimize(negative, x0, method="Nelder-Mead", options=options)
     theirs = time.perf_counter() - started
+    started = time.perf_counter()
+    results = [scipy.optimize.minimize(negative, x, method="Nelder-Mead", options=options) for x in starts]
+    theirs_all = time.perf_counter() - started
+    best = min(results, key=lambda r: r.fun)
+    evaluations = sum(r.nfev for r in results)
 
     same_point = log_likelihood(fit.model.settings["mu"], fit.model.settings["sigma"],
                                 fit.model.settings["c"][0], fit.model.settings["d"][0])
     print(f"prices: {args.prices}, KK = {KK}")
     print(f"pricemaps.calibrate(dynamics=True, s=13, KK=20): {ours:.3f} s, log-likelihood {fit.log_likelihood:.6f}"
           f" (NumPy's sum at that point: {same_point:.6f})")
-    print(f"scipy.optimize.minimize (Nelder-Mead, {result.nfev} evaluations): {theirs:.3f} s,"
+    print(f"scipy.optimize.minimize (Nelder-Mead, one start, {result.nfev} evaluations): {theirs:.3f} s,"
           f" log-likelihood {-result.fun:.6f}")
-    print(f"pricemaps is {theirs / ours:.1f}x faster (goal: at least 20x)")
-
+    print(f"scipy.optimize.minimize (Nelder-Mead, the same 6 starts, {evaluations} evaluations): {theirs_all:.3f} s,"
+          f" log-likelihood {-best.fun:.6f}")
+    print(f"one NumPy evaluation: {1000 * theirs_all / evaluations:.2f} ms")
+    print(f"pricemaps is {theirs_all / ours:.1f}x faster than the same search by SciPy,"
+          f" {theirs / ours:.1f}x than SciPy's single start (goal: at least 20x)")
 
 if __name__ == "__main__":
     main()

@@ -3,7 +3,8 @@
 // standard error over the spread of the estimates (goal 0.7 to 1.4), the share of replicates whose
 // estimate lies within 2 standard errors of the truth (about 95%), the share in which the
 // likelihood-ratio test rejects the true model at the 5% level (about 5%), and whether the fitted
-// log-likelihood ever fell below the truth's (never). Build: the target pricemaps_fit_study of a
+// log-likelihood ever fell below the truth's (never); then the level of the test's bootstrap
+// p-value beside the chi-square one. Build: the target pricemaps_fit_study of a
 // Release build; run: build/bench/pricemaps_fit_study [replicates] (every core).
 #include <algorithm>
 #include <cmath>
@@ -129,6 +130,48 @@ void Study(const Case& k, int replicates) {
   }
 }
 
+// The level of the bootstrap's p-value: at the truth, the share of series whose bootstrap p-value
+// of B replicates falls below 5% (about 5%, where the chi-square law's is far above).
+void BootstrapLevel(const Case& k, int series, int replicates) {
+  const DynamicsParameters truth = Truth(k);
+  BandChain chain;
+  DynamicsLikelihood(CountTransitions({1}), k.KK).BuildChain(truth, chain);
+  std::vector<double> bootstrapP(series, std::nan("")), chiSquareP(series, std::nan(""));
+  RunInParallel(
+      static_cast<std::size_t>(series), 0,
+      [&](std::size_t r, const std::atomic<bool>&) {
+        RandomSource random = StreamSource(7, {r + 1, 0, 0});
+        const DynamicsLikelihood data(CountTransitions(SimulateCells(chain, 100, k.transitions, random)), k.KK);
+        DynamicsFitOptions options;
+        options.shape = k.shape;
+        options.s = k.s;
+        options.start.mu = k.mu;
+        options.start.sigma = k.sigma;
+        options.standardErrors = false;
+        const DynamicsFit fit = FitDynamics(data, options);
+        BootstrapOptions bootstrap;
+        bootstrap.replicates = replicates;
+        bootstrap.seed = 7;
+        bootstrap.task = r + 1;
+        bootstrap.threads = 1;
+        bootstrapP[r] = BootstrapDynamics(data, fit, bootstrap).pValue.value_or(std::nan(""));
+        const TransitionCounts& counts = data.counts();
+        chiSquareP[r] = TestAgainstFreeChain(fit.logLikelihood, fit.parameterCount, FreeChainLogLikelihood(counts),
+                                             FreeChainParameters(counts)).pValue.value_or(std::nan(""));
+      },
+      {});
+  int bootstrapRejects = 0, chiSquareRejects = 0;
+  for (int r = 0; r < series; ++r) {
+    bootstrapRejects += bootstrapP[r] < 0.05 ? 1 : 0;
+    chiSquareRejects += chiSquareP[r] < 0.05 ? 1 : 0;
+  }
+  std::printf("\n%s: the fitted model's test at 5%%, %d series of %llu transitions, %d bootstrap replicates each\n",
+              k.what, series, static_cast<unsigned long long>(k.transitions), replicates);
+  std::printf("  rejected by the chi-square p-value: %d of %d (%.1f%%); by the bootstrap p-value: %d of %d (%.1f%%)\n",
+              chiSquareRejects, series, 100.0 * chiSquareRejects / series, bootstrapRejects, series,
+              100.0 * bootstrapRejects / series);
+}
+
 }  // namespace
 }  // namespace pricemaps::analysis
 
@@ -138,7 +181,7 @@ int main(int argc, char** argv) {
   const Case cases[] = {
       {"constant, s = 13, the start values' law (d unused)", DynamicsShape::Constant, 2.3, 1.0, 20, 13, 0.04, 0.91,
        100000, true},
-      {"constant, s = 3, a steep law (the d fallback in use)", DynamicsShape::Constant, 1.0, 0.2, 20, 3, 0.2, 0.5,
+      {"constant, s = 3, a steep law (sigma 0.2)", DynamicsShape::Constant, 1.0, 0.2, 20, 3, 0.2, 0.5,
        100000, true},
       {"constant, s = 30", DynamicsShape::Constant, 2.3, 1.0, 20, 30, 0.015, 0.8, 100000, true},
       {"constant, s = 13, 10^6 transitions", DynamicsShape::Constant, 2.3, 1.0, 20, 13, 0.04, 0.91, 1000000, true},
@@ -151,5 +194,8 @@ int main(int argc, char** argv) {
     Study(k, free ? std::max(8, replicates / 10) : replicates);
     std::fflush(stdout);
   }
+  BootstrapLevel({"constant, s = 13, the start values' law", DynamicsShape::Constant, 2.3, 1.0, 20, 13, 0.04, 0.91,
+                  10000, false},
+                 std::max(20, replicates / 2), 39);
   return 0;
 }
