@@ -20,9 +20,9 @@
 #include "python/passage_law_calls.h"
 #include "python/price_series.h"
 #include "python/python_model.h"
+#include "python/signatures.h"
 #include "python/table_columns.h"
 #include "python/table_views.h"
-#include "python/text_signatures.h"
 #include "python/without_interpreter_lock.h"
 
 namespace py = pybind11;
@@ -244,6 +244,7 @@ PYBIND11_MODULE(_pricemaps, module) {
   model.def(
       "_restore_once",
       [](py::handle self, py::handle state) { BuildOnce(self, [&] { return PythonModel::FromPickleState(state); }); },
+      py::arg("state"),
       "Rebuilds a pickled model: the same tables, and the random sequence where the original stood.");
   model.attr("__init__") = model.attr("_build_once");
   model.attr("__setstate__") = model.attr("_restore_once");
@@ -607,9 +608,6 @@ unit's place (task, replicate, chain): Model(seed=stream_seed(S, task=k))
 repeats the model of task k of a sweep of seed S. Index 0 at each level is
 the level above itself, so stream_seed(S) is S. The rule, SplitMix64's
 finaliser applied level by level, is written in the README.)");
-  module.def(
-      "_add_text_signatures", [](py::handle owner) { python::AddTextSignatures(owner); }, py::arg("owner"),
-      "Gives the functions of a class or a module the signatures their docstrings' first lines show.");
   module.def("_check_settings", &PythonModel::CheckSettings,
              "Raises the ValueError that Model(**settings) would raise, without building the chain.");
   module.def("_entropy_seed", &pricemaps::EntropySeed,
@@ -623,4 +621,7 @@ finaliser applied level by level, is written in the README.)");
       .def("run", &PythonCancellation::Run, py::arg("function"),
            "Calls function() with this token current on this thread, and a budget of one thread; a long "
            "call inside stops with KeyboardInterrupt when the token is cancelled.");
+
+  // Last, once every call is bound: inspect.signature and help() then show each one's parameters.
+  python::GiveSignatures(module);
 }

@@ -44,7 +44,3 @@ for _name in __all__:
     if hasattr(globals()[_name], "__module__"):
         globals()[_name].__module__ = __name__
 del _name
-# The signatures that inspect.signature and help() show, from the calls the docstrings start with.
-for _owner in (Model, Chain, _pricemaps) + ((_pricemaps.Figure,) if hasattr(_pricemaps, "Figure") else ()):
-    _pricemaps._add_text_signatures(_owner)
-del _owner

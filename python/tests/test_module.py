@@ -78,57 +78,134 @@ def test_each_method_help_starts_with_its_call():
         assert inspect.getdoc(getattr(pricemaps, name)).startswith(name + "("), name
 
 
+# A parameter as (name, kind, default) in the stubs and at run time; EMPTY when it has no default,
+# GIVEN when the stubs give one without saying which ("= ...").
+EMPTY = inspect.Parameter.empty
+GIVEN = object()
+
+
 def stub_parameters(function):
-    """The parameters of a stub's def as (name, kind, default) with the default's value."""
-    arguments = function.args
-    positional = arguments.posonlyargs + arguments.args
-    defaults = [None] * (len(positional) - len(arguments.defaults)) + list(arguments.defaults)
-    kind = inspect.Parameter.POSITIONAL_OR_KEYWORD
-    parameters = [(a.arg, kind, inspect.Parameter.empty if d is None else ast.literal_eval(d))
-                  for a, d in zip(positional, defaults)]
-    if arguments.vararg:
-        parameters.append((arguments.vararg.arg, inspect.Parameter.VAR_POSITIONAL, inspect.Parameter.empty))
-    for a, d in zip(arguments.kwonlyargs, arguments.kw_defaults):
-        parameters.append((a.arg, inspect.Parameter.KEYWORD_ONLY,
-                           inspect.Parameter.empty if d is None else ast.literal_eval(d)))
-    if arguments.kwarg:
-        parameters.append((arguments.kwarg.arg, inspect.Parameter.VAR_KEYWORD, inspect.Parameter.empty))
+    args = function.args
+    def default(node):
+        if isinstance(node, ast.Constant) and node.value is Ellipsis:
+            return GIVEN
+        return ast.literal_eval(node)
+    positional = [(a, inspect.Parameter.POSITIONAL_ONLY) for a in args.posonlyargs]
+    positional += [(a, inspect.Parameter.POSITIONAL_OR_KEYWORD) for a in args.args]
+    defaults = [EMPTY] * (len(positional) - len(args.defaults)) + [default(d) for d in args.defaults]
+    parameters = [(a.arg, kind, d) for (a, kind), d in zip(positional, defaults)]
+    if args.vararg:
+        parameters.append((args.vararg.arg, inspect.Parameter.VAR_POSITIONAL, EMPTY))
+    parameters += [(a.arg, inspect.Parameter.KEYWORD_ONLY, EMPTY if d is None else default(d))
+                   for a, d in zip(args.kwonlyargs, args.kw_defaults)]
+    if args.kwarg:
+        parameters.append((args.kwarg.arg, inspect.Parameter.VAR_KEYWORD, EMPTY))
     return parameters
 
 
-def signature_parameters(function):
-    return [(p.name, p.kind, p.default) for p in inspect.signature(function).parameters.values()]
+def runtime_parameters(item):
+    return [(p.name, p.kind, p.default) for p in inspect.signature(item).parameters.values()]
 
 
-def decorated(node, name):
-    return any(isinstance(d, ast.Name) and d.id == name for d in node.decorator_list)
+def agrees(stubbed, actual):
+    """True when every parameter of the stubs is the module's, in its order, with its kind and
+    default (a stub's "= ..." only says that there is one)."""
+    actual_by_name = {name: (kind, default) for name, kind, default in actual}
+    order = [name for name, _, _ in actual]
+    names = [name for name, _, _ in stubbed]
+    if any(name not in actual_by_name for name in names) or names != sorted(names, key=order.index):
+        return False
+    for name, kind, default in stubbed:
+        actual_kind, actual_default = actual_by_name[name]
+        if kind != actual_kind:
+            return False
+        if default is GIVEN:
+            if actual_default is EMPTY:
+                return False
+        elif default is not EMPTY and (actual_default is EMPTY or
+                                       type(default) is not type(actual_default) or default != actual_default):
+            return False
+    return True
 
 
-def test_every_function_has_the_signature_of_its_stub():
-    # Every function and method with a signature has the stub's. (A text signature takes
-    # defaults of plain values only: a method whose default is a tuple shows its call in its
-    # docstring alone.)
+def decorators(function):
+    return {d.id if isinstance(d, ast.Name) else getattr(d, "attr", None) for d in function.decorator_list}
+
+
+def check_calls(body, owner, where):
+    """Each call the stubs declare in `body` has the signature of the module's `owner.name`: names,
+    order, kinds and defaults; an overloaded call's overloads together name every parameter."""
+    overloads = {}
+    for node in body:
+        if not isinstance(node, ast.FunctionDef):
+            continue
+        if node.name == "figure" and not hasattr(pricemaps, "Figure"):
+            continue  # a module built without the plots has no figures
+        item = inspect.getattr_static(owner, node.name)
+        if "property" in decorators(node):
+            assert isinstance(item, property), f"{where}{node.name} is no property"
+            continue
+        item = getattr(owner, node.name)
+        stubbed = stub_parameters(node)
+        actual = runtime_parameters(item)
+        if "overload" in decorators(node):
+            overloads.setdefault(node.name, (actual, []))[1].append(stubbed)
+            assert agrees(stubbed, actual), f"{where}{node.name}: {stubbed} against {actual}"
+        else:
+            assert [p[0] for p in stubbed] == [p[0] for p in actual] and agrees(stubbed, actual), \
+                f"{where}{node.name}: the stubs say {stubbed}, the module {actual}"
+    for name, (actual, variants) in overloads.items():
+        covered = {parameter[0] for variant in variants for parameter in variant}
+        assert covered == {parameter[0] for parameter in actual}, f"{where}{name}"
+
+
+def test_every_call_of_the_stubs_has_the_modules_signature():
     stubs = ast.parse((PACKAGE / "__init__.pyi").read_text())
-    checked = 0
+    check_calls(stubs.body, pricemaps, "pricemaps.")
     for node in stubs.body:
-        if isinstance(node, ast.FunctionDef) and not decorated(node, "overload"):
-            assert signature_parameters(getattr(pricemaps, node.name)) == stub_parameters(node), node.name
-            checked += 1
-        elif isinstance(node, ast.ClassDef):
-            owner = getattr(pricemaps, node.name)
-            for item in node.body:
-                if not isinstance(item, ast.FunctionDef) or decorated(item, "property") or decorated(item, "overload"):
-                    continue
-                function = owner if item.name == "__init__" else getattr(owner, item.name)
-                expected = stub_parameters(item)
-                if item.name == "__init__":
-                    expected = expected[1:]  # the class's signature leaves self out
-                try:
-                    found = signature_parameters(function)
-                except ValueError:
-                    continue
-                assert found == expected, f"{node.name}.{item.name}"
-                checked += 1
-    assert checked > 10  # the stubs were read
-    # help() shows the call with its keyword names.
-    assert "path(self, n, initial=None, *, as_frame=False)" in pydoc.render_doc(pricemaps.Model.path, renderer=pydoc.plaintext)
+        if isinstance(node, ast.ClassDef) and hasattr(pricemaps, node.name):
+            check_calls(node.body, getattr(pricemaps, node.name), f"pricemaps.{node.name}.")
+    # A class is called as its __init__ without self.
+    init = next(n for n in stubs.body if isinstance(n, ast.ClassDef) and n.name == "Model").body
+    init = next(n for n in init if isinstance(n, ast.FunctionDef) and n.name == "__init__")
+    assert stub_parameters(init)[1:] == runtime_parameters(pricemaps.Model)
+
+
+def test_the_stub_check_refuses_what_differs():
+    # The comparison itself, on calls that differ from a module's in one way each.
+    def check(stub):
+        check_calls(ast.parse(stub).body, pricemaps, "pricemaps.")
+    check("def stream_seed(seed, task=0, replicate=0, chain=0): ...")
+    for wrong in ["def stream_seed(seed, task=0, replicate=0): ...",
+                  "def stream_seed(seed, task=0, chain=0, replicate=0): ...",
+                  "def stream_seed(seed, task=1, replicate=0, chain=0): ...",
+                  "def stream_seed(seed, task=0.0, replicate=0, chain=0): ...",
+                  "def stream_seed(seed, *, task=0, replicate=0, chain=0): ...",
+                  "def estimate(prices, kk=20.0): ..."]:
+        try:
+            check(wrong)
+        except AssertionError:
+            continue
+        raise AssertionError(f"not refused: {wrong}")
+
+
+def test_every_compiled_call_has_a_signature_that_help_shows():
+    calls = [getattr(pricemaps, name) for name in pricemaps.__all__
+             if callable(getattr(pricemaps, name)) and not inspect.isclass(getattr(pricemaps, name))]
+    classes = [getattr(pricemaps, name) for name in pricemaps.__all__ if inspect.isclass(getattr(pricemaps, name))]
+    for cls in classes:
+        calls += [member for name, member in vars(cls).items()
+                  if (not name.startswith("_") or name == "__init__") and callable(member)]
+    for call in calls:
+        inspect.signature(call)  # raises ValueError for a call without one
+    assert str(inspect.signature(pricemaps.Model)) == "(**settings)"
+    assert str(inspect.signature(pricemaps.Model.load)) == "(path, **settings)"
+    assert str(inspect.signature(pricemaps.Model().mixing)).startswith("(eps=0.25, initial=None, from_all=False")
+    text = pydoc.render_doc(pricemaps.Model, renderer=pydoc.plaintext)
+    assert "Model(**settings)" in text
+    assert "density(self, n, initial=None, chains=1, threads=None" in text
+    assert "passage(self, price, *, region='cell')" in text
+    assert "path(self, n, initial=None" in pydoc.render_doc(pricemaps.Model.path, renderer=pydoc.plaintext)
+    # The docstring keeps its own words after the signature.
+    assert pricemaps.Model.density.__doc__.startswith("density(n, initial=None")
+    assert pricemaps.Model.__doc__.startswith("A built model")
