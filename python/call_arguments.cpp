@@ -12,12 +12,6 @@ namespace py = pybind11;
 namespace pricemaps::python {
 namespace {
 
-bool IsNumber(py::handle value) {
-  return !py::isinstance<py::bool_>(value) && !py::isinstance<py::str>(value) &&
-         (py::isinstance<py::int_>(value) || py::isinstance<py::float_>(value) ||
-          py::hasattr(value, "__float__"));
-}
-
 // The value of a number as a double; an int too large for one raises OverflowError.
 double ToDouble(py::handle value) {
   const double number = PyFloat_AsDouble(value.ptr());
@@ -25,7 +19,25 @@ double ToDouble(py::handle value) {
   return number;
 }
 
+// A value as a refusal shows it after its keyword: a number as ValueText gives it, anything else
+// as repr() does (initial='abc').
+std::string ArgumentText(py::handle value) {
+  return IsNumber(value) ? ValueText(value) : py::repr(value).cast<std::string>();
+}
+
 }  // namespace
+
+bool IsNumber(py::handle value) {
+  return !py::isinstance<py::bool_>(value) && !py::isinstance<py::str>(value) &&
+         (py::isinstance<py::int_>(value) || py::isinstance<py::float_>(value) ||
+          py::hasattr(value, "__float__"));
+}
+
+void RefuseNumberArgument(const char* keyword, py::handle value, const std::string& reason) {
+  const std::string message = std::string(keyword) + "=" + ArgumentText(value) + ": " + reason;
+  if (!IsNumber(value)) throw py::type_error(message);
+  throw py::value_error(message);
+}
 
 std::optional<double> FiniteNumber(py::handle value) {
   if (!IsNumber(value)) return std::nullopt;
@@ -43,45 +55,42 @@ std::string ValueText(py::handle value) {
   return py::str(value).cast<std::string>();
 }
 
-std::string FileName(const char* command, py::handle path) {
+std::string FileName(const char* keyword, py::handle path) {
   const py::bytes encoded = py::module_::import("os").attr("fsencode")(path);
   std::string name = encoded.cast<std::string>();
   if (const Outcome checked = CheckFileName(name); !checked) {
-    throw py::value_error(std::string(command) + ": " + checked.reason);
+    throw py::value_error(std::string(keyword) + "=" + py::repr(path).cast<std::string>() + ": " + checked.reason);
   }
   return name;
 }
 
-std::uint64_t Steps(const char* command, py::handle steps, int least) {
+std::uint64_t Steps(const char* keyword, py::handle steps, int least) {
   const std::optional<double> value = FiniteNumber(steps);
-  const std::string given = IsNumber(steps) ? ValueText(steps) : py::repr(steps).cast<std::string>();
-  if (const Outcome checked = CheckSteps(value, least, given); !checked) {
-    throw py::value_error(std::string(command) + ": " + checked.reason);
+  if (const Outcome checked = CheckSteps(value, least, ArgumentText(steps)); !checked) {
+    RefuseNumberArgument(keyword, steps, checked.reason);
   }
   return static_cast<std::uint64_t>(*value);
 }
 
 std::uint64_t FitSteps(py::handle steps) {
-  const std::uint64_t n = Steps("fit", steps);
-  if (const Outcome measured = CheckFitSteps(n); !measured) throw py::value_error("fit: " + measured.reason);
+  const std::uint64_t n = Steps("n", steps);
+  if (const Outcome measured = CheckFitSteps(n); !measured) RefuseNumberArgument("n", steps, measured.reason);
   return n;
 }
 
-int Chains(const char* command, py::handle chains) {
+int Chains(py::handle chains) {
   const std::optional<double> value = FiniteNumber(chains);
-  const std::string given = IsNumber(chains) ? ValueText(chains) : py::repr(chains).cast<std::string>();
-  if (const Outcome checked = CheckChains(value, given); !checked) {
-    throw py::value_error(std::string(command) + ": " + checked.reason);
+  if (const Outcome checked = CheckChains(value, ArgumentText(chains)); !checked) {
+    RefuseNumberArgument("chains", chains, checked.reason);
   }
   return static_cast<int>(*value);
 }
 
-int Threads(const char* command, py::handle threads) {
+int Threads(py::handle threads) {
   if (threads.is_none()) return 0;
   const std::optional<double> value = FiniteNumber(threads);
-  const std::string given = IsNumber(threads) ? ValueText(threads) : py::repr(threads).cast<std::string>();
-  if (const Outcome checked = CheckThreads(value, given); !checked) {
-    throw py::value_error(std::string(command) + ": " + checked.reason);
+  if (const Outcome checked = CheckThreads(value, ArgumentText(threads)); !checked) {
+    RefuseNumberArgument("threads", threads, checked.reason);
   }
   return static_cast<int>(*value);
 }
@@ -93,7 +102,7 @@ double InitialPrice(const ModelState& m, py::handle initial) {
   // moves. The rules and their words are the batch tool's --initial.
   Outcome checked = CheckStartIsNumber(price);
   if (checked) checked = CheckStartWithinRange(m, *price);
-  if (!checked) throw py::value_error("--initial " + ValueText(initial) + ": " + checked.reason);
+  if (!checked) RefuseNumberArgument("initial", initial, checked.reason);
   return *price;
 }
 
@@ -101,16 +110,22 @@ std::uint64_t Seed(py::handle seed) {
   // Any whole number of Python's or NumPy's (what has __index__), but not a bool, judged by its
   // decimal digits as the batch tool's --seed judges them.
   std::string digits;
+  bool whole = false;
   if (!py::isinstance<py::bool_>(seed) && py::hasattr(seed, "__index__")) {
-    const py::object whole = py::reinterpret_steal<py::object>(PyNumber_Index(seed.ptr()));
-    if (!whole) {
+    const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(seed.ptr()));
+    if (!index) {
       PyErr_Clear();  // an __index__ that fails: refused below
     } else {
-      digits = py::str(whole).cast<std::string>();
+      digits = py::str(index).cast<std::string>();
+      whole = true;
     }
   }
   const Outcome checked = CheckSeed(digits);
-  if (!checked) throw py::value_error("--seed " + py::str(seed).cast<std::string>() + ": " + checked.reason);
+  if (!checked) {
+    const std::string message = "seed=" + (whole ? digits : py::repr(seed).cast<std::string>()) + ": " + checked.reason;
+    if (!whole) throw py::type_error(message);
+    throw py::value_error(message);
+  }
   return SeedOf(digits);
 }
 
@@ -122,7 +137,8 @@ std::string SettingText(py::handle value) {
 
 void ApplyKeywordSetting(ModelState& m, const std::string& name, py::handle value) {
   if (Outcome applied = ApplyNamedSetting(m, name + "=" + SettingText(value)); !applied) {
-    throw py::value_error("--set " + applied.reason);
+    if (!IsNumber(value) && !py::isinstance<py::str>(value)) throw py::type_error(applied.reason);
+    throw py::value_error(applied.reason);
   }
 }
 
@@ -138,7 +154,7 @@ void BuildUsableLaw(ModelState& m) {
 double MapPoint(double x) {
   const std::optional<double> point = std::isfinite(x) ? std::optional<double>(x) : std::nullopt;
   if (const Outcome checked = CheckMapPoint(point, ShortestNumberText(x)); !checked) {
-    throw py::value_error("maps: " + checked.reason);
+    throw py::value_error("points: " + checked.reason);
   }
   return x;
 }

@@ -17,10 +17,10 @@ namespace py = pybind11;
 namespace pricemaps::python {
 namespace {
 
-// A price argument: a finite number, else the batch tool's message.
-analysis::NumberArgument Price(const char* command, const char* what, py::handle value) {
+// A price argument: a finite number, else the batch tool's words after the argument's name.
+analysis::NumberArgument Price(const char* keyword, const char* what, py::handle value) {
   const std::optional<double> price = FiniteNumber(value);
-  if (!price) throw py::value_error(std::string(command) + ": " + analysis::NotANumberText(what, ValueText(value)));
+  if (!price) RefuseNumberArgument(keyword, value, analysis::NotANumberText(what, ValueText(value)));
   return {*price, ValueText(value)};
 }
 
@@ -33,30 +33,43 @@ py::array_t<double> CellValues(const Eigen::VectorXd& values) {
 
 // The question asked without the interpreter lock (safely at the exit too), so that other threads
 // run while the chain answers and a Ctrl+C stops it; its refusal raised once the lock is held again.
+// A refusal of the values given names them as the call wrote them (`given`, "low=12, high=4"); one
+// of the chain, which leaves a well-asked question without an answer, names the question.
 template <class Ask>
-auto Asked(const char* command, Ask ask) {
+auto Asked(const char* command, const std::string& given, Ask ask) {
   std::optional<decltype(ask())> answer;
   {
     WithoutInterpreterLock unlocked;
     answer.emplace(ask());
   }
-  if (!*answer) RaiseRefusal(command, answer->refusal());
+  if (!*answer) {
+    const analysis::Refusal& refusal = answer->refusal();
+    if (refusal.kind == analysis::Refusal::Kind::Argument && !given.empty()) {
+      throw py::value_error(given + ": " + refusal.text);
+    }
+    RaiseRefusal(command, refusal);
+  }
   return **answer;
+}
+
+[[noreturn]] analysis::PassageRegion RefuseRegion(py::handle region) {
+  const std::string message = "region=" + std::string(py::repr(region)) + ": region must be 'cell', 'below' or 'above'";
+  if (!py::isinstance<py::str>(region)) throw py::type_error(message);
+  throw py::value_error(message);
 }
 
 }  // namespace
 
 py::array_t<double> PassageTimesTo(const analysis::CellChain& chain, py::handle priceValue, py::handle regionValue) {
-  const analysis::NumberArgument price = Price("passage", "the price", priceValue);
+  const analysis::NumberArgument price = Price("price", "the price", priceValue);
   using Region = analysis::PassageRegion;
   const std::string regionText = py::isinstance<py::str>(regionValue) ? regionValue.cast<std::string>() : "";
   const Region region = regionText == "cell"    ? Region::Cell
                         : regionText == "below" ? Region::AtOrBelow
                         : regionText == "above" ? Region::AtOrAbove
-                                                : throw py::value_error("passage: region must be 'cell', 'below' or 'above', not " +
-                                                                        std::string(py::repr(regionValue)));
+                                                : RefuseRegion(regionValue);
   const analysis::PassageTimes times =
-      Asked("passage", [&] { return analysis::PassageQuestion(chain, price, region); });
+      Asked("passage", "price=" + price.text, [&] { return analysis::PassageQuestion(chain, price, region); });
   if (times.beyondLargest > 0) {
     const std::string text = "passage: " + analysis::BeyondLargestText(times.beyondLargest, false);
     if (PyErr_WarnEx(PyExc_RuntimeWarning, text.c_str(), 2) != 0) throw py::error_already_set();
@@ -65,25 +78,29 @@ py::array_t<double> PassageTimesTo(const analysis::CellChain& chain, py::handle 
 }
 
 py::array_t<double> HighBeforeLowFrom(const analysis::CellChain& chain, py::handle lowValue, py::handle highValue) {
-  const analysis::NumberArgument low = Price("hitting", "LOW", lowValue);
-  const analysis::NumberArgument high = Price("hitting", "HIGH", highValue);
-  return CellValues(Asked("hitting", [&] { return analysis::HittingQuestion(chain, low, high); }).probability);
+  const analysis::NumberArgument low = Price("low", "LOW", lowValue);
+  const analysis::NumberArgument high = Price("high", "HIGH", highValue);
+  return CellValues(Asked("hitting", "low=" + low.text + ", high=" + high.text,
+                          [&] { return analysis::HittingQuestion(chain, low, high); })
+                        .probability);
 }
 
 py::array_t<double> LawAfter(const analysis::CellChain& chain, py::handle stepsValue, double initial) {
-  const std::uint64_t steps = Steps("nstep", stepsValue, 1);
+  const std::uint64_t steps = Steps("n", stepsValue, 1);
   const int start = analysis::StartState(chain.KK, initial);
   if (const auto blind = analysis::RowsNeverLeftFrom(chain, start)) RaiseRefusal("nstep", *blind);
-  return CellValues(Asked("nstep", [&] { return analysis::NStepQuestion(chain, start, steps); }).law.transpose());
+  return CellValues(Asked("nstep", "", [&] { return analysis::NStepQuestion(chain, start, steps); }).law.transpose());
 }
 
 py::dict MixingTimeOf(const analysis::CellChain& chain, py::handle epsValue, double initial, bool fromAll) {
-  // A value that is no number is refused by the question's own rule for eps, with its text.
+  // A number is judged by the question's own rule for eps; what is no number is refused by its words.
+  if (!IsNumber(epsValue)) RefuseNumberArgument("eps", epsValue, analysis::EpsOutsideText(ValueText(epsValue)));
   const analysis::NumberArgument eps{FiniteNumber(epsValue).value_or(NAN), ValueText(epsValue)};
   const std::optional<int> start =
       fromAll ? std::nullopt : std::optional<int>(analysis::StartState(chain.KK, initial));
   if (chain.pi.size() == 0) RaiseRefusal("mixing", analysis::StationaryQuestion(chain).refusal());
-  const analysis::MixingAnswer answer = Asked("mixing", [&] { return analysis::MixingQuestion(chain, start, eps); });
+  const analysis::MixingAnswer answer =
+      Asked("mixing", "eps=" + eps.text, [&] { return analysis::MixingQuestion(chain, start, eps); });
   py::dict result;
   result["cell"] = answer.mixing.start + 1;
   result["eps"] = eps.value;

@@ -26,7 +26,8 @@ py::object Optional(const std::optional<double>& value) {
   return value ? py::object(py::float_(*value)) : py::object(py::none());
 }
 
-// A whole number argument from `least` to `most`, or ValueError naming it.
+// A whole number argument from `least` to `most`; refused naming it, with TypeError for what is
+// no whole number's type (a float, a str, a bool) and ValueError for one out of range.
 int WholeNumber(const char* name, py::handle value, int least, int most, const char* rule) {
   const bool whole = !py::isinstance<py::bool_>(value) && py::hasattr(value, "__index__");
   if (whole) {
@@ -36,7 +37,9 @@ int WholeNumber(const char* name, py::handle value, int least, int most, const c
     const long long n = PyLong_AsLongLongAndOverflow(index.ptr(), &overflow);
     if (overflow == 0 && n >= least && n <= most) return static_cast<int>(n);
   }
-  throw py::value_error(std::string("calibrate: ") + name + " " + py::repr(value).cast<std::string>() + ": " + rule);
+  const std::string message = std::string(name) + "=" + py::repr(value).cast<std::string>() + ": " + rule;
+  if (!whole) throw py::type_error(message);
+  throw py::value_error(message);
 }
 
 // The keyword value of one --set text NAME=VALUE: an int for s, else a float.
@@ -58,8 +61,9 @@ py::dict FitDynamicsTo(py::handle pricesValue, py::handle shapeValue, py::handle
   analysis::DynamicsRequest request;
   const std::string shape = py::str(shapeValue).cast<std::string>();
   if (!py::isinstance<py::str>(shapeValue) || (shape != "constant" && shape != "free")) {
-    throw py::value_error("calibrate: shape " + py::repr(shapeValue).cast<std::string>() +
-                          ": one of 'constant', 'free'");
+    const std::string message = "shape=" + py::repr(shapeValue).cast<std::string>() + ": one of 'constant', 'free'";
+    if (!py::isinstance<py::str>(shapeValue)) throw py::type_error(message);
+    throw py::value_error(message);
   }
   request.shape = shape == "free" ? analysis::DynamicsShape::Free : analysis::DynamicsShape::Constant;
   if (!(py::isinstance<py::str>(sValue) && sValue.cast<std::string>() == "auto")) {
@@ -75,9 +79,9 @@ py::dict FitDynamicsTo(py::handle pricesValue, py::handle shapeValue, py::handle
     request.KK = m->KK;
   }
   request.seed = seedValue.is_none() ? EntropySeed() : Seed(seedValue);
-  request.threads = static_cast<unsigned>(Threads("calibrate", threadsValue));
+  request.threads = static_cast<unsigned>(Threads(threadsValue));
 
-  const PriceArray prices = Prices("calibrate", pricesValue);
+  const PriceArray prices = Prices(pricesValue);
   analysis::KeptSeries series;
   const analysis::SeriesRead read = Read("calibrate", prices, series, skipMissing);
   std::optional<analysis::Answer<analysis::DynamicsAnswer>> answer;
@@ -124,7 +128,7 @@ py::dict FitDynamicsTo(py::handle pricesValue, py::handle shapeValue, py::handle
 }
 
 py::dict LikelihoodOf(py::handle pricesValue, const ModelState& m, bool skipMissing) {
-  const PriceArray prices = Prices("likelihood", pricesValue);
+  const PriceArray prices = Prices(pricesValue);
   analysis::KeptPrices kept;
   const analysis::SeriesRead read = Read("likelihood", prices, kept, skipMissing);
   std::optional<analysis::Answer<analysis::LikelihoodReport>> report;

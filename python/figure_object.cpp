@@ -100,7 +100,7 @@ AskedFigure Asked(const ModelState& m, const FigureArguments& given) {
   const std::string name = "figure('" + asked.kind + "')";
   if (figure->takesSteps) {
     if (given.n.is_none()) Refuse(name + " needs n, the number of steps to draw");
-    asked.steps = Steps("figure", given.n);
+    asked.steps = Steps("n", given.n);
     asked.startPrice = InitialPrice(m, given.initial);
   } else if (!given.n.is_none() || !given.initial.is_none()) {
     Refuse(name + " takes neither n nor initial: only path and density draw steps");
@@ -134,8 +134,8 @@ AskedFigure Asked(const ModelState& m, const FigureArguments& given) {
   }
   if (!(given.chains.is_none() && given.threads.is_none())) {
     if (asked.kind != plots::kDensityFigure) Refuse("chains and threads belong to the density figure");
-    if (!given.chains.is_none()) asked.chains = Chains("figure", given.chains);
-    asked.threads = Threads("figure", given.threads);
+    if (!given.chains.is_none()) asked.chains = Chains(given.chains);
+    asked.threads = Threads(given.threads);
   }
   asked.axes = given.axes;
   if (!given.title.is_none()) {
@@ -191,7 +191,7 @@ class PythonFigure {
   }
 
   void Save(py::handle path) const {
-    const plots::FileName file(FileName("save", path));
+    const plots::FileName file(FileName("path", path));
     if (!plots::FigureFormatOf(file)) throw py::value_error("save: " + plots::RefusedExtension(file).reason);
     Write(file);
   }

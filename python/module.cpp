@@ -57,17 +57,21 @@ void BuildOnce(py::handle self, const std::function<std::unique_ptr<PythonModel>
   py::detail::initimpl::construct<py::class_<PythonModel>>(held, std::move(built), false);
 }
 
-// A whole number from 0 to 2^64 - 1 that places a stream, named in its refusal.
+// A whole number from 0 to 2^64 - 1 that places a stream, named in its refusal: TypeError for
+// what is no whole number's type (a float, a str, a bool), ValueError for one out of range.
 std::uint64_t StreamIndex(const char* name, py::handle value) {
-  if (!py::isinstance<py::bool_>(value) && py::hasattr(value, "__index__")) {
+  const bool whole = !py::isinstance<py::bool_>(value) && py::hasattr(value, "__index__");
+  if (whole) {
     try {
       return py::reinterpret_steal<py::int_>(PyNumber_Index(value.ptr())).cast<std::uint64_t>();
     } catch (const py::error_already_set&) {
     } catch (const py::cast_error&) {
     }
   }
-  throw py::value_error(std::string(name) + " must be a whole number from 0 to 18446744073709551615, not " +
-                        py::repr(value).cast<std::string>());
+  const std::string message = std::string(name) + "=" + py::repr(value).cast<std::string>() + ": " + name +
+                              " must be a whole number from 0 to 18446744073709551615";
+  if (!whole) throw py::type_error(message);
+  throw py::value_error(message);
 }
 
 // A cancellation token for Python's sweeps: run(fn) calls fn with the token current on this
@@ -114,10 +118,15 @@ RuntimeWarning that gives the figure:
     seed             starts the random sequence afresh from this seed
 
 Values are numbers or decimal text. A refused value raises ValueError with the
-batch tool's message, for example "--set s=0.5: s must be a whole number from
-1 to 50". The tables of a model never change; the random runs (path, density,
-fit, save) draw from the model's one random sequence and go on where the last
-run stopped, so the same model, seed and calls give the same numbers as
+rule's words after the setting, "s=0.5: s must be a whole number from 1 to 50";
+a value that is neither a number nor a str raises TypeError, and so does a name
+that is no setting ("unknown setting 'sgima'; did you mean 'sigma'?"). Every
+argument of the methods is refused the same way, named as the call writes it
+("initial=25: the price must lie from 0 to KK ...").
+
+The tables of a model never change; the random runs (path, density, fit, save)
+draw from the model's one random sequence and go on where the last run
+stopped, so the same model, seed and calls give the same numbers as
 pricemaps-batch. A run stopped by Ctrl+C raises KeyboardInterrupt and leaves
 the sequence where it was.
 
@@ -609,7 +618,7 @@ repeats the model of task k of a sweep of seed S. Index 0 at each level is
 the level above itself, so stream_seed(S) is S. The rule, SplitMix64's
 finaliser applied level by level, is written in the README.)");
   module.def("_check_settings", &PythonModel::CheckSettings,
-             "Raises the ValueError that Model(**settings) would raise, without building the chain.");
+             "Raises the TypeError or ValueError that Model(**settings) would raise, without building the chain.");
   module.def("_entropy_seed", &pricemaps::EntropySeed,
              "A seed drawn from the system's entropy, for work given seed=None.");
 

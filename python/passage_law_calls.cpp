@@ -21,19 +21,22 @@ namespace py = pybind11;
 namespace pricemaps::python {
 namespace {
 
-analysis::NumberArgument PriceArgument(const char* command, py::handle value) {
+// The argument price: a finite number, else the batch tool's words after its name.
+analysis::NumberArgument PriceArgument(py::handle value) {
   const std::optional<double> price = FiniteNumber(value);
-  if (!price) throw py::value_error(std::string(command) + ": " + analysis::NotANumberText("the price", ValueText(value)));
+  if (!price) RefuseNumberArgument("price", value, analysis::NotANumberText("the price", ValueText(value)));
   return {*price, ValueText(value)};
 }
 
-analysis::PassageRegion Region(const char* command, py::handle value) {
+// The argument region: TypeError for what is no str, ValueError for another word.
+analysis::PassageRegion Region(py::handle value) {
   const std::string region = py::isinstance<py::str>(value) ? value.cast<std::string>() : std::string();
   if (region == "cell") return analysis::PassageRegion::Cell;
   if (region == "below") return analysis::PassageRegion::AtOrBelow;
   if (region == "above") return analysis::PassageRegion::AtOrAbove;
-  throw py::value_error(std::string(command) + ": region must be 'cell', 'below' or 'above', not " +
-                        py::repr(value).cast<std::string>());
+  const std::string message = "region=" + py::repr(value).cast<std::string>() + ": region must be 'cell', 'below' or 'above'";
+  if (!py::isinstance<py::str>(value)) throw py::type_error(message);
+  throw py::value_error(message);
 }
 
 template <class Ask>
@@ -119,9 +122,9 @@ void BuildChainOnce(py::handle self, const std::function<std::unique_ptr<PythonC
 py::object FirstPassage(const analysis::CellChain& chain, py::handle priceValue, py::handle nValue,
                         py::handle regionValue, double initial, bool asFrame) {
   const char* command = "first_passage";
-  const analysis::PassageTargetArgument target{PriceArgument(command, priceValue), Region(command, regionValue)};
-  const std::uint64_t n = Steps(command, nValue, 1);
-  if (n > analysis::kMostLawSteps) throw py::value_error(std::string(command) + ": " + analysis::LawStepsText(ValueText(nValue)));
+  const analysis::PassageTargetArgument target{PriceArgument(priceValue), Region(regionValue)};
+  const std::uint64_t n = Steps("n", nValue, 1);
+  if (n > analysis::kMostLawSteps) RefuseNumberArgument("n", nValue, analysis::LawStepsText(ValueText(nValue)));
   const int start = analysis::StartState(chain.KK, initial);
   py::array_t<double> law(static_cast<py::ssize_t>(n));
   // The cumulative column only for the frame: ten million steps need not hold it twice.
@@ -165,8 +168,8 @@ py::object FirstPassage(const analysis::CellChain& chain, py::handle priceValue,
 py::dict PassageBy(const analysis::CellChain& chain, py::handle priceValue, py::handle nValue, py::handle regionValue,
                    double initial) {
   const char* command = "passage_by";
-  const analysis::PassageTargetArgument target{PriceArgument(command, priceValue), Region(command, regionValue)};
-  const std::uint64_t n = Steps(command, nValue, 1);
+  const analysis::PassageTargetArgument target{PriceArgument(priceValue), Region(regionValue)};
+  const std::uint64_t n = Steps("n", nValue, 1);
   const int start = analysis::StartState(chain.KK, initial);
   const analysis::PassageByAnswer by =
       Unlocked(command, [&] { return analysis::PassageByQuestion(chain, start, target, n); });
@@ -179,7 +182,7 @@ py::dict PassageBy(const analysis::CellChain& chain, py::handle priceValue, py::
 py::dict PassageQuantiles(const analysis::CellChain& chain, py::handle priceValue, py::handle levelsValue,
                           py::handle regionValue, double initial) {
   const char* command = "passage_quantiles";
-  const analysis::PassageTargetArgument target{PriceArgument(command, priceValue), Region(command, regionValue)};
+  const analysis::PassageTargetArgument target{PriceArgument(priceValue), Region(regionValue)};
   std::vector<analysis::NumberArgument> levels;
   if (levelsValue.is_none()) {
     levels = {{0.5, "0.5"}, {0.9, "0.9"}};
@@ -262,9 +265,9 @@ py::dict Assess(py::handle pricesValue, py::handle KKValue, py::handle partsValu
   if (read.status == analysis::SeriesRead::Status::OutOfMemory) throw std::bad_alloc();
   if (!read.ok()) throw py::value_error(std::string(command) + ": " + read.error);
   analysis::AssessRequest request;
-  const std::uint64_t parts = Steps(command, partsValue, 0);
+  const std::uint64_t parts = Steps("parts", partsValue, 0);
   request.parts = parts > 1000000 ? 1000000 : static_cast<int>(parts);
-  request.simulations = Steps(command, simulateValue, 0);
+  request.simulations = Steps("simulate", simulateValue, 0);
   const bool drawn = seedValue.is_none();
   request.seed = drawn ? EntropySeed() : Seed(seedValue);
   InterruptCheck interrupt;

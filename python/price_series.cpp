@@ -35,14 +35,14 @@ py::array_t<T> RowMajor(const Eigen::MatrixXd& matrix) {
 
 // The prices of any 1-D array-like (a NumPy array, a pandas Series, a list) as one float64 array,
 // a copy only where its type or layout asks for one.
-PriceArray Prices(const char* command, py::handle prices) {
+PriceArray Prices(py::handle prices) {
   PriceArray array = PriceArray::ensure(prices);
   if (!array) {
-    throw py::value_error(std::string(command) + ": the prices must be numbers that a float64 array holds, not " +
-                          py::repr(prices).cast<std::string>().substr(0, 80));
+    throw py::type_error("prices: the prices must be numbers that a float64 array holds, not " +
+                         py::repr(prices).cast<std::string>().substr(0, 80));
   }
   if (array.ndim() != 1) {
-    throw py::value_error(std::string(command) + ": the prices must form a 1-D array, not one of shape " +
+    throw py::value_error("prices: the prices must form a 1-D array, not one of shape " +
                           py::str(array.attr("shape")).cast<std::string>());
   }
   return array;
@@ -72,7 +72,7 @@ py::dict EstimateChainOf(py::handle pricesValue, py::handle KKValue, bool skipMi
   ApplyKeywordSetting(*m, "KK", KKValue);
   BuildUsableLaw(*m);
 
-  const PriceArray prices = Prices("estimate", pricesValue);
+  const PriceArray prices = Prices(pricesValue);
   analysis::TransitionTally tally(m->KK);
   const analysis::SeriesRead read = Read("estimate", prices, tally, skipMissing);
   const auto estimate = analysis::EstimateQuestion(tally);
@@ -94,7 +94,7 @@ py::dict EstimateChainOf(py::handle pricesValue, py::handle KKValue, bool skipMi
 
 py::dict CalibrateTo(py::handle pricesValue, bool skipMissing) {
   analysis::LogPriceMoments moments;
-  const analysis::SeriesRead read = Read("calibrate", Prices("calibrate", pricesValue), moments, skipMissing);
+  const analysis::SeriesRead read = Read("calibrate", Prices(pricesValue), moments, skipMissing);
   const auto calibration = analysis::CalibrateQuestion(moments);
   if (!calibration) RaiseRefusalAtRow("calibrate", calibration.refusal(), read);
   const analysis::LognormalFit& fit = calibration->fit;

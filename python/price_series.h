@@ -13,9 +13,10 @@
 namespace pricemaps::python {
 
 // The prices of any 1-D array-like (a NumPy array, a pandas Series, a list) as one float64 array,
-// a copy only where its type or layout asks for one; ValueError naming `command` otherwise.
+// a copy only where its type or layout asks for one, given as the argument prices: TypeError for
+// what holds no numbers, ValueError for an array of another shape.
 using PriceArray = pybind11::array_t<double, pybind11::array::c_style | pybind11::array::forcecast>;
-PriceArray Prices(const char* command, pybind11::handle prices);
+PriceArray Prices(pybind11::handle prices);
 
 // The array read into `sink` by the one series reader, without the GIL, each NaN skipped as a
 // missing value (counted in the read's `skipped`, a gap) when skipMissing asks; its refusal raised.

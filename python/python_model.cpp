@@ -119,7 +119,7 @@ std::unique_ptr<PythonModel> PythonModel::Load(py::handle path, const py::kwargs
   // A keyword that names no setting is refused before the file is read.
   for (const auto& [key, value] : settings) RefuseUnknownSetting(key.cast<std::string>());
   std::unique_ptr<PythonModel> model(new PythonModel());
-  model->m_->fileName = FileName("load", path);
+  model->m_->fileName = FileName("path", path);
   Outcome read;
   {
     WithoutInterpreterLock unlocked;
@@ -253,7 +253,7 @@ py::tuple PythonModel::Maps(py::handle points) const {
 }
 
 py::array_t<double> PythonModel::Path(py::handle steps, py::handle initial) {
-  const std::uint64_t n = Steps("path", steps);
+  const std::uint64_t n = Steps("n", steps);
   const double start = InitialPrice(*m_, initial);
   py::array_t<double> prices(static_cast<py::ssize_t>(n + 1));
   double* price = prices.mutable_data();
@@ -280,8 +280,8 @@ Table<double, 1, NN> PythonModel::CountVisitsInterruptibly(const char* command, 
                                                            py::handle initial, py::handle chains,
                                                            py::handle threads) {
   const double start = InitialPrice(*m_, initial);
-  const int k = Chains(command, chains);
-  const int t = Threads(command, threads);
+  const int k = Chains(chains);
+  const int t = Threads(threads);
   if (const std::string warning = analysis::ShortChainsWarning(*m_, n, k); !warning.empty()) {
     const std::string text = std::string(command) + ": " + warning;
     if (PyErr_WarnEx(PyExc_RuntimeWarning, text.c_str(), 2) != 0) throw py::error_already_set();
@@ -301,7 +301,7 @@ Table<double, 1, NN> PythonModel::CountVisitsInterruptibly(const char* command, 
 py::array_t<std::int64_t> PythonModel::Density(py::handle steps, py::handle initial, py::handle chains,
                                                py::handle threads) {
   const Table<double, 1, NN> counts =
-      CountVisitsInterruptibly("density", Steps("density", steps), initial, chains, threads);
+      CountVisitsInterruptibly("density", Steps("n", steps), initial, chains, threads);
   py::array_t<std::int64_t> result(NN);
   std::int64_t* out = result.mutable_data();
   for (int i = 1; i <= NN; ++i) out[i - 1] = static_cast<std::int64_t>(counts(i));
@@ -331,8 +331,8 @@ py::dict PythonModel::Check() const {
 }
 
 void PythonModel::Save(py::handle path, py::handle steps, py::handle initial) {
-  const std::string file = FileName("save", path);
-  const std::uint64_t n = Steps("save", steps);
+  const std::string file = FileName("path", path);
+  const std::uint64_t n = Steps("steps", steps);
   const double start = InitialPrice(*m_, initial);
   InterruptCheck interrupt;
   Outcome saved;

@@ -46,8 +46,8 @@ def test_the_law_after_the_most_steps_is_the_target_law():
     # A Python int of 10**12 reaches the repeated squaring whole, and one more step is refused.
     model = pricemaps.Model(s=50, c=0.015)
     assert np.abs(model.nstep(10**12, initial=1) - model.target).max() < 1e-12
-    with pytest.raises(ValueError, match=r"^nstep: the number of steps must be a whole number from 1 to 1e12, "
-                                         r"not '1000000000001'$"):
+    with pytest.raises(ValueError, match=r"^n=1000000000001: the number of steps must be a whole number from 1 to "
+                                         r"1e12, not '1000000000001'$"):
         model.nstep(10**12 + 1)
 
 
@@ -111,26 +111,41 @@ def write(path, prices):
     return path
 
 
-@pytest.mark.parametrize("call, args", [
-    (lambda m: m.passage(25), ["passage", "25"]),
-    (lambda m: m.passage(-1), ["passage", "-1"]),
-    (lambda m: m.hitting(12, 4), ["hitting", "12", "4"]),
-    (lambda m: m.hitting(4, 4), ["hitting", "4", "4"]),
-    (lambda m: m.hitting(4, 4.05), ["hitting", "4", "4.05"]),
-    (lambda m: m.hitting(-2, 4), ["hitting", "-2", "4"]),
-    (lambda m: m.hitting(2, 40), ["hitting", "2", "40"]),
-    (lambda m: m.nstep(0), ["nstep", "0"]),
-    (lambda m: m.nstep(2.5), ["nstep", "2.5"]),
-    (lambda m: m.mixing(0), ["mixing", "0"]),
-    (lambda m: m.mixing(1), ["mixing", "1"]),
-    (lambda m: m.mixing(1.5), ["mixing", "1.5"]),
+@pytest.mark.parametrize("call, args, named", [
+    (lambda m: m.passage(25), ["passage", "25"], "price=25"),
+    (lambda m: m.passage(-1), ["passage", "-1"], "price=-1"),
+    (lambda m: m.hitting(12, 4), ["hitting", "12", "4"], "low=12, high=4"),
+    (lambda m: m.hitting(4, 4), ["hitting", "4", "4"], "low=4, high=4"),
+    (lambda m: m.hitting(4, 4.05), ["hitting", "4", "4.05"], "low=4, high=4.05"),
+    (lambda m: m.hitting(-2, 4), ["hitting", "-2", "4"], "low=-2, high=4"),
+    (lambda m: m.hitting(2, 40), ["hitting", "2", "40"], "low=2, high=40"),
+    (lambda m: m.nstep(0), ["nstep", "0"], "n=0"),
+    (lambda m: m.nstep(2.5), ["nstep", "2.5"], "n=2.5"),
+    (lambda m: m.mixing(0), ["mixing", "0"], "eps=0"),
+    (lambda m: m.mixing(1), ["mixing", "1"], "eps=1"),
+    (lambda m: m.mixing(1.5), ["mixing", "1.5"], "eps=1.5"),
 ], ids=lambda v: " ".join(v) if isinstance(v, list) else "")
-def test_questions_without_sense_are_refused_with_the_batch_tools_message(call, args):
+def test_questions_without_sense_are_refused_with_the_batch_tools_message(call, args, named):
     expected = run_batch(*args, check=False)
     assert expected.status == 2
     with pytest.raises(ValueError) as raised:
         call(pricemaps.Model())
-    assert str(raised.value) == expected.message
+    # The batch tool's words after the arguments, named as the Python call names them.
+    assert str(raised.value) == f"{named}: " + expected.message.removeprefix(f"{args[0]}: ")
+
+
+@pytest.mark.parametrize("call, message", [
+    (lambda m: m.passage("x"), "price='x': the price 'x' is not a finite decimal number"),
+    (lambda m: m.passage(5, region=1), "region=1: region must be 'cell', 'below' or 'above'"),
+    (lambda m: m.hitting(2, None), "high=None: HIGH 'None' is not a finite decimal number"),
+    (lambda m: m.mixing("0.1"), "eps='0.1': EPS must be a number strictly between 0 and 1, not '0.1'"),
+    (lambda m: m.nstep(3, initial="1"), "initial='1': the price must be a finite decimal number"),
+    (lambda m: pricemaps.stream_seed(1, task=1.5), "task=1.5: task must be a whole number from 0 to 18446744073709551615"),
+])
+def test_a_value_of_the_wrong_type_is_a_type_error_naming_its_argument(call, message):
+    with pytest.raises(TypeError) as raised:
+        call(pricemaps.Model())
+    assert str(raised.value) == message
 
 
 def test_series_without_sense_are_refused(tmp_path):
@@ -144,18 +159,21 @@ def test_series_without_sense_are_refused(tmp_path):
          "estimate: the price at index 1 is missing; missing='drop' drops the missing values, and no transition "
          "is counted across the gap one leaves"),
         (lambda: pricemaps.estimate([3, float("inf")]), "estimate: the price at index 1 (inf) is not a finite number"),
-        (lambda: pricemaps.estimate([[1, 2], [3, 4]]), "estimate: the prices must form a 1-D array, not one of shape (2, 2)"),
+        (lambda: pricemaps.estimate([[1, 2], [3, 4]]), "prices: the prices must form a 1-D array, not one of shape (2, 2)"),
         (lambda: pricemaps.estimate([1, 2], KK=-1), None),
         (lambda: pricemaps.calibrate([2, 0, 3]), "calibrate: index 1: the price 0 is not above 0: a lognormal law has "
                                                  "only positive prices"),
         (lambda: pricemaps.calibrate([5, 5, 5]), "calibrate: every price of the series is the same: the fitted sigma would be 0"),
-        (lambda: pricemaps.calibrate(["x"]), None),
     ]
     for call, message in cases:
         with pytest.raises(ValueError) as raised:
             call()
         if message is not None:
             assert str(raised.value) == message
+    # What holds no numbers is of the wrong type.
+    for prices in (["x"], {"a": 1}):
+        with pytest.raises(TypeError, match="^prices: the prices must be numbers that a float64 array holds"):
+            pricemaps.calibrate(prices)
     # KK by the rule of the setting, with the batch tool's message.
     with pytest.raises(ValueError) as raised:
         pricemaps.estimate([1, 2], KK=-1)
@@ -174,7 +192,7 @@ def test_series_come_as_arrays_of_any_layout_and_type_and_as_pandas_columns():
         assert pricemaps.calibrate(given) == pricemaps.calibrate(prices)
     thin = prices.astype(np.float32)
     assert pricemaps.estimate(thin)["transitions"] == 3000
-    with pytest.raises(ValueError, match=r"^calibrate: the prices must be numbers"):
+    with pytest.raises(TypeError, match=r"^prices: the prices must be numbers"):
         pricemaps.calibrate(["x", 2])
 
 

@@ -73,7 +73,7 @@ def test_maps_keep_the_shape_of_the_points_and_refuse_points_outside_0_1():
     assert same_bits(up.ravel(), flat_up) and same_bits(down.ravel(), flat_down)
     assert model.maps(0.3)[0].shape == ()
     for bad, text in [(1.5, "1.5"), (-0.1, "-0.1"), (float("nan"), "nan")]:
-        with pytest.raises(ValueError, match=f"^maps: the point '{text}' is not a number from 0 to 1$"):
+        with pytest.raises(ValueError, match=f"^points: the point '{text}' is not a number from 0 to 1$"):
             model.maps([0.5, bad])
     with pytest.raises((ValueError, TypeError)):
         model.maps(["x"])

@@ -71,9 +71,12 @@ def test_the_bootstrap_repeats_from_its_seed_on_any_number_of_threads(series):
         ([3.0, 3.0, 3.0], {}, ValueError, "the same"),
         ([3.0, 3.1, 10.0, 9.9], {"KK": 20}, ValueError, "index 2: the price 10 lies 69 cells"),
         ([3.0, 3.1, 3.2], {"KK": 20}, ValueError, "fewer than the 4 parameters"),
-        ([3.0, 3.1, 3.2], {"shape": "wide"}, ValueError, "one of 'constant', 'free'"),
-        ([3.0, 3.1, 3.2], {"s": 0}, ValueError, "calibrate: s 0: a whole number from 1 to 50"),
-        ([3.0, 3.1, 3.2], {"bootstrap": -1}, ValueError, "calibrate: bootstrap -1"),
+        ([3.0, 3.1, 3.2], {"shape": "wide"}, ValueError, "^shape='wide': one of 'constant', 'free'"),
+        ([3.0, 3.1, 3.2], {"shape": 1}, TypeError, "^shape=1: one of 'constant', 'free'"),
+        ([3.0, 3.1, 3.2], {"s": 0}, ValueError, "^s=0: a whole number from 1 to 50"),
+        ([3.0, 3.1, 3.2], {"s": 2.5}, TypeError, "^s=2.5: a whole number from 1 to 50"),
+        ([3.0, 3.1, 3.2], {"bootstrap": -1}, ValueError, "^bootstrap=-1: "),
+        ([3.0, 3.1, 3.2], {"bootstrap": "10"}, TypeError, "^bootstrap='10': "),
     ],
 )
 def test_what_the_fit_refuses(prices, kwargs, error, words):

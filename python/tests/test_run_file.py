@@ -50,7 +50,7 @@ def test_a_file_that_cannot_be_read_raises_oserror_with_the_reason(tmp_path):
         with pytest.raises(OSError) as raised:
             pricemaps.Model.load(path)
         assert str(raised.value) == run_batch("--load", str(path), "target", check=False).message
-    with pytest.raises(ValueError, match="^load: the file name is empty$"):
+    with pytest.raises(ValueError, match="^path='': the file name is empty$"):
         pricemaps.Model.load("")
 
 
@@ -75,7 +75,7 @@ def test_a_failed_save_raises_oserror_and_keeps_the_earlier_file(tmp_path):
             os.chmod(earlier, stat.S_IRUSR | stat.S_IWUSR)
     assert earlier.read_bytes() == b"keep me"
     assert sorted(p.name for p in tmp_path.iterdir()) == ["earlier.txt"]
-    with pytest.raises(ValueError, match="^save: the number of steps must be a whole number"):
+    with pytest.raises(ValueError, match="^steps=-3: the number of steps must be a whole number"):
         model.save(earlier, -3)
-    with pytest.raises(ValueError, match="^save: the file name is empty$"):
+    with pytest.raises(ValueError, match="^path='': the file name is empty$"):
         model.save("", 3)

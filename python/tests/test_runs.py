@@ -73,14 +73,16 @@ def test_a_path_of_no_step_is_its_start_and_steps_are_whole_numbers_up_to_1e12()
     assert same_bits(model.path(0), [10.0001])
     assert same_bits(model.path(2.0), pricemaps.Model().path(2))
     assert model.density(0).sum() == 0
+    # A number that breaks the rule is a ValueError, what is no number a TypeError; both name n.
     for command in ["path", "density", "fit"]:
-        for bad in [-1, 2.5, 1e13, float("nan"), "5", True]:
-            with pytest.raises(ValueError, match=rf"^{command}: the number of steps must be a whole number "
-                                                 rf"from 0 to 1e12, not '.*'$"):
+        for bad, kind in [(-1, ValueError), (2.5, ValueError), (1e13, ValueError), (float("nan"), ValueError),
+                          ("5", TypeError), (True, TypeError), (None, TypeError)]:
+            with pytest.raises(kind, match=rf"^n=\S+: the number of steps must be a whole "
+                                           rf"number from 0 to 1e12, not '.*'$"):
                 getattr(model, command)(bad)
     # A fit of no step has no visits to measure: refused, as the batch tool refuses "fit 0".
     for none in [0, 0.0]:
-        with pytest.raises(ValueError, match="^fit: the number of steps must be at least 1$"):
+        with pytest.raises(ValueError, match=r"^n=0(\.0)?: the number of steps must be at least 1$"):
             model.fit(none)
     assert run_batch("fit", "0", check=False).status != 0
 
@@ -91,23 +93,25 @@ def test_a_fit_of_no_step_is_refused_as_the_batch_tool_refuses_it():
     assert refused.status == 2
     with pytest.raises(ValueError) as raised:
         pricemaps.Model().fit(0)
-    assert refused.err.startswith(f"pricemaps-batch: {raised.value}\n")
-    assert str(raised.value) == "fit: the number of steps must be at least 1"
+    assert str(raised.value) == "n=0: the number of steps must be at least 1"
+    assert refused.message == "fit: the number of steps must be at least 1"
     assert pricemaps.Model().fit(1)["steps"] == 1
 
 
-@pytest.mark.parametrize("initial, message", [
-    (25, "--initial 25: the price must lie from 0 to KK (20)"),
-    (-0.5, "--initial -0.5: the price must lie from 0 to KK (20)"),
-    (float("inf"), "--initial inf: the price must be a finite decimal number"),
-    ("abc", "--initial abc: the price must be a finite decimal number"),
+@pytest.mark.parametrize("initial, kind, message", [
+    (25, ValueError, "initial=25: the price must lie from 0 to KK (20)"),
+    (-0.5, ValueError, "initial=-0.5: the price must lie from 0 to KK (20)"),
+    (float("inf"), ValueError, "initial=inf: the price must be a finite decimal number"),
+    ("abc", TypeError, "initial='abc': the price must be a finite decimal number"),
 ])
-def test_an_initial_price_outside_0_kk_is_refused_as_the_batch_tool_refuses_it(initial, message):
-    with pytest.raises(ValueError) as raised:
+def test_an_initial_price_outside_0_kk_is_refused_as_the_batch_tool_refuses_it(initial, kind, message):
+    with pytest.raises(kind) as raised:
         pricemaps.Model().path(3, initial)
     assert str(raised.value) == message
     if not isinstance(initial, str) and np.isfinite(initial):
-        assert run_batch("--initial", str(initial), "path", "3", check=False).message == message
+        # The same words as the batch tool's, after the argument named as each names it.
+        words = message.split(": ", 1)[1]
+        assert run_batch("--initial", str(initial), "path", "3", check=False).message == f"--initial {initial}: {words}"
 
 
 def test_a_refused_run_draws_nothing():
@@ -134,9 +138,12 @@ def test_independent_chains_count_as_the_batch_tool_and_alike_on_every_thread_co
 def test_chains_too_short_to_forget_their_start_warn_and_bad_counts_are_refused():
     with pytest.warns(RuntimeWarning, match="density: each of the 15 chains takes 200 steps"):
         pricemaps.Model().density(3000, chains=15)
-    for chains, said in [(0, "density: the number of chains must be a whole number from 1 to 65536, not '0'"),
-                         (2.5, "not '2.5'"), ("4", "not ''4''")]:
-        with pytest.raises(ValueError, match=re.escape(said)):
+    for chains, kind, said in [(0, ValueError, "chains=0: the number of chains must be a whole number from 1 to 65536, not '0'"),
+                               (2.5, ValueError, "chains=2.5: the number of chains must be a whole number from 1 to 65536, not '2.5'"),
+                               ("4", TypeError, "chains='4': the number of chains must be a whole number from 1 to 65536, not ''4''")]:
+        with pytest.raises(kind, match=f"^{re.escape(said)}$"):
             pricemaps.Model().density(10, chains=chains)
-    with pytest.raises(ValueError, match="fit: the number of threads must be a whole number from 1 to 1024"):
+    with pytest.raises(ValueError, match="^threads=0: the number of threads must be a whole number from 1 to 1024"):
         pricemaps.Model().fit(10, threads=0)
+    with pytest.raises(TypeError, match="^threads='2': the number of threads must be a whole number from 1 to 1024"):
+        pricemaps.Model().fit(10, threads="2")

@@ -1,4 +1,6 @@
-"""Settings by the batch tool's names and rules, in the order given, refused with its messages."""
+"""Settings by the batch tool's names and rules, in the order given, refused with its words."""
+
+import re
 
 import numpy as np
 import pytest
@@ -68,9 +70,10 @@ def test_every_setting_the_batch_tool_refuses_raises_its_message(texts):
         with pytest.raises(TypeError, match=rf"^unknown setting '{name}'"):
             pricemaps.Model(**as_keywords(texts, numbers=False))
         return
+    # The batch tool's words, after the setting as a keyword names it rather than as --set does.
     with pytest.raises(ValueError) as raised:
         pricemaps.Model(**as_keywords(texts, numbers=False))
-    assert str(raised.value) == expected.message
+    assert str(raised.value) == expected.message.removeprefix("--set ")
 
     # As Python numbers: the same rule refuses them; the message names the number in its shortest
     # exact form, which is the text given wherever that is already shortest.
@@ -79,7 +82,7 @@ def test_every_setting_the_batch_tool_refuses_raises_its_message(texts):
     with pytest.raises(ValueError) as raised:
         pricemaps.Model(**as_keywords(texts, numbers=True))
     if all(as_number_text(text.split("=", 1)[1]) == text.split("=", 1)[1] for text in texts):
-        assert str(raised.value) == expected.message
+        assert str(raised.value) == expected.message.removeprefix("--set ")
 
 
 @pytest.mark.parametrize("settings, message", [
@@ -100,7 +103,7 @@ def test_an_unknown_setting_is_a_type_error_that_names_the_setting_meant(setting
 def test_settings_apply_in_the_order_given():
     # With s = 5 first, c9 lies beyond the band and is stored; before it, c9 joins the sum of s = 13.
     pricemaps.Model(s=5, c9=0.83)
-    with pytest.raises(ValueError, match=r"^--set c9=0.83: c\(1\) \+ \.\.\. \+ c\(13\) would not stay below 1$"):
+    with pytest.raises(ValueError, match=r"^c9=0.83: c\(1\) \+ \.\.\. \+ c\(13\) would not stay below 1$"):
         pricemaps.Model(c9=0.83, s=5)
     model = pricemaps.Model(c=0.05, s=7)  # c for s = 13, then s = 7
     other = pricemaps.Model(s=7, c=0.05)
@@ -115,18 +118,28 @@ def test_settings_apply_in_the_order_given():
 def test_values_are_numbers_or_decimal_text():
     assert same_bits(pricemaps.Model(mu="2.5", s="9").chain, pricemaps.Model(mu=2.5, s=9).chain)
     assert pricemaps.Model(KK=40).settings["KK"] == 40.0
-    for value in [None, [1], True, float("inf")]:
-        with pytest.raises(ValueError, match="is not a finite decimal number"):
+    # A value that is neither a number nor a str is of the wrong type; a number the rule refuses is
+    # a ValueError. Both give the rule's words.
+    for value in [None, [1], True]:
+        with pytest.raises(TypeError, match="^" + re.escape(f"mu={value}: '{value}' is not a finite decimal number") + "$"):
             pricemaps.Model(mu=value)
-    with pytest.raises(ValueError, match=r"^--set mu=1000+: '1000+' overflows"):
+    with pytest.raises(ValueError, match="^mu=inf: 'inf' is not a finite decimal number$"):
+        pricemaps.Model(mu=float("inf"))
+    with pytest.raises(ValueError, match=r"^mu=1000+: '1000+' overflows"):
         pricemaps.Model(mu=10**400)
 
 
-@pytest.mark.parametrize("seed, text", [(-1, "-1"), (2**64, "18446744073709551616"), (1.5, "1.5"), ("7", "7"),
-                                        (True, "True"), (np.int8(-3), "-3")])
-def test_a_seed_is_a_whole_number_of_64_bits(seed, text):
-    with pytest.raises(ValueError) as raised:
+@pytest.mark.parametrize("seed, kind, text", [
+    (-1, ValueError, "-1"), (2**64, ValueError, "18446744073709551616"), (np.int8(-3), ValueError, "-3"),
+    (1.5, TypeError, "1.5"), ("7", TypeError, "'7'"), (True, TypeError, "True"),
+])
+def test_a_seed_is_a_whole_number_of_64_bits(seed, kind, text):
+    message = f"seed={text}: the seed must be a whole number from 0 to 18446744073709551615"
+    with pytest.raises(kind) as raised:
         pricemaps.Model(seed=seed)
-    assert str(raised.value) == f"--seed {text}: the seed must be a whole number from 0 to 18446744073709551615"
+    assert str(raised.value) == message
+    with pytest.raises(kind) as raised:
+        pricemaps.Model().reseed(seed)
+    assert str(raised.value) == message
     assert same_bits(pricemaps.Model(seed=np.uint64(2**64 - 1)).path(5),
                      run_batch("--seed", str(2**64 - 1), "path", "5").matrix()[:, 1])
