@@ -134,7 +134,7 @@ def test_a_failing_task_sets_its_rows_error_and_keeps_every_other_row():
     assert np.isnan(swept["first"][1]) and not swept["first"][[0, 2]].isna().any()
     # A run's own refusal is a failure of its task like any other.
     refused = pricemaps.sweep({"s": [5]}, "density", -1)
-    assert refused.error[0].startswith("ValueError: density: the number of steps must be")
+    assert refused.error[0].startswith("ValueError: n=-1: the number of steps must be")
     with pytest.raises(ArithmeticError, match="too wide: 20") as raised:
         pricemaps.sweep({"s": [5, 20, 6]}, fails_on_wide_bands, seed=1, errors="raise")
     assert "in sweep row 1 (s=20)" in raised.value.__notes__
