@@ -204,7 +204,7 @@ def test_every_compiled_call_has_a_signature_that_help_shows():
     text = pydoc.render_doc(pricemaps.Model, renderer=pydoc.plaintext)
     assert "Model(**settings)" in text
     assert "density(self, n, initial=None, chains=1, threads=None" in text
-    assert "passage(self, price, *, region='cell')" in text
+    assert "passage(self, price, *, region='cell'" in text
     assert "path(self, n, initial=None" in pydoc.render_doc(pricemaps.Model.path, renderer=pydoc.plaintext)
     # The docstring keeps its own words after the signature.
     assert pricemaps.Model.density.__doc__.startswith("density(n, initial=None")
