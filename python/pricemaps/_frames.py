@@ -9,6 +9,7 @@ as its first column; the columns are named as the batch tool's CSV header names 
 
 import numbers
 import re
+import warnings
 
 import numpy as np
 
@@ -56,8 +57,20 @@ def matrix_frame(command, KK, matrix):
     return frame
 
 
-def model_KK(model):
-    return model.settings["KK"]
+def passed_on(depth, function, *args, **kwargs):
+    """function(*args, **kwargs), its warnings given again to the code `depth` frames above the
+    caller, so that a warning of the compiled part names the user's line, not the wrapper's."""
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        result = function(*args, **kwargs)
+    for warning in caught:
+        warnings.warn(warning.message, warning.category, stacklevel=depth + 2)
+    return result
+
+
+def KK_of(owner):
+    """The price range of a Model (its settings) or a Chain (its KK)."""
+    return owner.KK if hasattr(type(owner), "KK") else owner.settings["KK"]
 
 
 # Reading a price series.
@@ -129,7 +142,8 @@ def refusal_at_row(command, refused, index):
 def asked_on_series(command, native, prices, missing, *args):
     values, index = read_series(command, prices, missing)
     try:
-        return native(values, *args, skip_missing=missing == "drop")
+        # The warnings go to the caller of the package's function, two frames above this one.
+        return passed_on(2, native, values, *args, skip_missing=missing == "drop")
     except ValueError as refused:
         replaced = refusal_at_row(command, refused, index)
         if replaced is refused:
@@ -156,8 +170,7 @@ AS_FRAME = ("as_frame=True gives a pandas DataFrame indexed by the cell's price 
 def install(package):
     """Puts the pandas-aware functions into the package and the methods on its Model."""
     Model = package.Model
-    native = {name: getattr(Model, name) for name in ("density", "nstep", "passage", "hitting", "path", "maps",
-                                                       "check")}
+    native = {name: getattr(Model, name) for name in ("density", "path", "maps", "check")}
 
     @documented(_pricemaps.estimate, "estimate(prices, KK=20, *, missing='raise', as_frame=False) -> dict", (
         "prices may be a pandas Series (a DataFrame column such as frame['Close']); a missing\n"
@@ -185,26 +198,8 @@ def install(package):
     @documented(native["density"], "density(n, initial=None, chains=1, threads=None, *, as_frame=False) -> numpy.ndarray[int64]",
                 AS_FRAME.format(columns="cell, count"))
     def density(self, n, initial=None, chains=1, threads=None, *, as_frame=False):
-        counts = native["density"](self, n, initial, chains, threads)
-        return cell_frame("density", model_KK(self), {"count": counts}) if as_frame else counts
-
-    @documented(native["nstep"], "nstep(n, initial=None, *, as_frame=False) -> numpy.ndarray[float64]",
-                AS_FRAME.format(columns="cell, probability"))
-    def nstep(self, n, initial=None, *, as_frame=False):
-        law = native["nstep"](self, n, initial)
-        return cell_frame("nstep", model_KK(self), {"probability": law}) if as_frame else law
-
-    @documented(native["passage"], "passage(price, *, region='cell', as_frame=False) -> numpy.ndarray[float64]",
-                AS_FRAME.format(columns="cell, steps"))
-    def passage(self, price, *, region="cell", as_frame=False):
-        steps = native["passage"](self, price, region=region)
-        return cell_frame("passage", model_KK(self), {"steps": steps}) if as_frame else steps
-
-    @documented(native["hitting"], "hitting(low, high, *, as_frame=False) -> numpy.ndarray[float64]",
-                AS_FRAME.format(columns="cell, probability"))
-    def hitting(self, low, high, *, as_frame=False):
-        probability = native["hitting"](self, low, high)
-        return cell_frame("hitting", model_KK(self), {"probability": probability}) if as_frame else probability
+        counts = passed_on(1, native["density"], self, n, initial, chains, threads)
+        return cell_frame("density", KK_of(self), {"count": counts}) if as_frame else counts
 
     @documented(native["path"], "path(n, initial=None, *, as_frame=False) -> numpy.ndarray[float64]",
                 "as_frame=True gives a pandas DataFrame with the column price, indexed by step (0 to n),\n"
@@ -252,18 +247,54 @@ next cell from cell i); split: state, upMass, downMass, probUp, probDown."""
         values = getattr(self, name)
         if not as_frame:
             return values
-        KK = model_KK(self)
+        KK = KK_of(self)
         if name == "target":
             return cell_frame("table", KK, {"targetProb": values, "density": self._target_density()})
         if name == "split":
             return cell_frame("table", KK, {field: values[field] for field in values.dtype.names}, cell_name="state")
         return matrix_frame("table", KK, values)
 
-    for method in (density, nstep, passage, hitting, path, maps, check, table):
-        method.__qualname__ = f"Model.{method.__name__}"
-        method.__module__ = package.__name__
-        setattr(Model, method.__name__, method)
+    owners = [(Model, [density, path, maps, check, table])]
+    if hasattr(package, "Chain"):
+        owners.append((package.Chain, []))
+    for owner, methods in owners:
+        for method in methods + chain_questions(owner):
+            method.__qualname__ = f"{owner.__name__}.{method.__name__}"
+            method.__module__ = package.__name__
+            setattr(owner, method.__name__, method)
     for function in (estimate, likelihood):
         function.__module__ = package.__name__
     package.estimate = estimate
     package.likelihood = likelihood
+
+
+def chain_questions(owner):
+    """The chain's questions of a Model or a Chain (nstep, passage, hitting, stationary) with
+    as_frame, over the compiled methods of the class."""
+    native = {name: getattr(owner, name) for name in ("nstep", "passage", "hitting", "stationary")}
+
+    @documented(native["nstep"], "nstep(n, initial=None, *, as_frame=False) -> numpy.ndarray[float64]",
+                AS_FRAME.format(columns="cell, probability"))
+    def nstep(self, n, initial=None, *, as_frame=False):
+        law = passed_on(1, native["nstep"], self, n, initial)
+        return cell_frame("nstep", KK_of(self), {"probability": law}) if as_frame else law
+
+    @documented(native["passage"], "passage(price, *, region='cell', as_frame=False) -> numpy.ndarray[float64]",
+                AS_FRAME.format(columns="cell, steps"))
+    def passage(self, price, *, region="cell", as_frame=False):
+        steps = passed_on(1, native["passage"], self, price, region=region)
+        return cell_frame("passage", KK_of(self), {"steps": steps}) if as_frame else steps
+
+    @documented(native["hitting"], "hitting(low, high, *, as_frame=False) -> numpy.ndarray[float64]",
+                AS_FRAME.format(columns="cell, probability"))
+    def hitting(self, low, high, *, as_frame=False):
+        probability = passed_on(1, native["hitting"], self, low, high)
+        return cell_frame("hitting", KK_of(self), {"probability": probability}) if as_frame else probability
+
+    @documented(native["stationary"], "stationary(*, as_frame=False) -> numpy.ndarray[float64]",
+                AS_FRAME.format(columns="cell, probability"))
+    def stationary(self, *, as_frame=False):
+        law = passed_on(1, native["stationary"], self)
+        return cell_frame("stationary", KK_of(self), {"probability": law}) if as_frame else law
+
+    return [nstep, passage, hitting, stationary]

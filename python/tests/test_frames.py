@@ -37,13 +37,15 @@ CELL_TABLES = [
     (lambda m: m.nstep(40, as_frame=True), ["nstep", "40"], True),
     (lambda m: m.passage(6.5, as_frame=True), ["passage", "6.5"], True),
     (lambda m: m.hitting(4, 9, as_frame=True), ["hitting", "4", "9"], True),
+    (lambda m: m.stationary(as_frame=True), ["stationary"], True),
+    (lambda m: pricemaps.Chain(m.chain, 15).passage(6.5, as_frame=True), ["passage", "6.5"], True),
+    (lambda m: pricemaps.Chain(m.chain, 15).nstep(40, as_frame=True), ["nstep", "40"], True),
     (lambda m: m.table("chain", as_frame=True), ["chain"], False),
     (lambda m: m.table("up_chain", as_frame=True), ["upchain"], False),
 ]
 
 
-@pytest.mark.parametrize("call, words, header", CELL_TABLES, ids=[case[1][-1] if case[1][0] != "--initial" else "density"
-                                                                  for case in CELL_TABLES])
+@pytest.mark.parametrize("call, words, header", CELL_TABLES, ids=[f"{k}-{case[1][0]}" for k, case in enumerate(CELL_TABLES)])
 def test_a_cell_table_is_the_batch_tools_indexed_by_the_cells_mid_price(call, words, header):
     frame = call(pricemaps.Model(**SETTINGS))
     expected = batch_table(*words, header=header)
@@ -200,3 +202,11 @@ def test_the_likelihood_and_the_fit_read_a_series_as_estimate_does():
     assert dropped["missing"] == 2
     assert dropped["transitions"] == sum(run["transitions"] for run in each) == 296
     assert dropped["log_likelihood"] == pytest.approx(sum(run["log_likelihood"] for run in each), rel=1e-12)
+
+
+def test_a_warning_of_the_compiled_part_names_the_callers_line():
+    with pytest.warns(RuntimeWarning, match="density: each of the 8 chains") as caught:
+        pricemaps.Model().density(1000, chains=8, as_frame=True)
+    with pytest.warns(RuntimeWarning, match="estimate: the estimated chain is reducible") as more:
+        pricemaps.estimate(pd.Series([3.0, 15.0, 3.0, 3.1]))
+    assert {warning.filename for warning in list(caught) + list(more)} == {__file__}
