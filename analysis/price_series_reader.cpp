@@ -6,20 +6,20 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <istream>
 #include <new>
 #include <string_view>
+#include <system_error>
 
 #include "model/decimal_text.h"
 #include "model/printable_text.h"
 
 namespace pricemaps::analysis {
 
-void SeriesLines::Add(std::uint64_t price, std::uint64_t line) {
-  if (jumps_.empty() || jumps_.back().line + (price - jumps_.back().price) != line) jumps_.push_back({price, line});
-}
+void SeriesLines::AddJump(std::uint64_t price, std::uint64_t line) { jumps_.push_back({price, line}); }
 
 std::uint64_t SeriesLines::LineOf(std::uint64_t price) const {
   const auto after = std::upper_bound(jumps_.begin(), jumps_.end(), price,
@@ -122,7 +122,17 @@ class LineReader {
   LineReader(std::string name, const SeriesOptions& options, PriceSink& sink, SeriesRead& read)
       : name_(std::move(name)), options_(options), sink_(sink), read_(read) {}
 
-  // False when the line refuses the series (read_ then says why).
+  // The next line when it is plain (see PlainPrice) and known to hold no double quote: true when
+  // it was taken so, false when it is to go to Line.
+  bool PlainLine(std::string_view line) {
+    double price = 0;
+    if (!headerSeen_ || !PlainPrice(line, price)) return false;
+    ++number_;
+    Take(price);
+    return true;
+  }
+
+  // The next line, whatever it holds. False when the line refuses the series (read_ then says why).
   bool Line(std::string_view line) {
     ++number_;
     if (number_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
@@ -143,9 +153,7 @@ class LineReader {
     }
     double price = 0;
     if (ReadDecimalNumber(field, price) == DecimalReading::Number) {
-      read_.lines.Add(read_.prices, number_);
-      sink_.Price(price);
-      ++read_.prices;
+      Take(price);
       return true;
     }
     if (IsMissing(field) && options_.skipMissing) {
@@ -167,6 +175,44 @@ class LineReader {
   }
 
  private:
+  void Take(double price) {
+    read_.lines.Add(read_.prices, number_);
+    sink_.Price(price);
+    ++read_.prices;
+  }
+
+  // Nearly every line of a long series is plain: no quotes, the price a decimal number without a
+  // "+", the right number of fields. Such a line, known to hold no quote, is walked once, its
+  // price read by from_chars where it stands, which reads exactly what the general way below reads
+  // from the field cut out and trimmed: from_chars takes the longest number the text begins with,
+  // and the line is taken only when nothing but blanks lies between that number and the next
+  // comma or the end. Every other line (blank, missing, malformed, a field too many or too few)
+  // gives false and goes the general way, which reads or refuses it.
+  bool PlainPrice(std::string_view line, double& price) const {
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    for (std::size_t field = 0; field < priceField_; ++field) {
+      at = static_cast<const char*>(std::memchr(at, ',', static_cast<std::size_t>(end - at)));
+      if (at == nullptr) return false;
+      ++at;
+    }
+    while (at != end && Blank(*at)) ++at;
+    // from_chars takes no "+" and no hexadecimal here, and its only numbers that are not finite
+    // are the spellings of infinity and nan: a finite value is a decimal number.
+    const auto [after, error] = std::from_chars(at, end, price, std::chars_format::general);
+    if (error != std::errc() || !std::isfinite(price)) return false;
+    at = after;
+    while (at != end && Blank(*at)) ++at;
+    std::size_t fields = priceField_ + 1;
+    if (at != end) {
+      if (*at != ',') return false;
+      for (; at != nullptr; ++fields) {
+        at = static_cast<const char*>(std::memchr(at + 1, ',', static_cast<std::size_t>(end - at - 1)));
+      }
+    }
+    return fields == fieldCount_;
+  }
+
   // The field of prices of a line, and in `count` how many fields it has. A line without quotes
   // (nearly every one) is walked comma by comma, the others are split as the header is.
   std::string_view PriceField(std::string_view line, std::size_t& count) {
@@ -275,36 +321,50 @@ SeriesRead ReadLines(const Fill& fill, const std::string& name, const SeriesOpti
                      const SeriesStopCheck& stop) {
   SeriesRead read;
   LineReader lines(name, options, sink, read);
+  const auto tooLong = [&] {
+    lines.Fail(SeriesRead::Status::Malformed, name + ": line " + std::to_string(lines.Number() + 1) +
+                                                  " is longer than " + std::to_string(kLongestSeriesLine) +
+                                                  " characters: no line of prices");
+    return read;
+  };
   try {
     std::vector<char> buffer(kBlock + kLongestSeriesLine + 1);
-    std::size_t begin = 0;
-    std::size_t end = 0;
+    std::size_t filled = 0;  // the bytes in the buffer, from its start
     bool atEnd = false;
     for (;;) {
-      const char* start = buffer.data() + begin;
-      const auto* newline = static_cast<const char*>(std::memchr(start, '\n', end - begin));
-      const std::size_t length = newline ? static_cast<std::size_t>(newline - start) : end - begin;
-      if (length > kLongestSeriesLine) {
-        lines.Fail(SeriesRead::Status::Malformed, name + ": line " + std::to_string(lines.Number() + 1) +
-                                                      " is longer than " + std::to_string(kLongestSeriesLine) +
-                                                      " characters: no line of prices");
-        return read;
-      }
-      if (newline || (atEnd && length > 0)) {
-        if (!lines.Line(std::string_view(start, length))) return read;
-        begin += length + (newline ? 1 : 0);
+      // Every whole line in the buffer. A line is known to hold no double quote when the next
+      // quote lies beyond it, looked for once a block and again only past a quote.
+      const char* at = buffer.data();
+      const char* const filledEnd = buffer.data() + filled;
+      const auto nextQuote = [&] {
+        const auto* quote = static_cast<const char*>(std::memchr(at, '"', static_cast<std::size_t>(filledEnd - at)));
+        return quote ? quote : filledEnd;
+      };
+      const char* quote = nextQuote();
+      while (const auto* newline = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(filledEnd - at)))) {
+        const std::size_t length = static_cast<std::size_t>(newline - at);
+        if (length > kLongestSeriesLine) return tooLong();
+        if (quote < at) quote = nextQuote();
+        const std::string_view line(at, length);
+        if (!(quote > newline && lines.PlainLine(line)) && !lines.Line(line)) return read;
+        at = newline + 1;
         if ((lines.Number() & 0xFFFF) == 0 && stop && stop()) {
           lines.Fail(SeriesRead::Status::Stopped, name + ": interrupted");
           return read;
         }
-        continue;
       }
-      if (atEnd) break;
-      std::memmove(buffer.data(), start, length);
-      begin = 0;
-      end = length;
-      const long got = fill(buffer.data() + end, buffer.size() - end);
-      if (got < 0) {
+      // What is left is the start of a line that the next block goes on with, or at the end of
+      // the file a last line without its line feed.
+      const std::size_t left = static_cast<std::size_t>(filledEnd - at);
+      if (left > kLongestSeriesLine) return tooLong();
+      if (atEnd) {
+        if (left > 0 && !lines.Line(std::string_view(at, left))) return read;
+        break;
+      }
+      std::memmove(buffer.data(), at, left);
+      filled = left;
+      long got = 0;
+      while ((got = fill(buffer.data() + filled, buffer.size() - filled)) < 0) {
         if (errno == EINTR && !(stop && stop())) continue;
         if (errno == EINTR) {
           lines.Fail(SeriesRead::Status::Stopped, name + ": interrupted");
@@ -314,7 +374,7 @@ SeriesRead ReadLines(const Fill& fill, const std::string& name, const SeriesOpti
         return read;
       }
       if (got == 0) atEnd = true;
-      end += static_cast<std::size_t>(got);
+      filled += static_cast<std::size_t>(got);
     }
   } catch (const std::bad_alloc&) {
     lines.Fail(SeriesRead::Status::OutOfMemory, name + ": the series does not fit in the memory (after " +

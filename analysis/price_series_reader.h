@@ -36,13 +36,18 @@ namespace pricemaps::analysis {
 // another (a header, blank lines, skipped values): small whatever the length of the series.
 class SeriesLines {
  public:
-  void Add(std::uint64_t price, std::uint64_t line);  // the place of a price, in increasing order
-  std::uint64_t LineOf(std::uint64_t price) const;    // for a place added or after the last added
+  // The place of a price, in increasing order; asked for every price, so the common case (the
+  // line after the last one's) stays inline.
+  void Add(std::uint64_t price, std::uint64_t line) {
+    if (jumps_.empty() || jumps_.back().line + (price - jumps_.back().price) != line) AddJump(price, line);
+  }
+  std::uint64_t LineOf(std::uint64_t price) const;  // for a place added or after the last added
 
  private:
   struct Jump {
     std::uint64_t price, line;
   };
+  void AddJump(std::uint64_t price, std::uint64_t line);
   std::vector<Jump> jumps_;
 };
 

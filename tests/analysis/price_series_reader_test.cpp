@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -13,9 +14,11 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/price_series_reader.h"
+#include "model/decimal_text.h"
 
 namespace pricemaps::analysis {
 namespace {
@@ -133,6 +136,47 @@ TEST(PriceSeriesReader, AnArraysMissingValuesAreSkippedWithTheirGapsAndRows) {
   EXPECT_EQ(refused.error, "the price at index 2 (inf) is not a finite number");
 }
 
+// Every price field is read as ReadDecimalNumber reads it alone, to the bit, or refused naming its
+// line, wherever it stands in the line, plain or quoted, and whatever the fields around it.
+TEST(PriceSeriesReader, APriceIsReadAsTheDecimalRuleReadsItsField) {
+  const char* const fields[] = {
+      "10",  "-0.5",     ".5",      "5.",      "-.5",       "1e5",   "1E-5",   "00012", "0",
+      "-0",  "10.000235416666667", "1.7976931348623157e308",  "4.9e-324", "2.2250738585072011e-308",
+      "+5",  "++5",      "+-5",     "-",       ".",         "-.",    "5e",     "5e+",   "1.5abc",
+      "0x5", "1e400",    "1e-400",  "inf",     "-nan",      "1,5",   "- 5",    "5 5",   "5-",
+  };
+  for (const char* field : fields) {
+    double value = 0;
+    const bool number = ReadDecimalNumber(field, value) == DecimalReading::Number;
+    const std::string texts[] = {
+        std::string("price\n") + field + "\n",
+        std::string("step,price\n0,") + field + "\n",
+        std::string("step,price\n0, ") + field + " \r\n",
+        std::string("price,step\n") + field + ",0\n",
+        std::string("a,price,b\n1,") + field + ",2\n",
+        std::string("step,price\n0,\"") + field + "\"\n",
+        std::string("step,price\n0,") + field,
+    };
+    for (const std::string& text : texts) {
+      const Kept kept = Read(text);
+      // "1,5" is two fields, one too many wherever it stands.
+      if (number && std::string_view(field).find(',') == std::string_view::npos) {
+        ASSERT_TRUE(kept.read.ok()) << text << ": " << kept.read.error;
+        ASSERT_EQ(kept.kept.prices.size(), 1u) << text;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(kept.kept.prices[0]), std::bit_cast<std::uint64_t>(value)) << text;
+      } else {
+        EXPECT_EQ(kept.read.status, SeriesRead::Status::Malformed) << text;
+        EXPECT_EQ(kept.read.error.rfind("f: line 2", 0), 0u) << text << ": " << kept.read.error;
+      }
+    }
+    // A line a field short is refused whatever its price, even one a number begins.
+    if (std::string_view(field).find(',') == std::string_view::npos) {
+      const Kept short_ = Read(std::string("price,b\n") + field + "\n");
+      EXPECT_EQ(short_.read.error.rfind("f: line 2 has 1 field, not 2", 0), 0u) << field << ": " << short_.read.error;
+    }
+  }
+}
+
 // Lines of every length up to one longer than a block, so that many of them are cut by the end
 // of a block: each reads whole, on its own line.
 TEST(PriceSeriesReader, LinesCutByTheEndOfABlockReadWhole) {
@@ -149,8 +193,10 @@ TEST(PriceSeriesReader, LinesCutByTheEndOfABlockReadWhole) {
   EXPECT_EQ(kept.kept.prices, expected);
   EXPECT_EQ(kept.read.lines.LineOf(expected.size() - 1), expected.size() + 1);
 
-  const Kept tooLong = Read("1\n" + std::string(kLongestSeriesLine + 1, '7') + "\n");
-  EXPECT_EQ(tooLong.read.error, "f: line 2 is longer than 65536 characters: no line of prices");
+  for (const char* end : {"\n", ""}) {
+    const Kept tooLong = Read("1\n" + std::string(kLongestSeriesLine + 1, '7') + end);
+    EXPECT_EQ(tooLong.read.error, "f: line 2 is longer than 65536 characters: no line of prices") << end;
+  }
 }
 
 // A long series is read with the stop asked now and then: a stopped read says so.
