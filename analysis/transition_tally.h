@@ -6,10 +6,12 @@
 // no transition is counted across it.
 
 #include <Eigen/Core>
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "analysis/price_sink.h"
+#include "model/model_state.h"
 
 namespace pricemaps::analysis {
 
@@ -32,7 +34,19 @@ class TransitionTally : public PriceSink {
   Eigen::MatrixXd Counts() const;
 
  private:
+  int State(double price) const;  // the cell of a price of [0, KK], less 1
+
   double KK_;
+  // The cell of a price is PriceCell's (model/price_lookups.h), found without its division:
+  // PriceCell rounds x * 200, divides by KK and rounds again, each step monotone, so on [0, KK]
+  // the cell never falls as the price rises and is the count of the cells' least prices at or
+  // below it. lowest_[k] is the least price of cell k + 1, found once by PriceCell itself
+  // (infinity for a cell that no price of [0, KK] reaches). A multiplication by 200 / KK gives a
+  // first guess, which the comparisons with lowest_ then make exact whatever its error. A KK that
+  // is no positive finite number (no model has one) is left to PriceCell itself.
+  std::array<double, NN> lowest_{};
+  double guessScale_;
+  bool byLowest_;
   std::vector<std::uint64_t> counts_;  // row after row: (i, j) at i * NN + j
   int last_ = -1;  // the state of the last price, -1 after a gap, an outside price or at the start
   std::uint64_t prices_ = 0;
