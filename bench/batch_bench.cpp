@@ -2,6 +2,8 @@
 // standard output sent to a file (as "> file" does), timed from the start to the end of the
 // process. The long path against the density of as many steps shows what writing the table
 // costs beside the steps themselves; the plotted path against the density shows the drawing.
+// estimate of a long series is timed against the plain reader of bench/plain_series_reader.h,
+// which reads the same file in this process.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -10,10 +12,12 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "bench/bench_model.h"
+#include "bench/plain_series_reader.h"
 
 extern char** environ;
 
@@ -79,6 +83,72 @@ void BM_BatchPlotPath(benchmark::State& state) { RunTimed(state, {"plot", "path"
 BENCHMARK(BM_BatchPlotPath)
     ->ArgName("steps")
     ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->ComputeStatistics("min", LeastOf);
+
+// A series of `rows` prices, the path command's output (a header line, then "step,price"; 262 MB
+// for 10^7 rows), written once for all the timings that read it; empty if it could not be made.
+const std::string& SeriesFile(std::int64_t rows) {
+  static QTemporaryDir dir;
+  static std::map<std::int64_t, std::string> files;
+  auto [place, added] = files.emplace(rows, std::string());
+  if (added) {
+    const std::string file =
+        QDir(dir.path()).filePath(QStringLiteral("series-%1.csv").arg(rows)).toStdString();
+    if (RunBatchTool({"--seed", "3", "path", std::to_string(rows - 1)}, file)) place->second = file;
+  }
+  return place->second;
+}
+
+// `pricemaps-batch estimate FILE` of the series. (Its peak memory is measured apart, with
+// /usr/bin/time: a process started from this one inherits this one's resident set as its
+// high-water mark.)
+void BM_BatchEstimate(benchmark::State& state) {
+  const std::string& file = SeriesFile(state.range(0));
+  QTemporaryDir dir;
+  const std::string output = QDir(dir.path()).filePath(QStringLiteral("estimate.csv")).toStdString();
+  for (auto _ : state) {
+    if (file.empty() || !RunBatchTool({"estimate", file}, output)) {
+      state.SkipWithError("pricemaps-batch failed");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BatchEstimate)
+    ->ArgName("rows")
+    ->Arg(10000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->ComputeStatistics("min", LeastOf);
+
+// The plain reader of the same file, in this process: the prices only, and the prices counted
+// into transitions between cells.
+template <bool kTransitions>
+void BM_PlainSeriesReader(benchmark::State& state) {
+  const std::string& file = SeriesFile(state.range(0));
+  for (auto _ : state) {
+    const PlainSeries series = kTransitions ? PlainSeriesTransitions(file, 20) : PlainSeriesSum(file);
+    if (series.prices != static_cast<std::uint64_t>(state.range(0))) {
+      state.SkipWithError("the plain reader did not read every price");
+      break;
+    }
+    benchmark::DoNotOptimize(series);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PlainSeriesReader<false>)
+    ->Name("BM_PlainSeriesReader")
+    ->ArgName("rows")
+    ->Arg(10000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->ComputeStatistics("min", LeastOf);
+BENCHMARK(BM_PlainSeriesReader<true>)
+    ->Name("BM_PlainSeriesTransitions")
+    ->ArgName("rows")
+    ->Arg(10000000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->ComputeStatistics("min", LeastOf);
