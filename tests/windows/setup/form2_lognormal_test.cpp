@@ -121,6 +121,21 @@ TEST_F(Form2Test, PlotsTheProbabilitiesAndTheScaledDensity) {
   EXPECT_TRUE(ColourNear(image, start, kWhite));
 }
 
+// A wide law is drawn and used as built; the warning space gives its distance from the exact
+// lognormal cell masses, the tooltip the whole note, and a law close to them clears it.
+TEST_F(Form2Test, ACellLawFarFromTheLognormalLawIsDrawnWithItsDeparture) {
+  Form2& f = Open();
+  TypeInto(f.Text2, "5");
+  QTest::mouseClick(f.Command1, Qt::LeftButton);
+  EXPECT_EQ(f.Label4->text(), "Cells 0.031 off the lognormal");
+  EXPECT_TRUE(f.Label4->toolTip().startsWith("the cell law lies 0.0314454244366365 in total variation"))
+      << f.Label4->toolTip().toStdString();
+  EXPECT_GT(f.Picture1->LineCount(), 0);
+  TypeInto(f.Text2, "1");
+  QTest::mouseClick(f.Command1, Qt::LeftButton);
+  EXPECT_EQ(f.Label4->text(), "");
+}
+
 TEST_F(Form2Test, NegativeSigmaDrawsOnlyTheProbabilitiesAndSaysWhy) {
   Form2& f = Open();
   TypeInto(f.Text2, "-1");
