@@ -64,7 +64,7 @@ PythonChain::PythonChain(py::handle matrix, py::handle KKValue) : range_(std::ma
   ApplyKeywordSetting(*range_, "KK", KKValue);
   // The model's range of KK, which a law is built on; the chain needs no law, only the cells.
   if (!(range_->KK >= 1e-300 && range_->KK <= 1e300)) {
-    throw py::value_error("Chain: KK (" + ValueText(KKValue) + ") must lie from 1e-300 to 1e300");
+    throw py::value_error("KK=" + ValueText(KKValue) + ": KK must lie from 1e-300 to 1e300");
   }
   using Array = py::array_t<double, py::array::c_style | py::array::forcecast>;
   const Array array = Array::ensure(matrix);

@@ -90,8 +90,10 @@ def read_series(command, prices, missing):
     """The prices as a float64 array (a missing value as NaN) and the series' index (None for an
     array), a missing value refused naming its row unless missing='drop'. An input that is no
     array of numbers goes on as it is, to be refused by the reader with its own words."""
+    if not isinstance(missing, str):
+        raise TypeError(f"missing={missing!r}: missing must be 'raise' or 'drop'")
     if missing not in MISSING_WAYS:
-        raise ValueError(f"{command}: missing must be 'raise' or 'drop', not {missing!r}")
+        raise ValueError(f"missing={missing!r}: missing must be 'raise' or 'drop'")
     index = None
     values = prices
     if hasattr(prices, "columns") and getattr(prices, "ndim", 0) == 2:

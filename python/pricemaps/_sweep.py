@@ -318,20 +318,25 @@ def sweep(grid, run, *args, seed=None, client=None, errors="row", progress=None,
     import pandas
 
     if errors not in ("row", "raise"):
-        raise ValueError(f"sweep: errors must be 'row' or 'raise', not {errors!r}")
+        kind = ValueError if isinstance(errors, str) else TypeError
+        raise kind(f"errors={errors!r}: errors must be 'row' or 'raise'")
     call = _call_of(run, args, kwargs)
     rows = _checked_rows(_settings_rows(grid))
     if seed is None:
         seed = _pricemaps._entropy_seed()
-    elif isinstance(seed, bool) or not isinstance(seed, numbers.Integral) or not 0 <= seed < 2**64:
-        raise ValueError(f"sweep: seed must be a whole number from 0 to 2**64 - 1 or None, not {seed!r}")
+    elif isinstance(seed, bool) or not isinstance(seed, numbers.Integral):
+        raise TypeError(f"seed={seed!r}: seed must be a whole number from 0 to 2**64 - 1 or None")
+    elif not 0 <= seed < 2**64:
+        raise ValueError(f"seed={seed!r}: seed must be a whole number from 0 to 2**64 - 1 or None")
     seed = int(seed)
     shown = sys.stderr.isatty() if progress is None else bool(progress)
     tracker = _Progress(len(rows), shown)
     if threads is None:
         threads = _cores()
-    elif isinstance(threads, bool) or not isinstance(threads, numbers.Integral) or threads < 1:
-        raise ValueError(f"sweep: threads must be a whole number from 1 up or None, not {threads!r}")
+    elif isinstance(threads, bool) or not isinstance(threads, numbers.Integral):
+        raise TypeError(f"threads={threads!r}: threads must be a whole number from 1 up or None")
+    elif threads < 1:
+        raise ValueError(f"threads={threads!r}: threads must be a whole number from 1 up or None")
     if client is None:
         outcomes = _run_on_threads(call, rows, seed, errors, tracker, int(threads))
     else:

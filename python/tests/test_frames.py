@@ -116,8 +116,10 @@ def test_a_series_with_missing_values_is_refused_at_its_row_or_dropped_with_its_
     expected = run_batch("calibrate", str(file), "--column", "Close", "--skip-missing").rows()[0]
     assert [float(expected[0]), float(expected[1])] == [law["mu"], law["sigma"]]
 
-    with pytest.raises(ValueError, match="estimate: missing must be 'raise' or 'drop', not 'skip'"):
+    with pytest.raises(ValueError, match="^missing='skip': missing must be 'raise' or 'drop'$"):
         pricemaps.estimate(series, missing="skip")
+    with pytest.raises(TypeError, match="^missing=None: missing must be 'raise' or 'drop'$"):
+        pricemaps.estimate(series, missing=None)
 
 
 @pytest.mark.parametrize("prices, missing", [

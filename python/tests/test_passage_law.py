@@ -87,7 +87,7 @@ def test_assess_equals_the_batch_tools(tmp_path):
 @pytest.mark.parametrize("call, message", [
     (lambda m: pricemaps.Chain(-m.chain), r"^Chain: the matrix: row 1: the entry -0\.\d+ in column 1 is negative$"),
     (lambda m: pricemaps.Chain(m.chain[:5]), r"^Chain: the matrix: the chain must be a 200 x 200 matrix, not 5 x 200$"),
-    (lambda m: pricemaps.Chain(m.chain, KK=-1), r"^Chain: KK \(-1\) must lie from 1e-300 to 1e300$"),
+    (lambda m: pricemaps.Chain(m.chain, KK=-1), r"^KK=-1: KK must lie from 1e-300 to 1e300$"),
     (lambda m: m.first_passage(9, 0), r"^n=0: the number of steps must be a whole number from 1"),
     (lambda m: m.first_passage(9, 10**7 + 1), r"^n=10000001: N must be a whole number from 1 to 10000000"),
     (lambda m: m.first_passage(9, 5, region="up"), r"^region='up': region must be 'cell', 'below' or 'above'"),

@@ -112,9 +112,12 @@ def test_a_bad_grid_is_refused_naming_its_row_before_any_task_starts(grid, kind,
 @pytest.mark.parametrize("arguments, kind, message", [
     (dict(run="reseed"), ValueError, r"^sweep: unknown run 'reseed': give one of density, path"),
     (dict(run=5), TypeError, "^sweep: run must be a Model method's name or a callable"),
-    (dict(run="density", errors="ignore"), ValueError, "^sweep: errors must be 'row' or 'raise'"),
-    (dict(run="density", seed=-1), ValueError, "^sweep: seed must be a whole number"),
-    (dict(run="density", threads=0), ValueError, "^sweep: threads must be a whole number from 1 up"),
+    (dict(run="density", errors="ignore"), ValueError, "^errors='ignore': errors must be 'row' or 'raise'$"),
+    (dict(run="density", errors=None), TypeError, "^errors=None: errors must be 'row' or 'raise'$"),
+    (dict(run="density", seed=-1), ValueError, r"^seed=-1: seed must be a whole number from 0 to 2\*\*64 - 1 or None$"),
+    (dict(run="density", seed=1.5), TypeError, r"^seed=1.5: seed must be a whole number"),
+    (dict(run="density", threads=0), ValueError, "^threads=0: threads must be a whole number from 1 up or None$"),
+    (dict(run="density", threads="2"), TypeError, "^threads='2': threads must be a whole number from 1 up"),
 ])
 def test_a_bad_run_errors_seed_or_threads_is_refused(arguments, kind, message):
     with pytest.raises(kind, match=message):
