@@ -81,7 +81,7 @@ def calibrate(prices, dynamics=False, *, missing="raise", shape="constant", s="a
     r of task 0), the same on any number of threads (threads: None is every
     core). Returns a Fit. A series the fit refuses raises ValueError with the
     index of the price to blame; a search that does not converge raises
-    RuntimeError with the best point found. Ctrl+C stops it (KeyboardInterrupt).
+    ValueError too, naming the best point found. Ctrl+C stops it (KeyboardInterrupt).
 
     prices may be a pandas Series (a DataFrame column). A missing value (NaN,
     None, pandas' NA) raises ValueError naming its row (by its label too, a date

@@ -2,6 +2,7 @@
 // and every bad input refused with its message and status and nothing on standard output.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -131,6 +132,23 @@ TEST(DynamicsCommands, BadInputIsRefusedWithNothingOnStandardOutput) {
     EXPECT_TRUE(run.out.empty()) << c.args[1];
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
+}
+
+// A stop request ends the fit and its bootstrap with nothing on standard output, as other long
+// commands end.
+TEST(DynamicsCommands, AStopRequestEndsTheFit) {
+  testing::TempDir dir;
+  const std::string series = dir.File("series.csv");
+  testing::WriteWholeFile(series, StartModelSeries(5'000));
+  // The stop comes in the fit or in the bootstrap, whose 100000 refits would take minutes.
+  const auto start = std::chrono::steady_clock::now();
+  const testing::BatchRun run =
+      RunBatchOn({"calibrate", series, "--dynamics", "--s", "13", "--set", "KK=20", "--bootstrap", "100000"},
+                 [&] { return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(200); });
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.out.empty());
+  EXPECT_NE(run.err.find("calibrate: interrupted"), std::string::npos) << run.err;
 }
 
 // plot jumps draws the law of a series' moves beside the model's; --series is refused elsewhere,
