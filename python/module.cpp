@@ -546,8 +546,8 @@ visits form along its steps; more than 1 is a reducible estimate, and a
 RuntimeWarning says so) and missing (the NaNs skipped). A price of KK falls in
 cell 200. A price outside [0, KK] refuses the series with ValueError.)");
   module.def("assess", &python::Assess, py::arg("prices"), py::arg("KK") = 20.0, py::arg("parts") = 4,
-             py::arg("simulate") = 0, py::arg("seed") = py::none(),
-             R"(assess(prices, KK=20, parts=4, simulate=0, seed=None) -> dict
+             py::arg("simulate") = 0, py::arg("seed") = py::none(), py::arg("skip_missing") = false,
+             R"(assess(prices, KK=20, parts=4, simulate=0, seed=None, skip_missing=False) -> dict
 
 Whether a price series moves as a first-order chain whose transitions stay the same over time,
 as pricemaps-batch assess: the chi-square tests of Anderson and Goodman, on the cells of [0, KK].
@@ -560,7 +560,8 @@ simulated_p_value from B series simulated from the chain the series estimates, a
 seed they drew from (seed=None: drawn from the system's entropy). The prices are read as
 estimate reads them: a price that is not a finite number, or outside [0, KK], a series too short (the order test needs
 21 transitions, the homogeneity test max(20, 5 parts)) or one whose cells fill no table raises
-ValueError saying so.)");
+ValueError saying so; skip_missing=True skips each NaN as a missing value (counted as missing),
+and no transition is counted across the gap it leaves.)");
   module.def("calibrate", &python::CalibrateTo, py::arg("prices"), py::arg("skip_missing") = false,
              R"(calibrate(prices, skip_missing=False) -> dict
 

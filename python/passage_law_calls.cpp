@@ -14,6 +14,7 @@
 #include "model/random_streams.h"
 #include "python/call_arguments.h"
 #include "python/interrupt_check.h"
+#include "python/price_series.h"
 #include "python/question_refusal.h"
 
 namespace py = pybind11;
@@ -245,7 +246,7 @@ py::dict Classes(const analysis::CellChain& chain) {
 }
 
 py::dict Assess(py::handle pricesValue, py::handle KKValue, py::handle partsValue, py::handle simulateValue,
-                py::handle seedValue) {
+                py::handle seedValue, bool skipMissing) {
   const char* command = "assess";
   auto m = std::make_unique<ModelState>();
   SetStartValues(*m);
@@ -260,7 +261,7 @@ py::dict Assess(py::handle pricesValue, py::handle KKValue, py::handle partsValu
   analysis::SeriesRead read;
   {
     py::gil_scoped_release unlocked;
-    read = analysis::ReadPriceArray(array.data(), static_cast<std::size_t>(array.size()), series);
+    read = analysis::ReadPriceArray(array.data(), static_cast<std::size_t>(array.size()), series, skipMissing);
   }
   if (read.status == analysis::SeriesRead::Status::OutOfMemory) throw std::bad_alloc();
   if (!read.ok()) throw py::value_error(std::string(command) + ": " + read.error);
@@ -277,7 +278,7 @@ py::dict Assess(py::handle pricesValue, py::handle KKValue, py::handle partsValu
     answer.emplace(analysis::AssessQuestion(series, request, [&] { return interrupt(); }));
   }
   interrupt.RaiseIfInterrupted();
-  if (!*answer) RaiseRefusal(command, answer->refusal());
+  if (!*answer) RaiseRefusalAtRow(command, answer->refusal(), read);
   const analysis::MarkovAssessment& assessment = **answer;
   py::dict result;
   for (const auto& [name, test] : {std::pair<const char*, const analysis::ChiSquareTest*>{"order", &assessment.order},
@@ -290,6 +291,7 @@ py::dict Assess(py::handle pricesValue, py::handle KKValue, py::handle partsValu
     result[name] = row;
   }
   if (request.simulations > 0) result["seed"] = request.seed;
+  result["missing"] = read.skipped;
   return result;
 }
 

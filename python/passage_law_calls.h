@@ -54,8 +54,9 @@ pybind11::array_t<double> Stationary(const analysis::CellChain& chain);
 pybind11::array_t<double> ModelStationary(const ModelState& m);
 // classes(): a dict of columns cell, class, kind, period, absorbing.
 pybind11::dict Classes(const analysis::CellChain& chain);
-// pricemaps.assess(prices, KK=20, parts=4, simulate=0, seed=None).
+// pricemaps.assess(prices, KK=20, parts=4, simulate=0, seed=None); with skipMissing each NaN is a
+// missing value, skipped and counted (missing), a gap no transition crosses.
 pybind11::dict Assess(pybind11::handle prices, pybind11::handle KK, pybind11::handle parts,
-                      pybind11::handle simulate, pybind11::handle seed);
+                      pybind11::handle simulate, pybind11::handle seed, bool skipMissing);
 
 }  // namespace pricemaps::python

@@ -197,6 +197,13 @@ def install(package):
     def likelihood(prices, model, *, missing="raise"):
         return asked_on_series("likelihood", _pricemaps.likelihood, prices, missing, model)
 
+    @documented(_pricemaps.assess, "assess(prices, KK=20, parts=4, simulate=0, seed=None, *, missing='raise') -> dict", (
+        "prices may be a pandas Series (a DataFrame column); a missing value raises ValueError\n"
+        "naming its row, or with missing='drop' is dropped and counted (missing in the dict),\n"
+        "and no transition is counted across the gap it leaves."))
+    def assess(prices, KK=20.0, parts=4, simulate=0, seed=None, *, missing="raise"):
+        return asked_on_series("assess", _pricemaps.assess, prices, missing, KK, parts, simulate, seed)
+
     @documented(native["density"], "density(n, initial=None, chains=1, threads=None, *, as_frame=False) -> numpy.ndarray[int64]",
                 AS_FRAME.format(columns="cell, count"))
     def density(self, n, initial=None, chains=1, threads=None, *, as_frame=False):
@@ -264,10 +271,9 @@ next cell from cell i); split: state, upMass, downMass, probUp, probDown."""
             method.__qualname__ = f"{owner.__name__}.{method.__name__}"
             method.__module__ = package.__name__
             setattr(owner, method.__name__, method)
-    for function in (estimate, likelihood):
+    for function in (estimate, likelihood, assess):
         function.__module__ = package.__name__
-    package.estimate = estimate
-    package.likelihood = likelihood
+        setattr(package, function.__name__, function)
 
 
 def chain_questions(owner):

@@ -198,6 +198,11 @@ def test_the_likelihood_and_the_fit_read_a_series_as_estimate_does():
         pricemaps.calibrate(series, dynamics=True, s=13)
     with pytest.raises(ValueError, match=r"likelihood: the price at row 2024-04-10 00:00:00 \(index 100\) is missing"):
         pricemaps.likelihood(series, model)
+    tested = dated(pricemaps.Model(s=3, sigma=0.3, seed=6).path(3000))
+    tested.iloc[[500, 1500]] = np.nan
+    with pytest.raises(ValueError, match=r"assess: the price at row 2025-05-15 00:00:00 \(index 500\) is missing"):
+        pricemaps.assess(tested)
+    assert pricemaps.assess(tested, missing="drop")["missing"] == 2
     dropped = pricemaps.likelihood(series, model, missing="drop")
     runs = [prices[:100], prices[101:200], prices[201:]]
     each = [pricemaps.likelihood(run, model) for run in runs]
