@@ -82,14 +82,14 @@ void BM_DynamicsFit(benchmark::State& state) {
 BENCHMARK(BM_DynamicsFit)->Name("BM_DynamicsFit/prices:1000000")->Unit(benchmark::kMillisecond)
     ->Iterations(3)->UseRealTime()->ComputeStatistics("min", LeastOf);
 
-// The bootstrap of 60 replicates of a series of 20000 transitions, on 1 thread and on every core.
+// The bootstrap of 150 replicates of a series of 20000 transitions, on 1 thread and on every core.
 void DynamicsBootstrap(benchmark::State& state, unsigned threads) {
   auto m = BuiltModel(13);
   const std::vector<double> prices = SimulatedPrices(*m, 20'000);
   const analysis::DynamicsFit fit = FitPricesAtS13(prices);
   const DynamicsLikelihood data = CountedAtCalibratedRange(prices);
   analysis::BootstrapOptions options;
-  options.replicates = 60;
+  options.replicates = 150;
   options.seed = 1;
   options.threads = threads;
   for (auto _ : state) benchmark::DoNotOptimize(analysis::BootstrapDynamics(data, fit, options).pValue);

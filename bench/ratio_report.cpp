@@ -111,7 +111,7 @@ const Pair kPairs[] = {
      "BM_ModelChainBuild/s:13", "at most 2"},
     {"constant-shape fit of 1000000 prices, s = 13, one core / reading them",
      "BM_DynamicsFit/prices:1000000/iterations:3/real_time", "BM_ReadPrices/prices:1000000/real_time", "at most 3"},
-    {"bootstrap of 60 refits, 1 thread / every core (the speed-up)",
+    {"bootstrap of 150 refits, 1 thread / every core (the speed-up)",
      "BM_DynamicsBootstrap/threads:1/iterations:1/real_time", "BM_DynamicsBootstrap/threads:all/iterations:1/real_time",
      "at least 0.7 x the cores"},
 };
