@@ -12,7 +12,9 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "analysis/questions/dynamics_questions.h"
 #include "model/input_rules.h"
 #include "plots/asked_figure.h"
 #include "plots/figure_file.h"
@@ -22,6 +24,7 @@
 #include "python/call_arguments.h"
 #include "model/decimal_text.h"
 #include "python/interrupt_check.h"
+#include "python/price_series.h"
 #include "python/without_interpreter_lock.h"
 
 namespace py = pybind11;
@@ -88,7 +91,21 @@ struct FigureArguments {
   py::handle kind, n, initial, size, minX, maxX, maps, coefficients, chains, threads, title;
   bool axes = false;
   py::handle theme, x, fontSize, lineWidth, dpi;
+  py::handle series, missing;  // jumps: the price series drawn beside the model, and its missing values
 };
+
+// jumps: the law of the one-step cell move of the series on the model's cells, read by the one
+// series reader as likelihood reads it (missing='drop' skips a NaN, leaving a gap no move crosses).
+std::vector<double> SeriesMoves(const ModelState& m, py::handle series, py::handle missing) {
+  const std::string way = missing.is_none() ? "raise" : Word("missing", missing);
+  if (way != "raise" && way != "drop") Refuse("missing='" + way + "': missing must be 'raise' or 'drop'");
+  const PriceArray prices = Prices(series);
+  analysis::KeptPrices kept;
+  const analysis::SeriesRead read = Read("figure", prices, kept, way == "drop");
+  const auto moves = analysis::SeriesMovesQuestion(kept, m.KK);
+  if (!moves) RaiseRefusalAtRow("figure", moves.refusal(), read);
+  return *moves;
+}
 
 // The request the arguments make, read by the plot command's rules and refused with the Python
 // names of the arguments.
@@ -136,6 +153,10 @@ AskedFigure Asked(const ModelState& m, const FigureArguments& given) {
     if (asked.kind != plots::kDensityFigure) Refuse("chains and threads belong to the density figure");
     if (!given.chains.is_none()) asked.chains = Chains(given.chains);
     asked.threads = Threads(given.threads);
+  }
+  if (!given.series.is_none() || !given.missing.is_none()) {
+    if (asked.kind != plots::kJumpsFigure) Refuse("series and missing belong to the jumps figure");
+    if (!given.series.is_none()) asked.seriesMoves = SeriesMoves(m, given.series, given.missing);
   }
   asked.axes = given.axes;
   if (!given.title.is_none()) {
@@ -323,21 +344,21 @@ PDF carry that name as their title).)")
       [](py::handle self, py::handle kind, py::handle n, py::handle initial, py::handle size, py::handle dpi,
          py::handle minX, py::handle maxX, py::handle maps, py::handle coefficients, py::handle chains,
          py::handle threads, bool axes, py::handle title, py::handle theme, py::handle x, py::handle fontSize,
-         py::handle lineWidth) {
+         py::handle lineWidth, py::handle series, py::handle missing) {
         return DrawModelFigure(self, {kind, n, initial, size, minX, maxX, maps, coefficients, chains, threads, title,
-                                      axes, theme, x, fontSize, lineWidth, dpi});
+                                      axes, theme, x, fontSize, lineWidth, dpi, series, missing});
       },
       py::arg("kind"), py::arg("n") = py::none(), py::kw_only(), py::arg("initial") = py::none(),
       py::arg("size") = py::none(), py::arg("dpi") = py::none(), py::arg("min_x") = py::none(), py::arg("max_x") = py::none(),
       py::arg("maps") = py::none(), py::arg("coefficients") = py::none(), py::arg("chains") = py::none(),
       py::arg("threads") = py::none(), py::arg("axes") = false, py::arg("title") = py::none(),
       py::arg("theme") = py::none(), py::arg("x") = py::none(), py::arg("font_size") = py::none(),
-      py::arg("line_width") = py::none(),
-      R"(figure(kind, n=None, *, initial=None, size=None, dpi=None, min_x=None, max_x=None, maps=None, coefficients=None, chains=None, threads=None, axes=False, title=None, theme=None, x=None, font_size=None, line_width=None) -> Figure
+      py::arg("line_width") = py::none(), py::arg("series") = py::none(), py::arg("missing") = py::none(),
+      R"(figure(kind, n=None, *, initial=None, size=None, dpi=None, min_x=None, max_x=None, maps=None, coefficients=None, chains=None, threads=None, axes=False, title=None, theme=None, x=None, font_size=None, line_width=None, series=None, missing=None) -> Figure
 
 One of the program's figures of this model, as pricemaps-batch plot draws it.
 
-kind is one of target, maps, path, density, upprob, coefficients. path and
+kind is one of target, maps, path, density, upprob, coefficients, jumps. path and
 density draw n random steps from initial (KK/2 by default) and move the
 model's random sequence on as path(n) and density(n) do (density(0) draws no
 count); the others take neither. The options are those of plot:
@@ -351,6 +372,11 @@ count); the others take neither. The options are those of plot:
     theme                  'window' (the default: the windows' look) or 'paper'
     x                      target, density: the x axis in 'price' or 'cell'
     font_size, line_width  text and lines in points
+    series, missing        jumps: a price series (any 1-D array-like) whose law
+                           of the one-step cell move is drawn beside the model's,
+                           read as likelihood reads it ('drop' skips a missing
+                           value, leaving a gap no move crosses; Fit.figure() is
+                           this figure of a fit and its series)
 An option of another kind, or a value plot refuses, raises ValueError naming
 the argument. The figure is drawn with no display. A drawing that leaves
 something out says so as a RuntimeWarning; Ctrl+C stops a long one with

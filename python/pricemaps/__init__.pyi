@@ -77,6 +77,8 @@ class Model:
         x: str | None = None,
         font_size: float | None = None,
         line_width: float | None = None,
+        series: npt.ArrayLike | None = None,
+        missing: str | None = None,
     ) -> Figure: ...
     def _repr_html_(self) -> str: ...
 
@@ -150,6 +152,7 @@ class Fit:
     seed: int
     @property
     def table(self) -> Any: ...
+    def figure(self, **options: Any) -> Figure: ...
 def sweep(
     grid: dict[str, Any] | list[dict[str, Any]] | Any,
     run: str | Callable[..., Any],

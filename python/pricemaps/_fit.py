@@ -2,7 +2,7 @@
 and the Fit it returns."""
 
 from . import _pricemaps
-from ._frames import asked_on_series
+from ._frames import asked_on_series, read_series
 
 # The rows of a fit's table: a fitted parameter has a value, a standard error and a bootstrap
 # interval; the rows after it (log_likelihood, the test, settings) only a value.
@@ -29,6 +29,9 @@ class Fit:
     seed           the seed of the bootstrap's streams (drawn from the system's
                    entropy when calibrate was given seed=None)
     missing        the missing values dropped from the series (missing="drop")
+
+    fit.figure(**options) draws the fit: the series' law of the one-step cell
+    move beside the fitted model's (Model.figure("jumps", series=...)).
     """
 
     def __init__(self, result):
@@ -40,6 +43,21 @@ class Fit:
         self.seed = result["seed"]
         self.missing = result.get("missing", 0)
         self.model = _pricemaps.Model(**self.settings)
+        # The series the fit was made of, for its figure (set by calibrate).
+        self._series = None
+        self._missing = "raise"
+
+    def figure(self, **options):
+        """figure(**options) -> Figure
+
+        The figure of the fit, as pricemaps-batch plot jumps --series draws it for
+        the fitted model and its series: the law of the series' one-step cell move
+        beside the exact law of the fitted model's chain in its target law. The
+        options are those of Model.figure (size, dpi, axes, title, theme, ...).
+        """
+        if self._series is None:
+            raise ValueError("figure: this fit holds no series to draw beside its model")
+        return self.model.figure("jumps", series=self._series, missing=self._missing, **options)
 
     @property
     def table(self):
@@ -99,8 +117,11 @@ def calibrate(prices, dynamics=False, *, missing="raise", shape="constant", s="a
         if named:
             raise TypeError("calibrate: " + ", ".join(named) + " go with dynamics=True")
         return asked_on_series("calibrate", _pricemaps.calibrate, prices, missing)
-    return Fit(asked_on_series("calibrate", _pricemaps._calibrate_dynamics, prices, missing, shape, s, bootstrap, KK,
-                               seed, threads))
+    fit = Fit(asked_on_series("calibrate", _pricemaps._calibrate_dynamics, prices, missing, shape, s, bootstrap, KK,
+                              seed, threads))
+    fit._series, _ = read_series("calibrate", prices, missing)
+    fit._missing = missing
+    return fit
 
 
 calibrate.__module__ = "pricemaps"

@@ -136,3 +136,30 @@ def test_figures_are_drawn_with_no_display_whatever_the_platform_asked():
     assert done.returncode == 0, done.stderr
     assert int(done.stdout) > 1000
     assert done.stderr == ""
+
+
+def test_a_fits_figure_is_plot_jumps_of_its_model_and_series(tmp_path):
+    prices = pricemaps.Model(seed=2).path(steps(40000))
+    prices[100] = float("nan")
+    fit = pricemaps.calibrate(prices, dynamics=True, s=13, KK=20, missing="drop")
+    series = tmp_path / "series.csv"
+    series.write_text("price\n" + "\n".join("" if p != p else repr(float(p)) for p in prices) + "\n")
+    png = fit.figure(axes=True).to_bytes("png")
+    expected = batch_file(tmp_path / "batch", fit.settings, ("jumps",), ["--series", str(series), "--skip-missing",
+                                                                          "--axes"], "png")
+    assert png == expected
+    # The model's own figure of the same series, and a fit that travels keeps its series.
+    assert fit.model.figure("jumps", series=prices, missing="drop", axes=True).to_bytes("png") == png
+    import pickle
+    assert pickle.loads(pickle.dumps(fit)).figure(axes=True).to_bytes("png") == png
+    assert fit.model.figure("jumps").to_bytes("png") != fit.model.figure("jumps", series=prices, missing="drop").to_bytes("png")
+
+
+def test_a_series_belongs_to_the_jumps_figure_and_its_missing_values_are_named():
+    model = pricemaps.Model()
+    with pytest.raises(ValueError, match="series and missing belong to the jumps figure"):
+        model.figure("density", 10, series=[1.0, 2.0])
+    with pytest.raises(ValueError, match="missing='keep': missing must be 'raise' or 'drop'"):
+        model.figure("jumps", series=[1.0, 2.0], missing="keep")
+    with pytest.raises(ValueError, match="index 1"):
+        model.figure("jumps", series=[1.0, float("nan"), 2.0])
