@@ -629,7 +629,11 @@ DynamicsFit FitDynamics(const DynamicsLikelihood& likelihood, const DynamicsFitO
   for (const RawFit& r : raws) evaluations += r.evaluations;
   raw.evaluations = evaluations;
   DynamicsFit fit = Described(likelihood, options, layouts[chosen], raw);
-  if (options.s == 0) fit.bicOfS = bicOfS;
+  if (options.s == 0) {
+    fit.bicOfS = bicOfS;
+    fit.notes.push_back("s = " + std::to_string(fit.parameters.s) + " has the least BIC of s = " +
+                        std::to_string(low) + " to " + std::to_string(high));
+  }
   if (fit.status == DynamicsFit::Status::Cancelled) return fit;
   DescribeParameters(likelihood, layouts[chosen], raw, options.standardErrors, fit);
   return fit;
