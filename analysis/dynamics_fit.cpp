@@ -562,8 +562,10 @@ std::vector<std::string> ParameterNames(DynamicsShape shape, int s) {
     names.push_back("d");
     return names;
   }
-  for (int i = 1; i <= s; ++i) names.push_back("c" + std::to_string(i));
-  for (int i = 1; i <= s; ++i) names.push_back("d" + std::to_string(i));
+  // Built by appending, which GCC 12 does not take for an overlapping copy (-Wrestrict).
+  for (const char letter : {'c', 'd'}) {
+    for (int i = 1; i <= s; ++i) names.push_back(std::string(1, letter).append(std::to_string(i)));
+  }
   return names;
 }
 

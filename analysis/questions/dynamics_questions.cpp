@@ -68,8 +68,15 @@ std::vector<std::string> FittedSettings(const DynamicsFit& fit, double KK) {
     return settings;
   }
   settings.push_back("c=0");
-  for (int i = 1; i <= p.s; ++i) settings.push_back("c" + std::to_string(i) + "=" + Text(p.c(i)));
-  for (int i = 1; i <= p.s; ++i) settings.push_back("d" + std::to_string(i) + "=" + Text(p.d(i)));
+  // Built by appending: GCC 12 takes a literal + a temporary string for an overlapping copy in a
+  // Release build (-Wrestrict).
+  for (const char letter : {'c', 'd'}) {
+    for (int i = 1; i <= p.s; ++i) {
+      std::string setting(1, letter);
+      setting.append(std::to_string(i)).append("=").append(Text(letter == 'c' ? p.c(i) : p.d(i)));
+      settings.push_back(std::move(setting));
+    }
+  }
   return settings;
 }
 

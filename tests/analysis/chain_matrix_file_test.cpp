@@ -34,12 +34,12 @@ std::string AsCsv(const Eigen::MatrixXd& P, bool withCells) {
   std::string text;
   if (withCells) {
     text = "cell";
-    for (int j = 1; j <= 200; ++j) text += "," + std::to_string(j);
+    for (int j = 1; j <= 200; ++j) text.append(",").append(std::to_string(j));
     text += "\r\n";
   }
   for (int i = 0; i < 200; ++i) {
-    if (withCells) text += std::to_string(i + 1) + ",";
-    for (int j = 0; j < 200; ++j) text += (j > 0 ? "," : "") + Shortest(P(i, j));
+    if (withCells) text.append(std::to_string(i + 1)).append(",");
+    for (int j = 0; j < 200; ++j) text.append(j > 0 ? "," : "").append(Shortest(P(i, j)));
     text += withCells ? "\r\n" : "\n";
   }
   return text;
@@ -53,7 +53,9 @@ ChainMatrixRead ReadText(const std::string& text) {
 TEST(ChainMatrixFile, BothFormsReadBackBitForBit) {
   const Eigen::MatrixXd P = UnevenFileChain();
   for (bool withCells : {false, true}) {
-    const ChainMatrixRead read = ReadText((withCells ? "\xEF\xBB\xBF" : "") + AsCsv(P, withCells) + "\n\n");
+    std::string text = withCells ? "\xEF\xBB\xBF" : "";
+    text.append(AsCsv(P, withCells)).append("\n\n");
+    const ChainMatrixRead read = ReadText(text);
     ASSERT_TRUE(read.chain) << read.error;
     EXPECT_TRUE((*read.chain).cwiseEqual(P).all());
     EXPECT_EQ(read.rowsNeverLeft, (std::vector<int>{4, 189}));

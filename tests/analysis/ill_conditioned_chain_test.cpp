@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <Eigen/Core>
+// GCC 12 at -O3 sees array bounds passed in Boost's fixed-size integers where none are
+// (-Warray-bounds in cpp_int's shifts and bit tests, a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
 #include <boost/multiprecision/cpp_bin_float.hpp>
+#pragma GCC diagnostic pop
 #include <cmath>
 #include <limits>
 #include <memory>
