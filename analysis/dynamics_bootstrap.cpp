@@ -48,24 +48,22 @@ double Percentile(std::vector<double> values, double q) {
   return values[below] + share * (values[above] - values[below]);
 }
 
-DynamicsBootstrap BootstrapDynamics(const DynamicsLikelihood& data, const DynamicsFit& fit,
-                                    const BootstrapOptions& options, const WorkControl& control) {
+std::optional<BootstrapReplicates> RunBootstrapReplicates(const DynamicsLikelihood& data, const DynamicsFit& fit,
+                                                          const BootstrapOptions& options,
+                                                          const WorkControl& control) {
   if (options.replicates < 1) throw std::invalid_argument("a bootstrap needs at least 1 replicate");
   BandChain chain;
   if (!data.BuildChain(fit.parameters, chain)) throw std::invalid_argument("the fitted law cannot be built");
   const TransitionCounts& counts = data.counts();
-  const double observed =
-      TestAgainstFreeChain(fit.logLikelihood, fit.parameterCount, FreeChainLogLikelihood(counts),
-                           FreeChainParameters(counts)).statistic;
-
   const std::size_t B = static_cast<std::size_t>(options.replicates);
-  std::vector<std::vector<double>> estimates(B);
-  std::vector<double> statistics(B, std::nan(""));
-  std::vector<char> converged(B, 1);
+  BootstrapReplicates done;
+  done.estimates.resize(B);
+  done.statistics.assign(B, std::nan(""));
+  done.converged.assign(B, 1);
   const bool finished = RunInParallel(
       B, options.threads,
       [&](std::size_t r, const std::atomic<bool>& stop) {
-        RandomSource random = StreamSource(options.seed, {options.task, r + 1, 0});
+        RandomSource random = StreamSource(options.seed, {options.task, options.firstReplicate + r, 0});
         const std::vector<int> cells = SimulateCells(chain, counts.firstCell, counts.transitions, random);
         const DynamicsLikelihood replicate(CountTransitions(cells), data.KK());
         DynamicsFitOptions refit;
@@ -79,35 +77,60 @@ DynamicsBootstrap BootstrapDynamics(const DynamicsLikelihood& data, const Dynami
         inner.cancelled = [&stop] { return stop.load(std::memory_order_relaxed); };
         const DynamicsFit again = FitDynamics(replicate, refit, inner);
         if (again.status == DynamicsFit::Status::Cancelled) return;
-        for (const FittedParameter& row : again.table) estimates[r].push_back(row.value);
-        converged[r] = again.status == DynamicsFit::Status::Converged;
+        for (const FittedParameter& row : again.table) done.estimates[r].push_back(row.value);
+        done.converged[r] = again.status == DynamicsFit::Status::Converged;
         const TransitionCounts& simulated = replicate.counts();
-        statistics[r] = TestAgainstFreeChain(again.logLikelihood, again.parameterCount,
-                                             FreeChainLogLikelihood(simulated), FreeChainParameters(simulated))
-                            .statistic;
+        done.statistics[r] = TestAgainstFreeChain(again.logLikelihood, again.parameterCount,
+                                                  FreeChainLogLikelihood(simulated), FreeChainParameters(simulated))
+                                 .statistic;
       },
       control);
+  if (!finished) return std::nullopt;
+  return done;
+}
+
+DynamicsBootstrap BootstrapDynamics(const DynamicsLikelihood& data, const DynamicsFit& fit,
+                                    const BootstrapOptions& options, const WorkControl& control) {
+  if (options.replicates < 1) throw std::invalid_argument("a bootstrap needs at least 1 replicate");
+  const TransitionCounts& counts = data.counts();
+  const double observed =
+      TestAgainstFreeChain(fit.logLikelihood, fit.parameterCount, FreeChainLogLikelihood(counts),
+                           FreeChainParameters(counts)).statistic;
+  const std::size_t B = static_cast<std::size_t>(options.replicates);
 
   DynamicsBootstrap result;
   result.replicates = options.replicates;
-  result.cancelled = !finished;
-  if (!finished) return result;
-  result.estimates = estimates;
-  result.statistics = statistics;
-  for (char c : converged) result.notConverged += c ? 0 : 1;
+  std::optional<BootstrapReplicates> run;
+  if (options.given != nullptr) {
+    if (options.given->estimates.size() != B || options.given->statistics.size() != B ||
+        options.given->converged.size() != B) {
+      throw std::invalid_argument("the replicates given are not the bootstrap's " + std::to_string(B));
+    }
+  } else {
+    run = RunBootstrapReplicates(data, fit, options, control);
+    if (!run) {
+      result.cancelled = true;
+      return result;
+    }
+  }
+  const BootstrapReplicates& replicates = options.given != nullptr ? *options.given : *run;
+  result.estimates = replicates.estimates;
+  result.statistics = replicates.statistics;
+  result.converged = replicates.converged;
+  for (char c : replicates.converged) result.notConverged += c ? 0 : 1;
   for (std::size_t j = 0; j < fit.table.size(); ++j) {
     if (!fit.table[j].determined) {
       result.intervals.emplace_back();
       continue;
     }
     std::vector<double> values;
-    for (const std::vector<double>& e : estimates) {
+    for (const std::vector<double>& e : replicates.estimates) {
       if (j < e.size()) values.push_back(e[j]);
     }
     result.intervals.emplace_back(std::make_pair(Percentile(values, 0.025), Percentile(values, 0.975)));
   }
   std::size_t atLeast = 0;
-  for (double statistic : statistics) atLeast += statistic >= observed ? 1 : 0;
+  for (double statistic : replicates.statistics) atLeast += statistic >= observed ? 1 : 0;
   result.pValue = static_cast<double>(1 + atLeast) / static_cast<double>(B + 1);
   return result;
 }

@@ -8,11 +8,14 @@
 #include <thread>
 #include <vector>
 
+#include "model/thread_budget.h"
+
 namespace pricemaps::analysis {
 
 unsigned ThreadsFor(unsigned threads) {
   if (threads > 0) return threads;
-  return std::max(1u, std::thread::hardware_concurrency());
+  // Every core, or one inside a task of a sweep (model/thread_budget.h).
+  return static_cast<unsigned>(DefaultThreads());
 }
 
 bool RunInParallel(std::size_t count, unsigned threads,

@@ -16,7 +16,8 @@ struct WorkControl {
   std::function<bool()> cancelled;
 };
 
-// The number of threads `threads` asks for: itself, or every core when 0.
+// The number of threads `threads` asks for: itself, or when 0 the default of model/thread_budget.h
+// (every core; one inside a task of a sweep).
 unsigned ThreadsFor(unsigned threads);
 
 // Runs work(i, stop) for i = 0..count-1 on ThreadsFor(threads) threads, each unit once, in no

@@ -57,7 +57,8 @@ void AddSetting(py::dict& settings, const std::string& setting) {
 }  // namespace
 
 py::dict FitDynamicsTo(py::handle pricesValue, py::handle shapeValue, py::handle sValue, py::handle bootstrapValue,
-                       py::handle KKValue, py::handle seedValue, py::handle threadsValue, bool skipMissing) {
+                       py::handle KKValue, py::handle seedValue, py::handle threadsValue, bool skipMissing,
+                       std::uint64_t firstReplicate, py::handle givenReplicates) {
   analysis::DynamicsRequest request;
   const std::string shape = py::str(shapeValue).cast<std::string>();
   if (!py::isinstance<py::str>(shapeValue) || (shape != "constant" && shape != "free")) {
@@ -80,6 +81,20 @@ py::dict FitDynamicsTo(py::handle pricesValue, py::handle shapeValue, py::handle
   }
   request.seed = seedValue.is_none() ? EntropySeed() : Seed(seedValue);
   request.threads = static_cast<unsigned>(Threads(threadsValue));
+  request.firstReplicate = firstReplicate < 1 ? 1 : firstReplicate;
+  analysis::BootstrapReplicates given;
+  if (!givenReplicates.is_none()) {
+    const py::dict replicates = py::reinterpret_borrow<py::dict>(givenReplicates);
+    auto valuesOf = [](py::handle list) {
+      std::vector<double> values;
+      for (const py::handle value : list) values.push_back(value.cast<double>());
+      return values;
+    };
+    for (const py::handle estimates : replicates["estimates"]) given.estimates.push_back(valuesOf(estimates));
+    given.statistics = valuesOf(replicates["statistics"]);
+    for (const py::handle converged : replicates["converged"]) given.converged.push_back(converged.cast<bool>() ? 1 : 0);
+    request.givenReplicates = &given;
+  }
 
   const PriceArray prices = Prices(pricesValue);
   analysis::KeptSeries series;
@@ -124,6 +139,22 @@ py::dict FitDynamicsTo(py::handle pricesValue, py::handle shapeValue, py::handle
   result["seed"] = py::int_(request.seed);
   result["evaluations"] = fit.fit.evaluations;
   result["missing"] = read.skipped;
+  if (fit.bootstrap) {
+    py::dict replicates;
+    auto listOf = [](const std::vector<double>& values) {
+      py::list list;
+      for (const double value : values) list.append(value);
+      return list;
+    };
+    py::list estimates;
+    for (const std::vector<double>& e : fit.bootstrap->estimates) estimates.append(listOf(e));
+    replicates["estimates"] = estimates;
+    replicates["statistics"] = listOf(fit.bootstrap->statistics);
+    py::list converged;
+    for (const char c : fit.bootstrap->converged) converged.append(c != 0);
+    replicates["converged"] = converged;
+    result["replicates"] = replicates;
+  }
   return result;
 }
 

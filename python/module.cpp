@@ -576,6 +576,7 @@ prices (how many), and settings: Model(**result["settings"]) builds that model.)
 
   module.def("_calibrate_dynamics", &python::FitDynamicsTo, py::arg("prices"), py::arg("shape"), py::arg("s"),
              py::arg("bootstrap"), py::arg("KK"), py::arg("seed"), py::arg("threads"), py::arg("skip_missing") = false,
+             py::arg("first_replicate") = 1, py::arg("given_replicates") = py::none(),
              "The fit of calibrate(prices, dynamics=True, ...) as a dict; calibrate makes it a Fit.");
   module.def(
       "likelihood",

@@ -146,6 +146,8 @@ Answer<DynamicsAnswer> DynamicsFitQuestion(const KeptSeries& series, const Dynam
     bootstrap.seed = request.seed;
     bootstrap.task = request.task;
     bootstrap.threads = request.threads;
+    bootstrap.firstReplicate = request.firstReplicate;
+    bootstrap.given = request.givenReplicates;
     answer.bootstrap = BootstrapDynamics(likelihood, answer.fit, bootstrap, control);
     if (answer.bootstrap->cancelled) return NoAnswerRefusal(StoppedText());
   }

@@ -54,6 +54,10 @@ struct DynamicsRequest {
   std::uint64_t seed = 0;       // of the bootstrap's streams
   std::uint64_t task = 0;       // the place of this fit among many (a sweep's task)
   unsigned threads = 0;         // 0: every core
+  // A bootstrap in pieces (see BootstrapOptions): the first replicate this fit runs, and the
+  // refits of all replicates run elsewhere, of which the summary is then made.
+  std::uint64_t firstReplicate = 1;
+  const BootstrapReplicates* givenReplicates = nullptr;
 };
 
 struct DynamicsAnswer {

@@ -136,6 +136,7 @@ def calibrate(
     KK: float | str | None = None,
     seed: int | None = None,
     threads: int | None = None,
+    client: Any = None,
 ) -> Fit: ...
 def likelihood(prices: _Prices, model: Model, *, missing: _Missing = "raise") -> dict[str, Any]: ...
 def assess(prices: _Prices, KK: float | str = 20.0, parts: int = 4, simulate: int = 0,

@@ -73,10 +73,39 @@ class Fit:
         return f"Fit({shown}, log_likelihood={self.log_likelihood!r})"
 
 
+def _bootstrap_piece(values, shape, s, first, count, KK, seed, skip_missing, client_version):
+    """On a Dask worker: the refits of replicates first .. first + count - 1 of one bootstrap."""
+    if _pricemaps.__version__ != client_version:
+        raise RuntimeError(f"this Dask worker has pricemaps {_pricemaps.__version__} and the client pricemaps "
+                           f"{client_version}: install the same version on the client and every worker")
+    # One thread a task, as a sweep's task: the worker runs as many tasks as it has threads.
+    token = _pricemaps._Cancellation()
+    fit = token.run(lambda: _pricemaps._calibrate_dynamics(values, shape, s, count, KK, seed, 1, skip_missing,
+                                                           first_replicate=first))
+    return fit["replicates"]
+
+
+def _bootstrap_on_dask(client, values, shape, s, bootstrap, KK, seed, skip_missing):
+    """The refits of replicates 1 .. bootstrap, in pieces on the client's workers, in order."""
+    workers = max(1, sum(client.nthreads().values()))
+    size = max(1, -(-bootstrap // (4 * workers)))  # about four pieces a worker's thread
+    firsts = list(range(1, bootstrap + 1, size))
+    counts = [min(size, bootstrap + 1 - first) for first in firsts]
+    shared = client.scatter(values, broadcast=True, hash=False)
+    futures = [client.submit(_bootstrap_piece, shared, shape, s, first, count, KK, seed, skip_missing,
+                             _pricemaps.__version__, pure=False) for first, count in zip(firsts, counts)]
+    try:
+        pieces = [future.result() for future in futures]
+    except BaseException:
+        client.cancel(futures)
+        raise
+    return {key: [item for piece in pieces for item in piece[key]] for key in ("estimates", "statistics", "converged")}
+
+
 def calibrate(prices, dynamics=False, *, missing="raise", shape="constant", s="auto", bootstrap=0, KK=None,
-              seed=None, threads=None):
+              seed=None, threads=None, client=None):
     """calibrate(prices, dynamics=False, *, missing="raise", shape="constant", s="auto", bootstrap=0,
-    KK=None, seed=None, threads=None) -> dict or Fit
+    KK=None, seed=None, threads=None, client=None) -> dict or Fit
 
     Without dynamics: the lognormal law that a price series suggests, as
     pricemaps-batch calibrate. prices is any 1-D array-like of prices above 0,
@@ -97,7 +126,9 @@ def calibrate(prices, dynamics=False, *, missing="raise", shape="constant", s="a
     test["lr_bootstrap_p_value"] the bootstrap p-value of the test against the
     free chain; its streams come from seed by the rule of stream_seed (replicate
     r of task 0), the same on any number of threads (threads: None is every
-    core). Returns a Fit. A series the fit refuses raises ValueError with the
+    core). With client (a dask.distributed Client) the refits run in pieces on
+    the client's workers, one thread a piece, on the same streams: the Fit is
+    the one this machine would give. Returns a Fit. A series the fit refuses raises ValueError with the
     index of the price to blame; a search that does not converge raises
     ValueError too, naming the best point found. Ctrl+C stops it (KeyboardInterrupt).
 
@@ -112,13 +143,30 @@ def calibrate(prices, dynamics=False, *, missing="raise", shape="constant", s="a
     """
     if not dynamics:
         given = {"shape": shape != "constant", "s": s != "auto", "bootstrap": bootstrap != 0,
-                 "KK": KK is not None, "seed": seed is not None, "threads": threads is not None}
+                 "KK": KK is not None, "seed": seed is not None, "threads": threads is not None,
+                 "client": client is not None}
         named = [name for name, was in given.items() if was]
         if named:
             raise TypeError("calibrate: " + ", ".join(named) + " go with dynamics=True")
         return asked_on_series("calibrate", _pricemaps.calibrate, prices, missing)
-    fit = Fit(asked_on_series("calibrate", _pricemaps._calibrate_dynamics, prices, missing, shape, s, bootstrap, KK,
-                              seed, threads))
+    if client is not None and bootstrap:
+        # The fit first, alone: its refusals are the caller's before any task is sent, and its s
+        # (chosen when "auto") and KK hold the refits as on one machine.
+        alone = asked_on_series("calibrate", _pricemaps._calibrate_dynamics, prices, missing, shape, s, 0, KK,
+                                seed, threads)
+        if seed is None:
+            seed = _pricemaps._entropy_seed()
+        fitted_s = alone["settings"]["s"]
+        fitted_KK = alone["settings"]["KK"]
+        values, _ = read_series("calibrate", prices, missing)
+        given = _bootstrap_on_dask(client, values, shape, fitted_s, bootstrap, fitted_KK, seed, missing == "drop")
+        # The fit again with the replicates' refits given: the same fit, its s chosen the same way,
+        # and its table made of them as of refits run here.
+        fit = Fit(asked_on_series("calibrate", _pricemaps._calibrate_dynamics, prices, missing, shape, s,
+                                  bootstrap, KK, seed, threads, given_replicates=given))
+    else:
+        fit = Fit(asked_on_series("calibrate", _pricemaps._calibrate_dynamics, prices, missing, shape, s, bootstrap,
+                                  KK, seed, threads))
     fit._series, _ = read_series("calibrate", prices, missing)
     fit._missing = missing
     return fit

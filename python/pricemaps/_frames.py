@@ -141,11 +141,11 @@ def refusal_at_row(command, refused, index):
     return ValueError(named) if named != text else refused
 
 
-def asked_on_series(command, native, prices, missing, *args):
+def asked_on_series(command, native, prices, missing, *args, **kwargs):
     values, index = read_series(command, prices, missing)
     try:
         # The warnings go to the caller of the package's function, two frames above this one.
-        return passed_on(2, native, values, *args, skip_missing=missing == "drop")
+        return passed_on(2, native, values, *args, skip_missing=missing == "drop", **kwargs)
     except ValueError as refused:
         replaced = refusal_at_row(command, refused, index)
         if replaced is refused:

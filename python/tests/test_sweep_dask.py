@@ -175,3 +175,21 @@ def test_ctrl_c_stops_a_sweep_on_the_cluster_and_its_running_tasks(client):
         assert time.monotonic() < deadline
         time.sleep(0.05)
     assert time.monotonic() - stopped < (5 if SANITIZED_BUILD else 1.5)
+
+
+def test_a_fits_bootstrap_on_the_cluster_is_the_bootstrap_on_one_machine(client):
+    prices = pricemaps.Model(seed=21).path(steps(20000))
+    on_cluster = pricemaps.calibrate(prices, dynamics=True, s=13, KK=20, bootstrap=9, seed=5, client=client)
+    alone = pricemaps.calibrate(prices, dynamics=True, s=13, KK=20, bootstrap=9, seed=5, threads=1)
+    assert on_cluster.rows == alone.rows
+    assert on_cluster.test == alone.test
+    assert on_cluster.test["lr_bootstrap_p_value"] is not None
+    # With no seed one is drawn, reported, and gives the same fit again.
+    drawn = pricemaps.calibrate(prices, dynamics=True, s=13, KK=20, bootstrap=3, client=client)
+    again = pricemaps.calibrate(prices, dynamics=True, s=13, KK=20, bootstrap=3, seed=drawn.seed)
+    assert drawn.rows == again.rows
+
+
+def test_a_worker_of_another_version_refuses_a_bootstrap_piece():
+    with pytest.raises(RuntimeError, match="this Dask worker has pricemaps .* and the client pricemaps 0.0"):
+        pricemaps._fit._bootstrap_piece(np.array([1.0, 2.0]), "constant", 13, 1, 1, 20.0, 1, False, "0.0")
