@@ -39,12 +39,16 @@ def process(command):
 
 
 def lean_alias_ns_per_step(bench):
-    out = subprocess.run([bench, "--benchmark_filter=BM_LeanAliasSteps300000/s:13$",
-                          "--benchmark_repetitions=5", "--benchmark_format=json"],
-                         check=True, capture_output=True, text=True).stdout
-    times = [b["real_time"] for b in json.loads(out)["benchmarks"] if b.get("run_type") == "iteration"]
-    unit = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3}[json.loads(out)["benchmarks"][0]["time_unit"]]
-    return min(times) * unit / 300000 * 1e9
+    """The lean alias sampler's least time a step at s = 13, on one core, from pricemaps_bench."""
+    import tempfile
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        subprocess.run([bench, "--benchmark_filter=BM_LeanAliasSteps300000/s:13$", "--benchmark_repetitions=5",
+                        f"--benchmark_out={out.name}", "--benchmark_out_format=json"],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        runs = json.load(open(out.name))["benchmarks"]
+    iterations = [b for b in runs if b.get("run_type") == "iteration"]
+    unit = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[iterations[0]["time_unit"]]
+    return min(b["real_time"] for b in iterations) * unit / 300000 * 1e9
 
 
 def numpy_mixing_time(P, pi, start_rows, eps):
@@ -63,8 +67,7 @@ def numpy_mixing_time(P, pi, start_rows, eps):
         return 1
     # Bisection between n/2 (too few) and n (enough), each law built from the stored powers.
     low, high = n // 2, n
-    base = powers[-2]
-    k = len(powers) - 2
+    base = powers[-2]  # P^low throughout
     while high - low > 1:
         mid = (low + high) // 2
         M = base
@@ -78,7 +81,7 @@ def numpy_mixing_time(P, pi, start_rows, eps):
         if distance(M) <= eps:
             high = mid
         else:
-            low = mid
+            low, base = mid, M
     return high
 
 
