@@ -281,9 +281,10 @@ RawFit Search(const DynamicsLikelihood& likelihood, const Layout& layout, const 
   for (int j = 2; j < n; ++j) step[j] = 0.1 * (ub[j] - lb[j]);
 
   // The starts: the first guess, then points scattered about it by a fixed sequence, so that a
-  // fit is the same on every run.
-  const int starts =
-      options.starts > 0 ? options.starts : (layout.shape == DynamicsShape::Constant ? 6 : 3);
+  // fit is the same on every run. Six for either shape: with three, the free shape's search fell
+  // short of the truth's likelihood in 3 of 20 replicates of a steep law (the study in
+  // bench/studies), with six in 1 of 100, and ten did no better.
+  const int starts = options.starts > 0 ? options.starts : 6;
   std::vector<std::vector<double>> points = {layout.FromParameters(first)};
   RandomSource scatter(0x5eed5eedu);
   for (int k = 1; k < starts; ++k) {

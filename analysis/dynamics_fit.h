@@ -43,7 +43,7 @@ struct DynamicsFitOptions {
   // d too when `startCoefficients` (a refit near a known fit), else from the series' jumps.
   DynamicsParameters start;
   bool startCoefficients = false;
-  int starts = 0;                  // searches from different starts; 0: 6 for constant, 3 for free
+  int starts = 0;                  // searches from different starts; 0: 6
   bool standardErrors = true;
   unsigned threads = 0;            // for the choice of s: 0 is every core
 };

@@ -204,7 +204,7 @@ Commands:
                        likelihood), lr_bootstrap_p_value (with --bootstrap) and settings, the
                        --set options that build the fitted model. Every fitted value obeys the
                        rules of the windows (c >= 0, c1 + ... + cS < 1, 0 < d < 1). The
-                       search: Nelder-Mead from 6 starts (3 for free), each ending when a step
+                       search: Nelder-Mead from 6 starts, each ending when a step
                        gains less than 1e-12 of the log-likelihood or moves less than 1e-9 of
                        the point, or after 300 + 100p evaluations; then the best point searched
                        afresh by Subplex and Nelder-Mead (NLopt) until a round gains less than

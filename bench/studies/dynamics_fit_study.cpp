@@ -189,11 +189,16 @@ int main(int argc, char** argv) {
       {"free, s = 13, steep law", DynamicsShape::Free, 1.0, 0.2, 20, 13, 0.04, 0.5, 20000, false},
       {"free, s = 30", DynamicsShape::Free, 2.3, 1.0, 20, 30, 0.015, 0.8, 20000, false},
   };
+  // A second argument keeps the cases whose name holds it (e.g. "steep"), and leaves out the
+  // bootstrap's level unless it holds "bootstrap".
+  const std::string only = argc > 2 ? argv[2] : "";
   for (const Case& k : cases) {
+    if (!only.empty() && std::string(k.what).find(only) == std::string::npos) continue;
     const bool free = k.shape == DynamicsShape::Free;
     Study(k, free ? std::max(8, replicates / 10) : replicates);
     std::fflush(stdout);
   }
+  if (!only.empty() && only != "bootstrap") return 0;
   BootstrapLevel({"constant, s = 13, the start values' law", DynamicsShape::Constant, 2.3, 1.0, 20, 13, 0.04, 0.91,
                   10000, false},
                  std::max(20, replicates / 2), 39);
