@@ -16,6 +16,7 @@
 #include "python/interrupt_check.h"
 #include "python/price_series.h"
 #include "python/question_refusal.h"
+#include "python/without_interpreter_lock.h"
 
 namespace py = pybind11;
 
@@ -44,7 +45,7 @@ template <class Ask>
 auto Unlocked(const char* command, Ask ask) {
   std::optional<decltype(ask())> answer;
   {
-    py::gil_scoped_release unlocked;
+    WithoutInterpreterLock unlocked;
     answer.emplace(ask());
   }
   if (!*answer) RaiseRefusal(command, answer->refusal());
@@ -137,7 +138,7 @@ py::object FirstPassage(const analysis::CellChain& chain, py::handle priceValue,
   double later = 0, never = 0;
   bool maybeNever = false;
   {
-    py::gil_scoped_release unlocked;
+    WithoutInterpreterLock unlocked;
     answer.emplace(analysis::PassageLawQuestion(chain, start, target));
     if (*answer) {
       analysis::FirstPassageLaw& steps = const_cast<analysis::FirstPassageLaw&>(**answer);
@@ -210,7 +211,7 @@ py::array_t<double> ModelStationary(const ModelState& m) { return Values(analysi
 py::dict Classes(const analysis::CellChain& chain) {
   analysis::ChainStructure structure;
   {
-    py::gil_scoped_release unlocked;
+    WithoutInterpreterLock unlocked;
     structure = analysis::ClassesQuestion(chain);
   }
   const py::ssize_t n = static_cast<py::ssize_t>(structure.role.size());
@@ -260,7 +261,7 @@ py::dict Assess(py::handle pricesValue, py::handle KKValue, py::handle partsValu
   analysis::SeriesCells series(m->KK);
   analysis::SeriesRead read;
   {
-    py::gil_scoped_release unlocked;
+    WithoutInterpreterLock unlocked;
     read = analysis::ReadPriceArray(array.data(), static_cast<std::size_t>(array.size()), series, skipMissing);
   }
   if (read.status == analysis::SeriesRead::Status::OutOfMemory) throw std::bad_alloc();
@@ -274,7 +275,7 @@ py::dict Assess(py::handle pricesValue, py::handle KKValue, py::handle partsValu
   InterruptCheck interrupt;
   std::optional<analysis::Answer<analysis::MarkovAssessment>> answer;
   {
-    py::gil_scoped_release unlocked;
+    WithoutInterpreterLock unlocked;
     answer.emplace(analysis::AssessQuestion(series, request, [&] { return interrupt(); }));
   }
   interrupt.RaiseIfInterrupted();

@@ -128,6 +128,8 @@ EXIT_CALLS = {
     "fit": "model.fit(1e11)",
     "path": "model.path(3e7)",
     "save": "model.save(folder + '/run.txt', 1e11)",
+    "assess": "pricemaps.assess(model.path(20000), simulate=1000000, seed=1)",
+    "first_passage": "model.first_passage(0.5, 1e7, initial=19)",
 }
 
 
