@@ -1,5 +1,7 @@
 #include "python/price_series.h"
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -44,6 +46,14 @@ PriceArray Prices(py::handle prices) {
   if (array.ndim() != 1) {
     throw py::value_error("prices: the prices must form a 1-D array, not one of shape " +
                           py::str(array.attr("shape")).cast<std::string>());
+  }
+  // A float64 array need not lie on the boundary of a double (one unpickled from a buffer at an
+  // odd offset, as a Dask worker receives it, or a view of bytes): read as doubles in place, it
+  // would be loaded from addresses the type does not allow. It is read from an aligned copy.
+  if (reinterpret_cast<std::uintptr_t>(array.data()) % alignof(double) != 0) {
+    PriceArray aligned(array.size());
+    std::memcpy(aligned.mutable_data(), array.data(), static_cast<std::size_t>(array.size()) * sizeof(double));
+    return aligned;
   }
   return array;
 }

@@ -84,3 +84,14 @@ def test_the_chain_is_in_detailed_balance_with_the_target():
     flow = model.target[:, None] * model.chain
     assert np.max(np.abs(flow - flow.T)) < 1e-15
     assert np.max(np.abs(model.target @ model.chain - model.target)) < 1e-15
+
+
+def test_prices_that_do_not_lie_on_the_boundary_of_a_double_are_read_as_the_same_prices():
+    # A float64 view of bytes at an odd offset, as an array unpickled from a buffer can be.
+    prices = pricemaps.Model(seed=4).path(2000)
+    raw = bytearray(1 + prices.nbytes)
+    raw[1:] = prices.tobytes()
+    unaligned = np.frombuffer(raw, dtype=np.float64, offset=1)
+    assert not unaligned.flags.aligned
+    assert pricemaps.estimate(unaligned)["transitions"] == pricemaps.estimate(prices)["transitions"]
+    assert pricemaps.calibrate(unaligned) == pricemaps.calibrate(prices)
