@@ -2,7 +2,9 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,6 +26,7 @@
 #include "python/call_arguments.h"
 #include "model/decimal_text.h"
 #include "python/interrupt_check.h"
+#include "python/passage_law_calls.h"
 #include "python/price_series.h"
 #include "python/without_interpreter_lock.h"
 
@@ -284,6 +287,9 @@ class PythonFigure {
   mutable std::mutex writing_;
 };
 
+// The figure drawn, or its stop or refusal raised.
+std::unique_ptr<PythonFigure> Finished(std::unique_ptr<DrawnFigure> drawn, InterruptCheck& interrupt);
+
 std::unique_ptr<PythonFigure> DrawModelFigure(py::handle self, const FigureArguments& given) {
   PythonModel& model = BuiltModel(self);
   const AskedFigure asked = Asked(model.State(), given);
@@ -297,6 +303,40 @@ std::unique_ptr<PythonFigure> DrawModelFigure(py::handle self, const FigureArgum
       return drawn->Drawn();
     });
   }
+  return Finished(std::move(drawn), interrupt);
+}
+
+// The jumps figure of any chain: the law of its one-step cell move in its stationary law, drawn
+// as the model's own is, from a model state that holds the chain, that law and the chain's range.
+std::unique_ptr<PythonFigure> DrawChainFigure(py::handle self, const FigureArguments& given) {
+  const PythonChain& chain = BuiltChain(self);
+  const std::string kind = Word("kind", given.kind);
+  if (kind != plots::kJumpsFigure) {
+    Refuse("a chain draws the jumps figure only (the law of its move), not '" + kind + "'");
+  }
+  const analysis::CellChain& cells = chain.Cells();
+  if (cells.pi.size() != NN) Refuse("the chain has no single stationary law in which to draw its move");
+  auto m = std::make_unique<ModelState>(chain.Range());
+  m->s = 1;
+  for (int k = 1; k <= NN; ++k) {
+    m->targetProb(k) = cells.pi(k - 1);
+    for (int j = 1; j <= NN; ++j) {
+      m->transMatrix(k, j) = cells.P(k - 1, j - 1);
+      if (cells.P(k - 1, j - 1) > 0) m->s = std::max(m->s, std::min(kMaxS, std::abs(j - k)));
+    }
+  }
+  const AskedFigure asked = Asked(*m, given);
+  plots::EnsureOffscreenGuiApplication("pricemaps");
+  auto drawn = std::make_unique<DrawnFigure>();
+  InterruptCheck interrupt;
+  {
+    WithoutInterpreterLock unlocked;
+    *drawn = plots::DrawAskedFigure(*m, asked, [&interrupt](std::uint64_t) { return !interrupt(); });
+  }
+  return Finished(std::move(drawn), interrupt);
+}
+
+std::unique_ptr<PythonFigure> Finished(std::unique_ptr<DrawnFigure> drawn, InterruptCheck& interrupt) {
   interrupt.RaiseIfInterrupted();
   const plots::FigureOutcome& outcome = drawn->outcome;
   if (outcome.end == plots::FigureOutcome::End::kStopped) {
@@ -312,6 +352,28 @@ std::unique_ptr<PythonFigure> DrawModelFigure(py::handle self, const FigureArgum
 }
 
 }  // namespace
+
+void RegisterChainFigure(py::class_<PythonChain>& chain) {
+  chain.def(
+      "figure",
+      [](py::handle self, py::handle kind, py::handle size, py::handle dpi, bool axes, py::handle title,
+         py::handle theme, py::handle fontSize, py::handle lineWidth, py::handle series, py::handle missing) {
+        const py::none none;
+        return DrawChainFigure(self, {kind, none, none, size, none, none, none, none, none, none, title, axes,
+                                      theme, none, fontSize, lineWidth, dpi, series, missing});
+      },
+      py::arg("kind") = "jumps", py::kw_only(), py::arg("size") = py::none(), py::arg("dpi") = py::none(),
+      py::arg("axes") = false, py::arg("title") = py::none(), py::arg("theme") = py::none(),
+      py::arg("font_size") = py::none(), py::arg("line_width") = py::none(), py::arg("series") = py::none(),
+      py::arg("missing") = py::none(),
+      R"(figure(kind='jumps', *, size=None, dpi=None, axes=False, title=None, theme=None, font_size=None, line_width=None, series=None, missing=None) -> Figure
+
+The figure of a chain: the law of its one-step cell move in its stationary law
+(the jumps figure of pricemaps-batch plot, drawn for this chain), with series a
+price series whose law of the move is drawn beside it, read as likelihood
+reads it. The options are Model.figure's. A chain with no single stationary
+law has no such figure (ValueError).)");
+}
 
 void RegisterFigures(py::module_& module, py::class_<PythonModel>& model) {
   py::class_<PythonFigure>(module, "Figure", R"(A figure of a model, drawn by Model.figure(kind, ...).

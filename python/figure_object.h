@@ -8,11 +8,14 @@
 
 #include <pybind11/pybind11.h>
 
+#include "python/passage_law_calls.h"
 #include "python/python_model.h"
 
 namespace pricemaps::python {
 
 // Binds pricemaps.Figure and Model.figure.
 void RegisterFigures(pybind11::module_& module, pybind11::class_<PythonModel>& model);
+// Binds Chain.figure: the jumps figure of any chain.
+void RegisterChainFigure(pybind11::class_<PythonChain>& chain);
 
 }  // namespace pricemaps::python

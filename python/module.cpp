@@ -524,6 +524,7 @@ computed, X". n is found by doubling until within eps, then halving.)");
 
 #if PRICEMAPS_FIGURES
   python::RegisterFigures(module, model);
+  python::RegisterChainFigure(chain);
 #endif
   python::RegisterTableColumns(model);
 

@@ -113,6 +113,20 @@ class Chain:
                           initial: float | None = None) -> dict[float, int | None]: ...
     def stationary(self, *, as_frame: bool = False) -> npt.NDArray[np.float64] | pd.DataFrame: ...
     def classes(self) -> dict[str, Any]: ...
+    def figure(
+        self,
+        kind: str = "jumps",
+        *,
+        size: tuple[int, int] | None = None,
+        dpi: float | None = None,
+        axes: bool = False,
+        title: str | None = None,
+        theme: str | None = None,
+        font_size: float | None = None,
+        line_width: float | None = None,
+        series: npt.ArrayLike | None = None,
+        missing: str | None = None,
+    ) -> Figure: ...
 
 
 # prices: any 1-D array-like of numbers (a NumPy array, a list, a pandas Series or a one-column

@@ -163,3 +163,18 @@ def test_a_series_belongs_to_the_jumps_figure_and_its_missing_values_are_named()
         model.figure("jumps", series=[1.0, 2.0], missing="keep")
     with pytest.raises(ValueError, match="index 1"):
         model.figure("jumps", series=[1.0, float("nan"), 2.0])
+
+
+def test_a_chains_figure_is_the_jumps_figure_of_its_move_and_of_a_series_beside_it():
+    model = pricemaps.Model(s=7, seed=3)
+    chain = pricemaps.Chain(model.chain, model.settings["KK"])
+    prices = model.path(steps(20000))
+    # The model's chain as a Chain draws the model's own figure, its stationary law being the
+    # target law to the last bits.
+    assert chain.figure(axes=True).to_bytes("png") == model.figure("jumps", axes=True).to_bytes("png")
+    beside = chain.figure(series=prices, theme="paper", axes=True, dpi=150)
+    assert beside.to_bytes("png") == model.figure("jumps", series=prices, theme="paper", axes=True,
+                                                  dpi=150).to_bytes("png")
+    assert beside.kind == "jumps"
+    with pytest.raises(ValueError, match="a chain draws the jumps figure only"):
+        chain.figure("density")
