@@ -92,16 +92,16 @@ void ReadPlotWords(const std::vector<std::string>& words, const std::set<std::st
   }
   if (request.widthInches > 0) {
     const double dpi = request.dotsPerInch > 0 ? request.dotsPerInch : kDefaultFigureDotsPerInch;
-    const double width = std::round(request.widthInches * dpi);
-    const double height = std::round(request.heightInches * dpi);
-    if (!(width >= 1 && width <= kLargestFigureSide && height >= 1 && height <= kLargestFigureSide)) {
+    const int width = plots::PixelsOfInches(request.widthInches, dpi);
+    const int height = plots::PixelsOfInches(request.heightInches, dpi);
+    if (width == 0 || height == 0) {
       throw UsageError{"plot: --size " + ShortestNumberText(request.widthInches) + "x" +
                        ShortestNumberText(request.heightInches) + "in at " + ShortestNumberText(dpi) +
                        " dots per inch: the figure must be from 1 to " + std::to_string(kLargestFigureSide) +
                        " pixels each way"};
     }
-    request.width = static_cast<int>(width);
-    request.height = static_cast<int>(height);
+    request.width = width;
+    request.height = height;
   }
   if (!(request.minX < request.maxX)) throw UsageError{"plot: --min-x must be below --max-x"};
 }

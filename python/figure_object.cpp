@@ -95,6 +95,7 @@ struct FigureArguments {
   bool axes = false;
   py::handle theme, x, fontSize, lineWidth, dpi;
   py::handle series, missing;  // jumps: the price series drawn beside the model, and its missing values
+  py::handle inches = py::none();  // the size in inches, at dpi (or the screen's)
 };
 
 // jumps: the law of the one-step cell move of the series on the model's cells, read by the one
@@ -132,6 +133,29 @@ AskedFigure Asked(const ModelState& m, const FigureArguments& given) {
     const py::sequence size = py::reinterpret_borrow<py::sequence>(given.size);
     asked.width = Side(size[0]);
     asked.height = Side(size[1]);
+  }
+  if (!given.inches.is_none()) {
+    // As plot --size WxHin: the pixels of the inches at the resolution asked, else the screen's.
+    if (!given.size.is_none()) Refuse("size and inches: give the figure's size one way");
+    if (!py::isinstance<py::sequence>(given.inches) || py::isinstance<py::str>(given.inches) ||
+        py::len(given.inches) != 2) {
+      Refuse("inches must be (width, height), each a number above 0, not " + py::repr(given.inches).cast<std::string>());
+    }
+    const py::sequence inches = py::reinterpret_borrow<py::sequence>(given.inches);
+    const std::optional<double> width = FiniteNumber(inches[0]), height = FiniteNumber(inches[1]);
+    if (!width || !height || !(*width > 0) || !(*height > 0)) {
+      Refuse("inches must be (width, height), each a number above 0, not " + py::repr(given.inches).cast<std::string>());
+    }
+    const double dpi = given.dpi.is_none() ? plots::kDefaultFigureDotsPerInch
+                                           : FiniteNumber(given.dpi).value_or(plots::kDefaultFigureDotsPerInch);
+    asked.width = plots::PixelsOfInches(*width, dpi);
+    asked.height = plots::PixelsOfInches(*height, dpi);
+    if (asked.width == 0 || asked.height == 0) {
+      Refuse("inches=" + py::repr(given.inches).cast<std::string>() + " at " + ValueText(given.dpi.is_none() ? py::float_(dpi) : given.dpi) +
+             " dots per inch: the figure must be from 1 to " + std::to_string(plots::kLargestFigureSide) +
+             " pixels each way");
+    }
+    if (given.dpi.is_none()) asked.dotsPerInch = plots::kDefaultFigureDotsPerInch;
   }
   const bool maps = asked.kind == plots::kMapGraphsFigure;
   if (!maps && !(given.minX.is_none() && given.maxX.is_none() && given.maps.is_none())) {
@@ -357,16 +381,17 @@ void RegisterChainFigure(py::class_<PythonChain>& chain) {
   chain.def(
       "figure",
       [](py::handle self, py::handle kind, py::handle size, py::handle dpi, bool axes, py::handle title,
-         py::handle theme, py::handle fontSize, py::handle lineWidth, py::handle series, py::handle missing) {
+         py::handle theme, py::handle fontSize, py::handle lineWidth, py::handle series, py::handle missing,
+         py::handle inches) {
         const py::none none;
         return DrawChainFigure(self, {kind, none, none, size, none, none, none, none, none, none, title, axes,
-                                      theme, none, fontSize, lineWidth, dpi, series, missing});
+                                      theme, none, fontSize, lineWidth, dpi, series, missing, inches});
       },
       py::arg("kind") = "jumps", py::kw_only(), py::arg("size") = py::none(), py::arg("dpi") = py::none(),
       py::arg("axes") = false, py::arg("title") = py::none(), py::arg("theme") = py::none(),
       py::arg("font_size") = py::none(), py::arg("line_width") = py::none(), py::arg("series") = py::none(),
-      py::arg("missing") = py::none(),
-      R"(figure(kind='jumps', *, size=None, dpi=None, axes=False, title=None, theme=None, font_size=None, line_width=None, series=None, missing=None) -> Figure
+      py::arg("missing") = py::none(), py::arg("inches") = py::none(),
+      R"(figure(kind='jumps', *, size=None, dpi=None, axes=False, title=None, theme=None, font_size=None, line_width=None, series=None, missing=None, inches=None) -> Figure
 
 The figure of a chain: the law of its one-step cell move in its stationary law
 (the jumps figure of pricemaps-batch plot, drawn for this chain), with series a
@@ -406,9 +431,9 @@ PDF carry that name as their title).)")
       [](py::handle self, py::handle kind, py::handle n, py::handle initial, py::handle size, py::handle dpi,
          py::handle minX, py::handle maxX, py::handle maps, py::handle coefficients, py::handle chains,
          py::handle threads, bool axes, py::handle title, py::handle theme, py::handle x, py::handle fontSize,
-         py::handle lineWidth, py::handle series, py::handle missing) {
+         py::handle lineWidth, py::handle series, py::handle missing, py::handle inches) {
         return DrawModelFigure(self, {kind, n, initial, size, minX, maxX, maps, coefficients, chains, threads, title,
-                                      axes, theme, x, fontSize, lineWidth, dpi, series, missing});
+                                      axes, theme, x, fontSize, lineWidth, dpi, series, missing, inches});
       },
       py::arg("kind"), py::arg("n") = py::none(), py::kw_only(), py::arg("initial") = py::none(),
       py::arg("size") = py::none(), py::arg("dpi") = py::none(), py::arg("min_x") = py::none(), py::arg("max_x") = py::none(),
@@ -416,7 +441,8 @@ PDF carry that name as their title).)")
       py::arg("threads") = py::none(), py::arg("axes") = false, py::arg("title") = py::none(),
       py::arg("theme") = py::none(), py::arg("x") = py::none(), py::arg("font_size") = py::none(),
       py::arg("line_width") = py::none(), py::arg("series") = py::none(), py::arg("missing") = py::none(),
-      R"(figure(kind, n=None, *, initial=None, size=None, dpi=None, min_x=None, max_x=None, maps=None, coefficients=None, chains=None, threads=None, axes=False, title=None, theme=None, x=None, font_size=None, line_width=None, series=None, missing=None) -> Figure
+      py::arg("inches") = py::none(),
+      R"(figure(kind, n=None, *, initial=None, size=None, dpi=None, min_x=None, max_x=None, maps=None, coefficients=None, chains=None, threads=None, axes=False, title=None, theme=None, x=None, font_size=None, line_width=None, series=None, missing=None, inches=None) -> Figure
 
 One of the program's figures of this model, as pricemaps-batch plot draws it.
 
@@ -425,6 +451,8 @@ density draw n random steps from initial (KK/2 by default) and move the
 model's random sequence on as path(n) and density(n) do (density(0) draws no
 count); the others take neither. The options are those of plot:
     size=(width, height)   pixels (default: the window's picture)
+    inches=(width, height) or the size in inches, at dpi (else 96): the same
+                           figure at any dpi, as plot --size WxHin
     dpi                    the file's resolution, 10 to 2400 (a 6 x 4 inch
                            figure at 300 dpi: size=(1800, 1200), dpi=300)
     min_x, max_x, maps     maps: the x-range (0 to 1) and 'both', 'up' or 'down'

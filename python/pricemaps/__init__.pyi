@@ -79,6 +79,7 @@ class Model:
         line_width: float | None = None,
         series: npt.ArrayLike | None = None,
         missing: str | None = None,
+        inches: tuple[float, float] | None = None,
     ) -> Figure: ...
     def _repr_html_(self) -> str: ...
 
@@ -126,6 +127,7 @@ class Chain:
         line_width: float | None = None,
         series: npt.ArrayLike | None = None,
         missing: str | None = None,
+        inches: tuple[float, float] | None = None,
     ) -> Figure: ...
 
 

@@ -178,3 +178,19 @@ def test_a_chains_figure_is_the_jumps_figure_of_its_move_and_of_a_series_beside_
     assert beside.kind == "jumps"
     with pytest.raises(ValueError, match="a chain draws the jumps figure only"):
         chain.figure("density")
+
+
+def test_a_size_in_inches_is_plots_size_in_inches_at_any_resolution(tmp_path):
+    model = pricemaps.Model(seed=4)
+    for dpi, words in [(300, ["--size", "6x4in", "--dpi", "300"]), (None, ["--size", "6x4in"])]:
+        options = {"axes": True, "theme": "paper", "inches": (6, 4)}
+        if dpi is not None:
+            options["dpi"] = dpi
+        figure = model.figure("target", **options)
+        assert figure.size == ((1800, 1200) if dpi else (576, 384))
+        assert figure.to_bytes("png") == batch_file(tmp_path / str(dpi), {"seed": 4}, ("target",),
+                                                    ["--axes", "--theme", "paper", *words], "png")
+    with pytest.raises(ValueError, match="size and inches"):
+        model.figure("target", size=(10, 10), inches=(1, 1))
+    with pytest.raises(ValueError, match="inches must be"):
+        model.figure("target", inches=(0, 4))
