@@ -25,18 +25,24 @@ bool ChainProductsUseAvx2() {
 }
 
 Eigen::MatrixXd ChainProduct(const Eigen::MatrixXd& a, const Eigen::MatrixXd& b) {
+  Eigen::MatrixXd out;
+  ChainProductInto(a, b, out);
+  return out;
+}
+
+void ChainProductInto(const Eigen::MatrixXd& a, const Eigen::MatrixXd& b, Eigen::MatrixXd& out) {
   if (a.rows() != a.cols() || b.rows() != b.cols() || a.rows() != b.rows()) {
     throw std::invalid_argument("chain product of matrices of different sizes");
   }
-  Eigen::MatrixXd out(a.rows(), a.cols());
+  if (&out == &a || &out == &b) throw std::invalid_argument("chain product into one of its factors");
+  out.resize(a.rows(), a.cols());
 #if defined(PRICEMAPS_AVX2_PRODUCTS)
   if (ChainProductsUseAvx2()) {
     avx2::SquareProduct(a.data(), b.data(), out.data(), a.rows());
-    return out;
+    return;
   }
 #endif
   out.noalias() = a * b;
-  return out;
 }
 
 Eigen::RowVectorXd LawTimesChain(const Eigen::RowVectorXd& law, const Eigen::MatrixXd& chain) {

@@ -16,6 +16,9 @@ namespace pricemaps::analysis {
 
 // a * b, both square and of the same size.
 Eigen::MatrixXd ChainProduct(const Eigen::MatrixXd& a, const Eigen::MatrixXd& b);
+// The same into `out` (sized to fit; it must be neither a nor b): a power after a power in the
+// same two matrices, without a fresh 320 KB a product, whose pages cost a third of the product.
+void ChainProductInto(const Eigen::MatrixXd& a, const Eigen::MatrixXd& b, Eigen::MatrixXd& out);
 // law * chain: the law one step (or one power of the chain) later.
 Eigen::RowVectorXd LawTimesChain(const Eigen::RowVectorXd& law, const Eigen::MatrixXd& chain);
 

@@ -53,11 +53,29 @@ Eigen::RowVectorXd LawAfterSteps(ChainPowers& powers, const Eigen::RowVectorXd& 
 }
 
 Eigen::RowVectorXd LawAfterSteps(const Eigen::MatrixXd& P, int start, std::uint64_t n) {
-  ChainPowers powers(P);
+  RequireSquareChain(P);
   RequireState(P, start, "the start");
   Eigen::RowVectorXd law = Eigen::RowVectorXd::Zero(P.rows());
   law(start) = 1;
-  return LawAfterSteps(powers, law, n);
+  // The same powers and the same products as ChainPowers gives, in the same order, but each power
+  // squared into the matrix the one before last held: nothing else asks for them once used.
+  Eigen::MatrixXd power = P;
+  Eigen::MatrixXd next;
+  for (; n != 0; n >>= 1) {
+    StopIfCancelled();
+    if ((n & 1) != 0) {
+      law = LawTimesChain(law, power);
+      const double sum = law.sum();
+      if (sum > 0) law /= sum;
+    }
+    if (n > 1) {
+      StopIfCancelled();
+      ChainProductInto(power, power, next);
+      RowsToSumOne(next);
+      power.swap(next);
+    }
+  }
+  return law;
 }
 
 double TotalVariationDistance(const Eigen::RowVectorXd& a, const Eigen::VectorXd& b) {
