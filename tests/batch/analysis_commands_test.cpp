@@ -14,6 +14,7 @@
 #include "analysis/passage_times.h"
 #include "batch/batch_command.h"
 #include "runfile/file_numbers.h"
+#include "batch/readme_example.h"
 #include "support/batch_run.h"
 #include "support/built_model.h"
 #include "support/temp_dir.h"
@@ -310,29 +311,7 @@ TEST(AnalysisCommands, DownloadedFilesReadAsDocumented) {
 
 // The README's worked example: its commands, run by the shell, print what the README shows.
 TEST(AnalysisCommands, TheReadmeWorkedExampleIsWhatItsCommandsPrint) {
-  const std::string readme = testing::ReadWholeFile(PRICEMAPS_SOURCE_DIR "/README.md");
-  // The two indented blocks after "A worked example": the commands, then what they print.
-  std::vector<std::string> blocks(1);
-  bool inBlock = false;
-  for (const std::string& line : Lines(readme.substr(readme.find("A worked example")))) {
-    if (line.rfind("    ", 0) == 0) {
-      blocks.back() += line.substr(4) + "\n";
-      inBlock = true;
-    } else if (inBlock) {
-      if (blocks.size() == 2) break;
-      blocks.emplace_back();
-      inBlock = false;
-    }
-  }
-  ASSERT_EQ(blocks.size(), 2u);
-  ASSERT_NE(blocks[0].find("calibrate prices.csv"), std::string::npos);
-  testing::TempDir dir;
-  testing::WriteWholeFile(dir.File("example.sh"), blocks[0]);
-  const std::string exe = PRICEMAPS_BATCH_EXE;
-  const std::string command = "cd '" + dir.path().string() + "' && PATH='" + exe.substr(0, exe.rfind('/')) +
-                              "':\"$PATH\" bash example.sh >printed.txt 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(testing::ReadWholeFile(dir.File("printed.txt")), blocks[1]);
+  testing::ExpectReadmeExamplePrintsWhatItShows("A worked example", "calibrate prices.csv");
 }
 
 }  // namespace

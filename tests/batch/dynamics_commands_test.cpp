@@ -12,6 +12,7 @@
 #include "analysis/dynamics_bootstrap.h"
 #include "analysis/dynamics_likelihood.h"
 #include "runfile/run_file.h"
+#include "batch/readme_example.h"
 #include "support/batch_run.h"
 #include "support/built_model.h"
 #include "support/temp_dir.h"
@@ -177,28 +178,7 @@ TEST(DynamicsCommands, PlotJumpsReadsTheSeries) {
 
 // The README's worked example of the fit: its commands, run by the shell, print what it shows.
 TEST(DynamicsCommands, TheReadmeWorkedExampleIsWhatItsCommandsPrint) {
-  const std::string readme = testing::ReadWholeFile(PRICEMAPS_SOURCE_DIR "/README.md");
-  std::vector<std::string> blocks(1);
-  bool inBlock = false;
-  for (const std::string& line : Lines(readme.substr(readme.find("A worked example of the dynamics fit")))) {
-    if (line.rfind("    ", 0) == 0) {
-      blocks.back() += line.substr(4) + "\n";
-      inBlock = true;
-    } else if (inBlock) {
-      if (blocks.size() == 2) break;
-      blocks.emplace_back();
-      inBlock = false;
-    }
-  }
-  ASSERT_EQ(blocks.size(), 2u);
-  ASSERT_NE(blocks[0].find("calibrate series.csv --dynamics"), std::string::npos);
-  testing::TempDir dir;
-  testing::WriteWholeFile(dir.File("example.sh"), blocks[0]);
-  const std::string exe = PRICEMAPS_BATCH_EXE;
-  const std::string command = "cd '" + dir.path().string() + "' && PATH='" + exe.substr(0, exe.rfind('/')) +
-                              "':\"$PATH\" bash example.sh >printed.txt 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(testing::ReadWholeFile(dir.File("printed.txt")), blocks[1]);
+  testing::ExpectReadmeExamplePrintsWhatItShows("A worked example of the dynamics fit", "calibrate series.csv --dynamics");
 }
 
 }  // namespace
