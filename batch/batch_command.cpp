@@ -125,8 +125,8 @@ bool UsesTheStart(const Command& command) {
 }
 
 // Independent chains too short to forget their start are counted as asked, with a warning.
-void WarnOfShortChains(const ModelState& m, const char* what, const Command& command, std::ostream& err) {
-  const std::string warning = analysis::ShortChainsWarning(m, command.steps, command.chains);
+void WarnOfShortChains(const ModelState& m, const char* what, std::uint64_t steps, int chains, std::ostream& err) {
+  const std::string warning = analysis::ShortChainsWarning(m, steps, chains);
   if (!warning.empty()) err << "pricemaps-batch: " << what << ": " << warning << '\n';
 }
 
@@ -162,7 +162,7 @@ int RunCommand(ModelState& m, const Command& command, double initial, std::ostre
     }
     case CommandKind::Density: {
       const auto progress = progressPlace.Line("density", command.steps);
-      WarnOfShortChains(m, "density", command, err);
+      WarnOfShortChains(m, "density", command.steps, command.chains, err);
       const bool finished = WriteDensityCsv(m, initial, command.steps, command.chains, command.threads, out,
                                             progress->CountingChecks(interrupted, kStopCheckSteps));
       progress->Erase();
@@ -195,10 +195,7 @@ int RunCommand(ModelState& m, const Command& command, double initial, std::ostre
       FigureRequest figure = command.figure;
       figure.chains = command.chains;
       figure.threads = command.threads;
-      if (figure.kind == "density") {
-        const std::string warning = analysis::ShortChainsWarning(m, figure.steps, figure.chains);
-        if (!warning.empty()) err << "pricemaps-batch: plot: " << warning << '\n';
-      }
+      if (figure.kind == "density") WarnOfShortChains(m, "plot", figure.steps, figure.chains, err);
       return RunPlotCommand(m, figure, initial, err, interrupted, *progress);
     }
 #else
@@ -209,7 +206,7 @@ int RunCommand(ModelState& m, const Command& command, double initial, std::ostre
                                 [&](const char* what, std::uint64_t total) { return progressPlace.Line(what, total); });
     case CommandKind::Fit: {
       const auto progress = progressPlace.Line("fit", command.steps);
-      WarnOfShortChains(m, "fit", command, err);
+      WarnOfShortChains(m, "fit", command.steps, command.chains, err);
       const bool finished = WriteFitCsv(m, initial, command.steps, command.chains, command.threads, out,
                                         progress->CountingChecks(interrupted, kStopCheckSteps));
       progress->Erase();
