@@ -20,6 +20,11 @@ void RowsToSumOne(Eigen::MatrixXd& M) {
 
 }  // namespace
 
+void LawsTimesPowerInto(const Eigen::MatrixXd& laws, const Eigen::MatrixXd& power, Eigen::MatrixXd& out) {
+  ChainProductInto(laws, power, out);
+  RowsToSumOne(out);
+}
+
 ChainPowers::ChainPowers(Eigen::MatrixXd P) {
   RequireSquareChain(P);
   powers_.push_back(std::move(P));
@@ -28,8 +33,8 @@ ChainPowers::ChainPowers(Eigen::MatrixXd P) {
 const Eigen::MatrixXd& ChainPowers::PowerOfTwo(int k) {
   while (static_cast<int>(powers_.size()) <= k) {
     StopIfCancelled();
-    Eigen::MatrixXd square = ChainProduct(powers_.back(), powers_.back());
-    RowsToSumOne(square);
+    Eigen::MatrixXd square;
+    LawsTimesPowerInto(powers_.back(), powers_.back(), square);
     powers_.push_back(std::move(square));
   }
   return powers_[static_cast<std::size_t>(k)];
@@ -70,8 +75,7 @@ Eigen::RowVectorXd LawAfterSteps(const Eigen::MatrixXd& P, int start, std::uint6
     }
     if (n > 1) {
       StopIfCancelled();
-      ChainProductInto(power, power, next);
-      RowsToSumOne(next);
+      LawsTimesPowerInto(power, power, next);
       power.swap(next);
     }
   }

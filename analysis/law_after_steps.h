@@ -27,6 +27,10 @@ class ChainPowers {
   std::vector<Eigen::MatrixXd> powers_;
 };
 
+// laws·power into `out` (sized to fit; neither of the two), each row rescaled to sum 1: the laws
+// from many starts, one row a start, one power of the chain later.
+void LawsTimesPowerInto(const Eigen::MatrixXd& laws, const Eigen::MatrixXd& power, Eigen::MatrixXd& out);
+
 // law·P^n, rescaled to sum 1 after each product. `law` is a row of probabilities, one a state
 // (else std::invalid_argument, as for a matrix that is not square or a start outside it).
 Eigen::RowVectorXd LawAfterSteps(ChainPowers& powers, const Eigen::RowVectorXd& law, std::uint64_t n);

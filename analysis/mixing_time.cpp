@@ -1,6 +1,7 @@
 #include "analysis/mixing_time.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "analysis/chain_arguments.h"
 #include "analysis/chain_connectivity.h"
@@ -107,6 +108,64 @@ MixingTime FromStart(ChainPowers& powers, const Eigen::VectorXd& pi, int start, 
   return answer;
 }
 
+// Half the sum of |laws(i, j) - pi(j)| for each row i: the distance to pi of the law of each row.
+Eigen::VectorXd RowDistances(const Eigen::MatrixXd& laws, const Eigen::VectorXd& pi) {
+  return 0.5 * (laws.rowwise() - pi.transpose()).cwiseAbs().rowwise().sum();
+}
+
+// The slowest start's mixing time from the powers of the chain themselves: row i of P^n is the
+// law after n steps from start i, and each start's distance never grows from one step to the
+// next, so the first n at which every row lies within eps is the largest of the starts' mixing
+// times, and the slowest start is the first row still farther than eps one step before. Doubling
+// and halving as for one start, with one product of two matrices a step for all the starts at once
+// (a product that runs at the machine's full speed, where a law times a matrix a start does not).
+// Nothing where the doubling meets the limit or the floor of the computation: there each start's
+// own law says what it reached, and FromStart answers start by start.
+std::optional<MixingTime> WorstByPowers(ChainPowers& powers, const Eigen::VectorXd& pi, double eps,
+                                        std::uint64_t limit) {
+  const Eigen::Index states = powers.States();
+  const Eigen::MatrixXd identity = Eigen::MatrixXd::Identity(states, states);
+  MixingTime answer;
+  double distance = RowDistances(identity, pi).maxCoeff();
+  if (distance <= eps) {
+    // Every start is within eps before its first step: the first start answers, as start by start.
+    answer.distance = TotalVariationDistance(identity.row(0), pi);
+    return answer;
+  }
+  // Doubling: `done` steps (0 or 2^(k-1)) leave some start farther than eps.
+  std::uint64_t done = 0;
+  int k = 0;
+  for (;; ++k) {
+    StopIfCancelled();
+    const std::uint64_t reached = std::uint64_t{1} << k;
+    if (reached >= limit) return std::nullopt;
+    const double next = RowDistances(powers.PowerOfTwo(k), pi).maxCoeff();
+    if (next <= eps) break;
+    if (next < kRoundingRegion && next >= distance) return std::nullopt;
+    distance = next;
+    done = reached;
+  }
+  // Halving the last doubling: the largest n below 2^k at which some start is still farther than
+  // eps, bit by bit from the top, `laws` the laws after `done` steps.
+  Eigen::MatrixXd laws = done == 0 ? identity : powers.PowerOfTwo(k - 1);
+  Eigen::MatrixXd further;
+  for (int bit = k - 2; bit >= 0; --bit) {
+    StopIfCancelled();
+    LawsTimesPowerInto(laws, powers.PowerOfTwo(bit), further);
+    if (RowDistances(further, pi).maxCoeff() > eps) {
+      laws.swap(further);
+      done += std::uint64_t{1} << bit;
+    }
+  }
+  const Eigen::VectorXd before = RowDistances(laws, pi);
+  Eigen::Index slowest = 0;
+  while (!(before(slowest) > eps)) ++slowest;  // one row is: the largest of them is
+  answer.start = static_cast<int>(slowest);
+  answer.steps = done + 1;
+  answer.distance = TotalVariationDistance(LawAfterSteps(powers, laws.row(slowest), 1), pi);
+  return answer;
+}
+
 }  // namespace
 
 MixingTime MixingTimeFrom(const Eigen::MatrixXd& P, const Eigen::VectorXd& pi, int start, double eps,
@@ -128,6 +187,7 @@ MixingTime WorstMixingTime(const Eigen::MatrixXd& P, const Eigen::VectorXd& pi, 
   MixingTime worst;
   if (!Settles(P, worst)) return worst;
   ChainPowers powers(P);
+  if (const std::optional<MixingTime> byPowers = WorstByPowers(powers, pi, eps, limit)) return *byPowers;
   for (int start = 0; start < P.rows(); ++start) {
     StopIfCancelled();
     const MixingTime from = FromStart(powers, pi, start, eps, limit);

@@ -38,7 +38,10 @@ struct MixingTime {
 // BelowFloor, with that floor.
 MixingTime MixingTimeFrom(const Eigen::MatrixXd& P, const Eigen::VectorXd& pi, int start, double eps,
                           std::uint64_t limit = kMostAnalysedSteps);
-// The largest mixing time over every start state, with that state in `start` (the lowest of equals).
+// The largest mixing time over every start state, with that state in `start` (the lowest of equals):
+// the least n at which every row of P^n lies within eps, by doubling and halving over the matrix
+// powers. Where that meets the limit or the floor, each start answers as MixingTimeFrom does,
+// and the first start that does not reach eps gives the answer.
 MixingTime WorstMixingTime(const Eigen::MatrixXd& P, const Eigen::VectorXd& pi, double eps,
                            std::uint64_t limit = kMostAnalysedSteps);
 

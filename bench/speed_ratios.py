@@ -89,34 +89,39 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--build", default="build/bench")
+    parser.add_argument("--only", nargs="+", choices=("density", "plot", "nstep", "mixing"),
+                        default=("density", "plot", "nstep", "mixing"), help="the pairs to time (default: all)")
     args = parser.parse_args()
     batch = os.path.join(args.build, "pricemaps-batch")
     bench = os.path.join(args.build, "pricemaps_bench")
     rows = []
 
-    one = least(args.runs, process([batch, "--seed", "1", "density", "1e9"]))
-    fifteen = least(args.runs, process([batch, "--seed", "1", "density", "1e9", "--chains", "15"]))
-    rows.append(("density 1e9 / density 1e9 --chains 15", one, fifteen, one / fifteen, "at least 13x"))
-    if os.path.exists(bench):
-        # Nanoseconds a step times 1e9 steps is the same number in seconds.
-        alias = lean_alias_ns_per_step(bench)
-        rows.append(("15 chains / lean alias sampler of 1e9 steps on one core", fifteen, alias,
-                     fifteen / alias, "at most 0.5x"))
+    if "density" in args.only:
+        one = least(args.runs, process([batch, "--seed", "1", "density", "1e9"]))
+        fifteen = least(args.runs, process([batch, "--seed", "1", "density", "1e9", "--chains", "15"]))
+        rows.append(("density 1e9 / density 1e9 --chains 15", one, fifteen, one / fifteen, "at least 13x"))
+        if os.path.exists(bench):
+            # Nanoseconds a step times 1e9 steps is the same number in seconds.
+            alias = lean_alias_ns_per_step(bench)
+            rows.append(("15 chains / lean alias sampler of 1e9 steps on one core", fifteen, alias,
+                         fifteen / alias, "at most 0.5x"))
 
-    density = least(args.runs, process([batch, "--seed", "1", "density", "1e7"]))
-    plot = least(args.runs, process([batch, "--seed", "1", "plot", "path", "1e7", "/tmp/speed_ratios_path.png"]))
-    rows.append(("plot path 1e7 / density 1e7", plot, density, plot / density, "at most 1.3x"))
+    if "plot" in args.only:
+        density = least(args.runs, process([batch, "--seed", "1", "density", "1e7"]))
+        plot = least(args.runs, process([batch, "--seed", "1", "plot", "path", "1e7", "/tmp/speed_ratios_path.png"]))
+        rows.append(("plot path 1e7 / density 1e7", plot, density, plot / density, "at most 1.3x"))
 
     import pricemaps
     m = pricemaps.Model()
     P = np.ascontiguousarray(m.chain)
     pi = np.asarray(m.target)
     start = 100  # the cell (0-based) of the default start KK/2
-    ours = least(args.runs, lambda: m.nstep(1e12))
-    theirs = least(args.runs, lambda: np.linalg.matrix_power(P, 10 ** 12)[start])
-    rows.append(("nstep 1e12 / NumPy matrix_power", ours, theirs, ours / theirs, "at most 1.2x"))
+    if "nstep" in args.only:
+        ours = least(args.runs, lambda: m.nstep(1e12))
+        theirs = least(args.runs, lambda: np.linalg.matrix_power(P, 10 ** 12)[start])
+        rows.append(("nstep 1e12 / NumPy matrix_power", ours, theirs, ours / theirs, "at most 1.2x"))
 
-    for eps, label in ((0.25, "mixing 0.25"), (1e-10, "mixing 1e-10")):
+    for eps, label in ((0.25, "mixing 0.25"), (1e-10, "mixing 1e-10")) if "mixing" in args.only else ():
         ours = least(args.runs, lambda: m.mixing(eps))
         theirs = least(args.runs, lambda: numpy_mixing_time(P, pi, [start], eps))
         rows.append((label + " / NumPy doubling and bisection", ours, theirs, ours / theirs, "at most 1.5x"))

@@ -43,7 +43,8 @@ using plots::FigureFormat;
 std::string KindNames() {
   std::string names;
   for (const plots::FigureDescription& figure : plots::FigureDescriptions()) {
-    names += (names.empty() ? "" : ", ") + std::string(figure.name);
+    if (!names.empty()) names += ", ";
+    names += figure.name;
   }
   return names;
 }

@@ -154,6 +154,12 @@ TEST(BirthDeathChain, QuestionsWithoutAnAnswer) {
   EXPECT_EQ(beyond.status, MixingTime::Status::BeyondLimit);
   EXPECT_NEAR(beyond.distance, 0.5 * std::exp(-0.2), 1e-3);  // 0.5·(1 - 2e-13)^1e12
   EXPECT_EQ(WorstMixingTime(slow, Eigen::Vector2d(0.5, 0.5), 0.25).status, MixingTime::Status::BeyondLimit);
+  // An eps above every start's distance before its first step: no step is needed, from any start.
+  const MixingTime none = WorstMixingTime(slow, Eigen::Vector2d(0.5, 0.5), 0.6);
+  EXPECT_EQ(none.status, MixingTime::Status::Reached);
+  EXPECT_EQ(none.steps, 0u);
+  EXPECT_EQ(none.start, 0);
+  EXPECT_EQ(none.distance, 0.5);
   // Within the limit it is found to the step: (1 - 2e-13)^n·0.5 <= 0.45.
   const MixingTime near = MixingTimeFrom(slow, Eigen::Vector2d(0.5, 0.5), 0, 0.45);
   ASSERT_EQ(near.status, MixingTime::Status::Reached);

@@ -179,6 +179,38 @@ TEST(ModelChainAnalysis, MixingTimesAreTheFirstStepsWithinEps) {
   }
 }
 
+// The slowest start found from the matrix powers is the one each start's own doubling finds: the
+// largest of the 200 mixing times, the first start that has it, and its distance.
+TEST(ModelChainAnalysis, WorstMixingTimeIsTheLargestOfTheStarts) {
+  // Each case asks 200 doublings of its own: the band the program starts with, near and far from
+  // the target law (the slowest starts are 198 and 197), and a wide band (slowest start 197).
+  struct Case {
+    Band band;
+    double eps;
+  };
+  std::vector<Case> cases = {{kBands[1], 0.25}};
+  if (!pricemaps::testing::kSanitizedBuild) {
+    cases.push_back({kBands[1], 1e-10});
+    cases.push_back({kBands[2], 1e-3});
+  }
+  for (const auto& [band, eps] : cases) {
+    const auto m = BuiltModel(band);
+    const Eigen::MatrixXd P = ModelChain(*m);
+    const Eigen::VectorXd pi = ModelTargetLaw(*m);
+    MixingTime largest = MixingTimeFrom(P, pi, 0, eps);
+    for (int start = 1; start < NN; ++start) {
+      const MixingTime from = MixingTimeFrom(P, pi, start, eps);
+      ASSERT_EQ(from.status, MixingTime::Status::Reached) << band.s << ", " << eps << ", " << start;
+      if (from.steps > largest.steps) largest = from;
+    }
+    const MixingTime worst = WorstMixingTime(P, pi, eps);
+    ASSERT_EQ(worst.status, MixingTime::Status::Reached) << band.s << ", " << eps;
+    EXPECT_EQ(worst.steps, largest.steps) << band.s << ", " << eps;
+    EXPECT_EQ(worst.start, largest.start) << band.s << ", " << eps;
+    EXPECT_NEAR(worst.distance, largest.distance, 1e-15 + 1e-12 * largest.distance) << band.s << ", " << eps;
+  }
+}
+
 // Down to the rounding of the laws: a tiny eps is found where the law taken one step at a time
 // (products of a law with the chain in extended precision) first comes within it, and an eps
 // below the floor of the doubling is refused with that floor, near the 1e-16 the rounding leaves.
