@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <istream>
 #include <new>
+#include <span>
 #include <string_view>
 #include <system_error>
 
@@ -19,7 +21,21 @@
 
 namespace pricemaps::analysis {
 
-void SeriesLines::AddJump(std::uint64_t price, std::uint64_t line) { jumps_.push_back({price, line}); }
+void SeriesLines::AddJump(std::uint64_t price, std::uint64_t line) {
+  jumps_.push_back({price, line});
+  lastJumpApart_ = line - price;
+}
+
+// One by one, as Price keeps them, so that a series that does not fit stops at the very price
+// that did not.
+std::size_t KeptPrices::PriceBlock(std::span<const double> block) {
+  std::size_t taken = 0;
+  try {
+    for (; taken < block.size(); ++taken) prices.push_back(block[taken]);
+  } catch (const std::bad_alloc&) {
+  }
+  return taken;
+}
 
 std::uint64_t SeriesLines::LineOf(std::uint64_t price) const {
   const auto after = std::upper_bound(jumps_.begin(), jumps_.end(), price,
@@ -116,20 +132,54 @@ std::optional<std::size_t> ColumnNumber(std::string_view text) {
   return number;
 }
 
+// How many lines are read between two questions to the stop check.
+constexpr std::uint64_t kLinesAStopCheck = 65536;
+
 // The lines of a series, one by one, into the sink.
 class LineReader {
  public:
   LineReader(std::string name, const SeriesOptions& options, PriceSink& sink, SeriesRead& read)
       : name_(std::move(name)), options_(options), sink_(sink), read_(read) {}
 
-  // The next line when it is plain (see PlainPrice) and known to hold no double quote: true when
-  // it was taken so, false when it is to go to Line.
-  bool PlainLine(std::string_view line) {
-    double price = 0;
-    if (!headerSeen_ || !PlainPrice(line, price)) return false;
-    ++number_;
-    Take(price);
-    return true;
+  // The plain lines (see PlainPrice) from `at` on, taken one after the other while they are plain
+  // and end before `end`: the caller passes the next double quote as the end, so that no line
+  // taken holds one. Stops at the start of the first line that is not taken so, or just after a
+  // line whose number is a multiple of kLinesAStopCheck, when the caller is to ask the stop
+  // check. The state of the walk stays in locals, which the parsing of each price leaves alone.
+  // Null when the sink could not hold a block it completed (the read is then refused).
+  const char* PlainLines(const char* at, const char* const end) {
+    if (!headerSeen_) return at;
+    const std::size_t priceField = priceField_;
+    const std::size_t fieldCount = fieldCount_;
+    const std::uint64_t firstLine = number_ + 1;
+    const std::uint64_t firstPlace = read_.prices + gathered_;
+    std::uint64_t number = number_;
+    std::size_t gathered = gathered_;
+    double* const block = block_.data();
+    bool refused = false;
+    for (;;) {
+      double price = 0;
+      const char* const newline = PlainPrice(at, end, priceField, fieldCount, price);
+      if (newline == nullptr) break;
+      at = newline + 1;
+      ++number;
+      block[gathered] = price;
+      if (++gathered == kPricesABlock) {
+        gathered_ = gathered;
+        gathered = 0;
+        if (!Flush()) {
+          refused = true;
+          break;
+        }
+      }
+      if (number % kLinesAStopCheck == 0) break;
+    }
+    // The lines of the prices taken follow one another, as their places do: only the first can
+    // begin a jump.
+    if (number != firstLine - 1) read_.lines.Add(firstPlace, firstLine);
+    number_ = number;
+    gathered_ = gathered;
+    return refused ? nullptr : at;
   }
 
   // The next line, whatever it holds. False when the line refuses the series (read_ then says why).
@@ -152,11 +202,9 @@ class LineReader {
                                                      std::to_string(fieldCount_));
     }
     double price = 0;
-    if (ReadDecimalNumber(field, price) == DecimalReading::Number) {
-      Take(price);
-      return true;
-    }
+    if (ReadDecimalNumber(field, price) == DecimalReading::Number) return Take(price);
     if (IsMissing(field) && options_.skipMissing) {
+      if (!Flush()) return false;
       ++read_.skipped;
       sink_.Gap();
       return true;
@@ -168,49 +216,81 @@ class LineReader {
 
   std::uint64_t Number() const { return number_; }
 
+  // Ends the read with a refusal, once the sink has every price read before it, as it would have
+  // had them one by one (unless it cannot hold them: then that is the refusal).
   bool Fail(SeriesRead::Status status, std::string message) {
-    read_.status = status;
-    read_.error = std::move(message);
+    if (!Flush()) return false;
+    Refuse(status, std::move(message));
     return false;
   }
 
+  // The prices gathered, to the sink. False when it could not hold them all: the read is then
+  // refused, after the prices it took.
+  bool Flush() {
+    if (gathered_ == 0) return true;
+    const std::size_t count = gathered_;
+    gathered_ = 0;
+    const std::size_t taken = sink_.PriceBlock(std::span<const double>(block_.data(), count));
+    read_.prices += taken;
+    if (taken == count) return true;
+    Refuse(SeriesRead::Status::OutOfMemory, OutOfMemoryText(name_, read_.prices));
+    return false;
+  }
+
+  // The refusal without handing the sink what is gathered, when the memory ran out in the reader.
+  void Refuse(SeriesRead::Status status, std::string message) {
+    read_.status = status;
+    read_.error = std::move(message);
+  }
+
+  static std::string OutOfMemoryText(const std::string& name, std::uint64_t prices) {
+    return name + ": the series does not fit in the memory (after " + std::to_string(prices) + " prices)";
+  }
+
  private:
-  void Take(double price) {
-    read_.lines.Add(read_.prices, number_);
-    sink_.Price(price);
-    ++read_.prices;
+  // A price gathered for the sink; false when it completed a block that the sink could not hold.
+  bool Take(double price) {
+    read_.lines.Add(read_.prices + gathered_, number_);
+    block_[gathered_] = price;
+    return ++gathered_ < block_.size() || Flush();
   }
 
   // Nearly every line of a long series is plain: no quotes, the price a decimal number without a
-  // "+", the right number of fields. Such a line, known to hold no quote, is walked once, its
-  // price read by from_chars where it stands, which reads exactly what the general way below reads
-  // from the field cut out and trimmed: from_chars takes the longest number the text begins with,
-  // and the line is taken only when nothing but blanks lies between that number and the next
-  // comma or the end. Every other line (blank, missing, malformed, a field too many or too few)
-  // gives false and goes the general way, which reads or refuses it.
-  bool PlainPrice(std::string_view line, double& price) const {
-    const char* at = line.data();
-    const char* const end = at + line.size();
-    for (std::size_t field = 0; field < priceField_; ++field) {
-      at = static_cast<const char*>(std::memchr(at, ',', static_cast<std::size_t>(end - at)));
-      if (at == nullptr) return false;
+  // "+", the right number of fields. Such a line is walked once from its start, its price read by
+  // from_chars where it stands, which reads exactly what the general way below reads from the
+  // field cut out and trimmed: from_chars takes the longest number the text begins with, which
+  // stops at the line feed, and the line is taken only when nothing but blanks lies between that
+  // number and the next comma or the line feed. Its end is found on the way, so that a plain line
+  // is read in one walk. Gives the line feed, or null for every other line (blank, missing,
+  // malformed, a field too many or too few, longer than a line of prices or not whole before
+  // `end`), which goes the general way that reads or refuses it.
+  static const char* PlainPrice(const char* const start, const char* const end, std::size_t priceField,
+                                std::size_t fieldCount, double& price) {
+    const char* at = start;
+    for (std::size_t field = 0; field < priceField; ++field) {
+      while (at != end && *at != ',' && *at != '\n') ++at;
+      if (at == end || *at == '\n') return nullptr;
       ++at;
     }
     while (at != end && Blank(*at)) ++at;
     // from_chars takes no "+" and no hexadecimal here, and its only numbers that are not finite
     // are the spellings of infinity and nan: a finite value is a decimal number.
     const auto [after, error] = std::from_chars(at, end, price, std::chars_format::general);
-    if (error != std::errc() || !std::isfinite(price)) return false;
+    if (error != std::errc() || !std::isfinite(price)) return nullptr;
     at = after;
     while (at != end && Blank(*at)) ++at;
-    std::size_t fields = priceField_ + 1;
-    if (at != end) {
-      if (*at != ',') return false;
-      for (; at != nullptr; ++fields) {
-        at = static_cast<const char*>(std::memchr(at + 1, ',', static_cast<std::size_t>(end - at - 1)));
-      }
+    if (at == end) return nullptr;
+    std::size_t fields = priceField + 1;
+    if (*at == ',') {
+      const auto* const newline = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+      if (newline == nullptr) return nullptr;
+      fields += static_cast<std::size_t>(std::count(at, newline, ','));
+      at = newline;
+    } else if (*at != '\n') {
+      return nullptr;
     }
-    return fields == fieldCount_;
+    if (fields != fieldCount || static_cast<std::size_t>(at - start) > kLongestSeriesLine) return nullptr;
+    return at;
   }
 
   // The field of prices of a line, and in `count` how many fields it has. A line without quotes
@@ -311,6 +391,8 @@ class LineReader {
   std::size_t fieldCount_ = 1;
   std::size_t priceField_ = 0;
   std::vector<std::string_view> fields_;
+  std::array<double, kPricesABlock> block_;  // the prices gathered for the sink, gathered_ of them
+  std::size_t gathered_ = 0;
 };
 
 // Fills `into` with up to `room` bytes: the count, 0 at the end; -1 when the source fails, with
@@ -341,17 +423,27 @@ SeriesRead ReadLines(const Fill& fill, const std::string& name, const SeriesOpti
         return quote ? quote : filledEnd;
       };
       const char* quote = nextQuote();
-      while (const auto* newline = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(filledEnd - at)))) {
+      const auto stopped = [&] {
+        if (lines.Number() % kLinesAStopCheck != 0 || !stop || !stop()) return false;
+        lines.Fail(SeriesRead::Status::Stopped, name + ": interrupted");
+        return true;
+      };
+      for (;;) {
+        if (quote < at) quote = nextQuote();
+        const char* const plainEnd = lines.PlainLines(at, quote);
+        if (plainEnd == nullptr) return read;
+        if (plainEnd != at) {
+          at = plainEnd;
+          if (stopped()) return read;
+          continue;
+        }
+        const auto* newline = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(filledEnd - at)));
+        if (newline == nullptr) break;
         const std::size_t length = static_cast<std::size_t>(newline - at);
         if (length > kLongestSeriesLine) return tooLong();
-        if (quote < at) quote = nextQuote();
-        const std::string_view line(at, length);
-        if (!(quote > newline && lines.PlainLine(line)) && !lines.Line(line)) return read;
+        if (!lines.Line(std::string_view(at, length))) return read;
         at = newline + 1;
-        if ((lines.Number() & 0xFFFF) == 0 && stop && stop()) {
-          lines.Fail(SeriesRead::Status::Stopped, name + ": interrupted");
-          return read;
-        }
+        if (stopped()) return read;
       }
       // What is left is the start of a line that the next block goes on with, or at the end of
       // the file a last line without its line feed.
@@ -359,6 +451,7 @@ SeriesRead ReadLines(const Fill& fill, const std::string& name, const SeriesOpti
       if (left > kLongestSeriesLine) return tooLong();
       if (atEnd) {
         if (left > 0 && !lines.Line(std::string_view(at, left))) return read;
+        lines.Flush();
         break;
       }
       std::memmove(buffer.data(), at, left);
@@ -377,8 +470,7 @@ SeriesRead ReadLines(const Fill& fill, const std::string& name, const SeriesOpti
       filled += static_cast<std::size_t>(got);
     }
   } catch (const std::bad_alloc&) {
-    lines.Fail(SeriesRead::Status::OutOfMemory, name + ": the series does not fit in the memory (after " +
-                                                    std::to_string(read.prices) + " prices)");
+    lines.Refuse(SeriesRead::Status::OutOfMemory, LineReader::OutOfMemoryText(name, read.prices));
   }
   return read;
 }
@@ -437,26 +529,37 @@ SeriesRead ReadPriceSeries(std::istream& in, const std::string& name, const Seri
 
 SeriesRead ReadPriceArray(const double* prices, std::size_t count, PriceSink& sink, bool skipMissing) {
   SeriesRead read;
+  const auto outOfMemory = [&read] {
+    read.status = SeriesRead::Status::OutOfMemory;
+    read.error = "the series does not fit in the memory (after " + std::to_string(read.prices) + " prices)";
+    return read;
+  };
   try {
-    for (std::size_t k = 0; k < count; ++k) {
+    // Each run of finite prices goes to the sink as it stands in the array, in blocks as a file's
+    // prices do, so that the sink reads each block while the check has left it in the cache.
+    for (std::size_t k = 0; k < count;) {
+      const std::size_t start = k;
+      while (k < count && k - start < kPricesABlock && std::isfinite(prices[k])) ++k;
+      if (k > start) {
+        read.lines.Add(read.prices, start + 1);
+        const std::size_t taken = sink.PriceBlock(std::span<const double>(prices + start, k - start));
+        read.prices += taken;
+        if (taken < k - start) return outOfMemory();
+        continue;
+      }
       if (skipMissing && std::isnan(prices[k])) {
         ++read.skipped;
         sink.Gap();
+        ++k;
         continue;
       }
-      if (!std::isfinite(prices[k])) {
-        read.status = SeriesRead::Status::Malformed;
-        read.error = "the price at index " + std::to_string(k) + " (" + ShortestNumberText(prices[k]) +
-                     ") is not a finite number";
-        return read;
-      }
-      read.lines.Add(read.prices, k + 1);
-      sink.Price(prices[k]);
-      ++read.prices;
+      read.status = SeriesRead::Status::Malformed;
+      read.error = "the price at index " + std::to_string(k) + " (" + ShortestNumberText(prices[k]) +
+                   ") is not a finite number";
+      return read;
     }
   } catch (const std::bad_alloc&) {
-    read.status = SeriesRead::Status::OutOfMemory;
-    read.error = "the series does not fit in the memory (after " + std::to_string(read.prices) + " prices)";
+    return outOfMemory();
   }
   return read;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The one reader of price series: a file, standard input (named "-") or an array of prices, read
-// as it comes and handed price by price to a sink, so that a question that needs only the
+// as it comes and handed in blocks of prices to a sink (analysis/price_sink.h), so that a question that needs only the
 // transitions (analysis/transition_tally.h) or the moments (analysis/log_price_moments.h) of a
 // series counts them in the same small memory whatever its length, and one that needs the prices
 // keeps them (KeptPrices).
@@ -37,9 +37,11 @@ namespace pricemaps::analysis {
 class SeriesLines {
  public:
   // The place of a price, in increasing order; asked for every price, so the common case (the
-  // line after the last one's) stays inline.
+  // line after the last one's) stays inline: one subtraction and one comparison. The line of a
+  // price is above its place (a place counts from 0, a line from 1), so the lines that follow
+  // the last jump are those `line - place` apart by the same amount, and no line at all is 0 apart.
   void Add(std::uint64_t price, std::uint64_t line) {
-    if (jumps_.empty() || jumps_.back().line + (price - jumps_.back().price) != line) AddJump(price, line);
+    if (line - price != lastJumpApart_) AddJump(price, line);
   }
   std::uint64_t LineOf(std::uint64_t price) const;  // for a place added or after the last added
 
@@ -49,6 +51,7 @@ class SeriesLines {
   };
   void AddJump(std::uint64_t price, std::uint64_t line);
   std::vector<Jump> jumps_;
+  std::uint64_t lastJumpApart_ = 0;  // the last jump's line less its place; 0 before the first
 };
 
 struct SeriesOptions {
@@ -73,6 +76,10 @@ struct SeriesRead {
   SeriesLines lines;
   bool ok() const { return status == Status::Read; }
 };
+
+// How many prices the reader gathers before it hands them to the sink at once: few enough that
+// they stay in the fastest cache beside the sink's own tables.
+inline constexpr std::size_t kPricesABlock = 2048;
 
 // The longest line read; a longer one is no line of prices, and it is refused before it can fill
 // the memory.
@@ -106,6 +113,7 @@ SeriesRead ReadPriceArray(const double* prices, std::size_t count, PriceSink& si
 class KeptPrices : public PriceSink {
  public:
   void Price(double price) override { prices.push_back(price); }
+  std::size_t PriceBlock(std::span<const double> block) override;
   void Gap() override { gapsBefore.push_back(prices.size()); }
   std::vector<double> prices;
   std::vector<std::size_t> gapsBefore;  // the places of the prices that follow a gap

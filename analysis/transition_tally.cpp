@@ -36,17 +36,28 @@ TransitionTally::TransitionTally(double KK)
   if (byLowest_) {
     for (int cell = 1; cell < NN; ++cell) lowest_[static_cast<std::size_t>(cell)] = LeastPriceAbove(KK_, cell);
   }
+  lowest_[NN] = std::numeric_limits<double>::infinity();
 }
+
+namespace {
+
+// The cell of a price of [0, KK], less 1, by a guess made exact by the least prices of the cells
+// (see lowest_).
+inline int StateByLowest(double price, double guessScale, const double* lowest) {
+  // The guess lies in [0, NN] up to its rounding, or is infinite for a KK near the least double;
+  // it is clamped before the conversion.
+  const double guess = price * guessScale;
+  int state = guess < NN - 1 ? static_cast<int>(guess) : NN - 1;
+  while (price >= lowest[state + 1]) ++state;
+  while (price < lowest[state]) --state;
+  return state;
+}
+
+}  // namespace
 
 inline int TransitionTally::State(double price) const {
   if (!byLowest_) return PriceCell(KK_, price) - 1;
-  // The guess lies in [0, NN] up to its rounding, or is infinite for a KK near the least double;
-  // it is clamped before the conversion.
-  const double guess = price * guessScale_;
-  int state = guess < NN - 1 ? static_cast<int>(guess) : NN - 1;
-  while (state + 1 < NN && price >= lowest_[static_cast<std::size_t>(state) + 1]) ++state;
-  while (price < lowest_[static_cast<std::size_t>(state)]) --state;
-  return state;
+  return StateByLowest(price, guessScale_, lowest_.data());
 }
 
 Eigen::MatrixXd TransitionTally::Counts() const {
@@ -57,12 +68,16 @@ Eigen::MatrixXd TransitionTally::Counts() const {
   return counts;
 }
 
+void TransitionTally::CountOutside(double price, std::uint64_t place) {
+  if (outside_++ == 0) {
+    firstOutside_ = place;
+    firstOutsidePrice_ = price;
+  }
+}
+
 void TransitionTally::Price(double price) {
   if (!(price >= 0 && price <= KK_)) {
-    if (outside_++ == 0) {
-      firstOutside_ = prices_;
-      firstOutsidePrice_ = price;
-    }
+    CountOutside(price, prices_);
     last_ = -1;
   } else {
     const int state = State(price);
@@ -73,6 +88,37 @@ void TransitionTally::Price(double price) {
     last_ = state;
   }
   ++prices_;
+}
+
+std::size_t TransitionTally::PriceBlock(std::span<const double> prices) {
+  if (!byLowest_) {
+    for (const double price : prices) Price(price);
+    return prices.size();
+  }
+  const double KK = KK_;
+  const double guessScale = guessScale_;
+  const double* const lowest = lowest_.data();
+  std::uint64_t* const counts = counts_.data();
+  int last = last_;
+  std::uint64_t transitions = 0;
+  for (std::size_t k = 0; k < prices.size(); ++k) {
+    const double price = prices[k];
+    if (!(price >= 0 && price <= KK)) [[unlikely]] {
+      CountOutside(price, prices_ + k);
+      last = -1;
+      continue;
+    }
+    const int state = StateByLowest(price, guessScale, lowest);
+    if (last >= 0) [[likely]] {
+      ++counts[static_cast<std::size_t>(last) * NN + static_cast<std::size_t>(state)];
+      ++transitions;
+    }
+    last = state;
+  }
+  last_ = last;
+  transitions_ += transitions;
+  prices_ += prices.size();
+  return prices.size();
 }
 
 }  // namespace pricemaps::analysis

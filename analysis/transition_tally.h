@@ -7,7 +7,9 @@
 
 #include <Eigen/Core>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "analysis/price_sink.h"
@@ -21,6 +23,9 @@ class TransitionTally : public PriceSink {
 
   // The next price of the series; its place is the number of prices added before it.
   void Price(double price) override;
+  // The next prices, in one loop that holds what it reads and the last state in registers: the
+  // same counts as Price one by one. Takes them all.
+  std::size_t PriceBlock(std::span<const double> prices) override;
   // The next price does not follow the last one.
   void Gap() override { last_ = -1; }
 
@@ -35,6 +40,7 @@ class TransitionTally : public PriceSink {
 
  private:
   int State(double price) const;  // the cell of a price of [0, KK], less 1
+  void CountOutside(double price, std::uint64_t place);
 
   double KK_;
   // The cell of a price is PriceCell's (model/price_lookups.h), found without its division:
@@ -43,8 +49,9 @@ class TransitionTally : public PriceSink {
   // below it. lowest_[k] is the least price of cell k + 1, found once by PriceCell itself
   // (infinity for a cell that no price of [0, KK] reaches). A multiplication by 200 / KK gives a
   // first guess, which the comparisons with lowest_ then make exact whatever its error. A KK that
-  // is no positive finite number (no model has one) is left to PriceCell itself.
-  std::array<double, NN> lowest_{};
+  // is no positive finite number (no model has one) is left to PriceCell itself. lowest_[NN] is
+  // infinity, the least price of no cell, so that the walk up needs no other bound.
+  std::array<double, NN + 1> lowest_{};
   double guessScale_;
   bool byLowest_;
   std::vector<std::uint64_t> counts_;  // row after row: (i, j) at i * NN + j

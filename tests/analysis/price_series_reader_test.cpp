@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -224,6 +225,85 @@ TEST(PriceSeriesReader, ASeriesThatDoesNotFitInTheMemoryIsRefused) {
   const SeriesRead read = ReadPriceSeries(in, "f", {}, full);
   EXPECT_EQ(read.status, SeriesRead::Status::OutOfMemory);
   EXPECT_EQ(read.error, "f: the series does not fit in the memory (after 2 prices)");
+}
+
+// What a sink is told, in order: "p" for a price, "|" for a gap; it holds no more than `room`
+// prices (then it runs out of memory).
+struct Told : PriceSink {
+  std::size_t room = SIZE_MAX;
+  std::string events;
+  std::vector<double> prices;
+  void Price(double price) override {
+    if (prices.size() == room) throw std::bad_alloc();
+    prices.push_back(price);
+    events += 'p';
+  }
+  void Gap() override { events += '|'; }
+};
+
+// The prices go to the sink in blocks: a block boundary right before, at or after a gap, a
+// refusal or the point where the sink is full changes nothing of what it is told or of the
+// refusal, from a file and from an array.
+TEST(PriceSeriesReader, BlockBoundariesChangeNothing) {
+  constexpr std::size_t B = kPricesABlock;
+  struct Case {
+    const char* name;
+    std::size_t before;  // prices before the line `after`
+    const char* after;   // the line after them, then two prices more
+    std::size_t room;
+    std::string error;   // the refusal; none when empty
+  } cases[] = {
+      {"GapAtABoundary", B, "NA", SIZE_MAX, ""},
+      {"GapBeforeABoundary", B - 1, "NA", SIZE_MAX, ""},
+      {"GapAfterABoundary", B + 1, "NA", SIZE_MAX, ""},
+      {"BadLineAtABoundary", B, "x", SIZE_MAX, "f: line " + std::to_string(B + 2) + ": 'x' is not a finite"},
+      {"BadLineAfterABoundary", B + 1, "x", SIZE_MAX, "f: line " + std::to_string(B + 3) + ": 'x' is not a finite"},
+      {"FullAtABoundary", B, "NA", B, "f: the series does not fit in the memory (after " + std::to_string(B) + " prices)"},
+      {"FullBeforeABoundary", B, "NA", B - 1, "f: the series does not fit in the memory (after " + std::to_string(B - 1) + " prices)"},
+      {"FullAfterTheGap", B, "NA", B + 1, "f: the series does not fit in the memory (after " + std::to_string(B + 1) + " prices)"},
+  };
+  for (const Case& c : cases) {
+    std::string text = "price\n";
+    std::vector<double> array;
+    for (std::size_t k = 0; k < c.before; ++k) {
+      text += std::to_string(k) + ".25\n";
+      array.push_back(static_cast<double>(k) + 0.25);
+    }
+    text += std::string(c.after) + "\n7\n8\n";
+    array.insert(array.end(), {NAN, 7, 8});
+    const bool bad = std::string_view(c.after) == "x";
+    if (bad) array[c.before] = INFINITY;
+    std::istringstream in(text);
+    Told told;
+    told.room = c.room;
+    const SeriesRead read = ReadPriceSeries(in, "f", {std::nullopt, true}, told);
+    // As the sink would be told one price at a time: up to the price it has no room for.
+    std::string expected = std::string(c.before, 'p') + (bad ? "" : "|pp");
+    for (std::size_t at = 0, taken = 0; at < expected.size(); ++at) {
+      if (expected[at] == 'p' && taken++ == c.room) expected.resize(at);
+    }
+    EXPECT_EQ(told.events, expected) << c.name;
+    EXPECT_EQ(read.error.rfind(c.error, 0), 0u) << c.name << ": " << read.error;
+    EXPECT_EQ(read.ok(), c.error.empty()) << c.name;
+    EXPECT_EQ(read.prices, told.prices.size()) << c.name;
+    if (read.ok()) {
+      EXPECT_EQ(read.lines.LineOf(c.before - 1), c.before + 1) << c.name;
+      EXPECT_EQ(read.lines.LineOf(c.before), c.before + 3) << c.name;
+    }
+
+    Told fromArray;
+    fromArray.room = c.room;
+    const SeriesRead arrayRead = ReadPriceArray(array.data(), array.size(), fromArray, true);
+    EXPECT_EQ(fromArray.events, expected) << c.name;
+    EXPECT_EQ(arrayRead.prices, fromArray.prices.size()) << c.name;
+    if (bad) {
+      EXPECT_EQ(arrayRead.error, "the price at index " + std::to_string(c.before) + " (inf) is not a finite number");
+    } else if (c.room < SIZE_MAX) {
+      EXPECT_EQ(arrayRead.error, c.error.substr(3)) << c.name;
+    } else {
+      EXPECT_EQ(arrayRead.lines.LineOf(c.before), c.before + 2) << c.name;
+    }
+  }
 }
 
 // A choice of KK on a first pass needs a second pass: a named file and a regular file on standard

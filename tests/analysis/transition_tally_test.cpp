@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <Eigen/Core>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "analysis/transition_tally.h"
@@ -57,6 +59,41 @@ TEST(TransitionTally, CountsEveryPriceInTheCellOfPriceCell) {
   }
   // Without this the table would not show the division kept.
   EXPECT_GT(misplacedByAMultiplication, 0);
+}
+
+// Prices handed in blocks of any length count as the same prices one by one: the transitions,
+// the prices outside [0, KK] (the first of them in a later block, at its place) and the gaps
+// between blocks, for a KK with cells and one without.
+TEST(TransitionTally, PricesInBlocksCountAsOneByOne) {
+  for (const double KK : {20.0, 7.77, 0.0}) {
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> around(-0.1 * KK - 1, 1.1 * KK + 1);
+    std::vector<double> prices(5000);
+    std::uniform_real_distribution<double> inside(0, KK);
+    for (std::size_t k = 0; k < prices.size(); ++k) prices[k] = k < 1000 ? inside(random) : around(random);
+    prices[3000] = std::numeric_limits<double>::quiet_NaN();
+    TransitionTally oneByOne(KK);
+    TransitionTally inBlocks(KK);
+    std::uniform_int_distribution<std::size_t> length(0, 300);
+    for (std::size_t at = 0; at < prices.size();) {
+      const std::size_t count = std::min(length(random), prices.size() - at);
+      for (std::size_t k = at; k < at + count; ++k) oneByOne.Price(prices[k]);
+      EXPECT_EQ(inBlocks.PriceBlock(std::span<const double>(prices.data() + at, count)), count);
+      at += count;
+      if (count % 3 == 0) {
+        oneByOne.Gap();
+        inBlocks.Gap();
+      }
+    }
+    EXPECT_EQ(inBlocks.Prices(), prices.size());
+    EXPECT_EQ(inBlocks.Transitions(), oneByOne.Transitions()) << KK;
+    EXPECT_GT(inBlocks.Outside(), 1u);
+    EXPECT_GE(inBlocks.FirstOutside(), 1000u);
+    EXPECT_EQ(inBlocks.Outside(), oneByOne.Outside()) << KK;
+    EXPECT_EQ(inBlocks.FirstOutside(), oneByOne.FirstOutside()) << KK;
+    EXPECT_EQ(inBlocks.FirstOutsidePrice(), oneByOne.FirstOutsidePrice()) << KK;
+    EXPECT_EQ((inBlocks.Counts() - oneByOne.Counts()).cwiseAbs().sum(), 0) << KK;
+  }
 }
 
 // A KK that is no positive number has no cells to find: the tally still puts each price where
