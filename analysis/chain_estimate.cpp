@@ -7,16 +7,27 @@
 namespace pricemaps::analysis {
 namespace {
 
+// The states that each state steps to: those of its positive counts, in the order of the states.
+// Found once, in the order the matrix holds its columns; the walks below then follow the steps
+// observed, which are few beside the 200 x 200 entries, rather than look at every entry again.
+std::vector<std::vector<Eigen::Index>> Successors(const Eigen::MatrixXd& counts) {
+  std::vector<std::vector<Eigen::Index>> successors(static_cast<std::size_t>(counts.rows()));
+  for (Eigen::Index j = 0; j < counts.cols(); ++j) {
+    for (Eigen::Index i = 0; i < counts.rows(); ++i) {
+      if (counts(i, j) > 0) successors[static_cast<std::size_t>(i)].push_back(j);
+    }
+  }
+  return successors;
+}
+
 // The states reachable from `from` along the positive counts, `from` itself included.
-std::vector<char> Reachable(const Eigen::MatrixXd& counts, Eigen::Index from) {
-  const Eigen::Index n = counts.rows();
-  std::vector<char> reached(static_cast<std::size_t>(n), 0);
+std::vector<char> Reachable(const std::vector<std::vector<Eigen::Index>>& successors, Eigen::Index from) {
+  std::vector<char> reached(successors.size(), 0);
   std::vector<Eigen::Index> queue{from};
   reached[static_cast<std::size_t>(from)] = 1;
   for (std::size_t next = 0; next < queue.size(); ++next) {
-    const Eigen::Index i = queue[next];
-    for (Eigen::Index j = 0; j < n; ++j) {
-      if (counts(i, j) > 0 && !reached[static_cast<std::size_t>(j)]) {
+    for (const Eigen::Index j : successors[static_cast<std::size_t>(queue[next])]) {
+      if (!reached[static_cast<std::size_t>(j)]) {
         reached[static_cast<std::size_t>(j)] = 1;
         queue.push_back(j);
       }
@@ -33,9 +44,10 @@ void CountClasses(ChainEstimate& estimate) {
   for (Eigen::Index i = 0; i < n; ++i) {
     if (counts.row(i).sum() > 0 || counts.col(i).sum() > 0) visited.push_back(i);
   }
+  const std::vector<std::vector<Eigen::Index>> successors = Successors(counts);
   std::vector<std::vector<char>> reach;
   reach.reserve(visited.size());
-  for (const Eigen::Index i : visited) reach.push_back(Reachable(counts, i));
+  for (const Eigen::Index i : visited) reach.push_back(Reachable(successors, i));
   std::vector<char> placed(visited.size(), 0);
   for (std::size_t a = 0; a < visited.size(); ++a) {
     if (placed[a]) continue;

@@ -40,6 +40,26 @@ TEST(ChainEstimate, CountsEveryStepOfTheSeries) {
   EXPECT_EQ(one.rowsNeverLeft, 4);
 }
 
+// The visited states and the classes they form along the steps observed: a cycle is one class, a
+// way there and never back splits them, and a state only ever entered is a class of its own.
+TEST(ChainEstimate, CountsTheCommunicatingClassesOfTheStepsObserved) {
+  struct Case {
+    std::vector<int> series;
+    int visited, classes;
+  } cases[] = {
+      {{0, 1, 1, 2, 0, 1}, 3, 1},
+      {{0, 1, 0, 2, 3, 2}, 4, 2},
+      {{0, 1, 2}, 3, 3},
+      {{3, 3}, 1, 1},
+      {{5}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const ChainEstimate estimate = EstimateChain(c.series, 6);
+    EXPECT_EQ(estimate.visitedStates, c.visited) << c.series.size();
+    EXPECT_EQ(estimate.communicatingClasses, c.classes) << c.series.size();
+  }
+}
+
 // The random map's path over 2,000,000 steps from the middle: on each row left at least 10,000
 // times every estimated entry lies within 6 standard errors sqrt(p(1 - p)/n) of the chain's entry.
 TEST(ChainEstimate, LongPathOfTheModelRecoversItsChain) {
