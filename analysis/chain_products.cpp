@@ -1,8 +1,10 @@
 #include "analysis/chain_products.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "analysis/chain_products_avx2.h"
+#include "analysis/parallel_work.h"
 
 namespace pricemaps::analysis {
 namespace {
@@ -16,6 +18,59 @@ bool CpuHasAvx2AndFma() {
 #endif
 }
 
+void RequireFactors(const Eigen::MatrixXd& a, const Eigen::MatrixXd& b, const Eigen::MatrixXd& out) {
+  if (a.rows() != a.cols() || b.rows() != b.cols() || a.rows() != b.rows()) {
+    throw std::invalid_argument("chain product of matrices of different sizes");
+  }
+  if (&out == &a || &out == &b) throw std::invalid_argument("chain product into one of its factors");
+}
+
+// Rows first..first+rows-1 of out = the same rows of a, times b.
+void BandOfProduct(const Eigen::MatrixXd& a, const Eigen::MatrixXd& b, Eigen::MatrixXd& out, Eigen::Index first,
+                   Eigen::Index rows) {
+#if defined(PRICEMAPS_AVX2_PRODUCTS)
+  if (ChainProductsUseAvx2()) {
+    avx2::RowsOfProduct(a.data(), b.data(), out.data(), a.rows(), first, rows);
+    return;
+  }
+#endif
+  out.middleRows(first, rows).noalias() = a.middleRows(first, rows) * b;
+}
+
+// Each of those rows divided by its sum, added from its first column to its last: the order, and
+// so the bits, of Eigen's M.row(i).sum() on a column-major matrix, and of every thread count.
+void BandRowsToSumOne(Eigen::MatrixXd& out, Eigen::Index first, Eigen::Index rows) {
+  double sums[kProductBandRows];
+  for (Eigen::Index i = 0; i < rows; ++i) sums[i] = out(first + i, 0);
+  for (Eigen::Index j = 1; j < out.cols(); ++j) {
+    for (Eigen::Index i = 0; i < rows; ++i) sums[i] += out(first + i, j);
+  }
+  for (Eigen::Index j = 0; j < out.cols(); ++j) {
+    for (Eigen::Index i = 0; i < rows; ++i) {
+      if (sums[i] > 0) out(first + i, j) /= sums[i];
+    }
+  }
+}
+
+template <bool kRowsToSumOne>
+void BandedProduct(const Eigen::MatrixXd& a, const Eigen::MatrixXd& b, Eigen::MatrixXd& out, WorkTeam* team) {
+  RequireFactors(a, b, out);
+  out.resize(a.rows(), a.cols());
+  const Eigen::Index n = a.rows();
+  auto band = [&](std::size_t unit) {
+    const Eigen::Index first = static_cast<Eigen::Index>(unit) * kProductBandRows;
+    const Eigen::Index rows = std::min(kProductBandRows, n - first);
+    BandOfProduct(a, b, out, first, rows);
+    if constexpr (kRowsToSumOne) BandRowsToSumOne(out, first, rows);
+  };
+  const std::size_t bands = static_cast<std::size_t>(ProductBands(n));
+  if (team != nullptr) {
+    team->Run(bands, band);
+  } else {
+    for (std::size_t unit = 0; unit < bands; ++unit) band(unit);
+  }
+}
+
 }  // namespace
 
 bool ChainProductsUseAvx2() {
@@ -24,25 +79,26 @@ bool ChainProductsUseAvx2() {
   return avx2;
 }
 
+Eigen::Index ProductBands(Eigen::Index rows) { return (rows + kProductBandRows - 1) / kProductBandRows; }
+
+unsigned ProductThreads(unsigned threads, Eigen::Index rows) {
+  const Eigen::Index bands = std::max<Eigen::Index>(ProductBands(rows), 1);
+  return static_cast<unsigned>(std::min<Eigen::Index>(ThreadsFor(threads), bands));
+}
+
 Eigen::MatrixXd ChainProduct(const Eigen::MatrixXd& a, const Eigen::MatrixXd& b) {
   Eigen::MatrixXd out;
   ChainProductInto(a, b, out);
   return out;
 }
 
-void ChainProductInto(const Eigen::MatrixXd& a, const Eigen::MatrixXd& b, Eigen::MatrixXd& out) {
-  if (a.rows() != a.cols() || b.rows() != b.cols() || a.rows() != b.rows()) {
-    throw std::invalid_argument("chain product of matrices of different sizes");
-  }
-  if (&out == &a || &out == &b) throw std::invalid_argument("chain product into one of its factors");
-  out.resize(a.rows(), a.cols());
-#if defined(PRICEMAPS_AVX2_PRODUCTS)
-  if (ChainProductsUseAvx2()) {
-    avx2::SquareProduct(a.data(), b.data(), out.data(), a.rows());
-    return;
-  }
-#endif
-  out.noalias() = a * b;
+void ChainProductInto(const Eigen::MatrixXd& a, const Eigen::MatrixXd& b, Eigen::MatrixXd& out, WorkTeam* team) {
+  BandedProduct<false>(a, b, out, team);
+}
+
+void StochasticProductInto(const Eigen::MatrixXd& a, const Eigen::MatrixXd& b, Eigen::MatrixXd& out,
+                           WorkTeam* team) {
+  BandedProduct<true>(a, b, out, team);
 }
 
 Eigen::RowVectorXd LawTimesChain(const Eigen::RowVectorXd& law, const Eigen::MatrixXd& chain) {

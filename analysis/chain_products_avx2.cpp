@@ -10,18 +10,20 @@
 
 namespace pricemaps::analysis::avx2 {
 
-using Square = PricemapsEigenAvx2Fma::Matrix<double, PricemapsEigenAvx2Fma::Dynamic,
-                                             PricemapsEigenAvx2Fma::Dynamic>;
-using Row = PricemapsEigenAvx2Fma::Matrix<double, 1, PricemapsEigenAvx2Fma::Dynamic>;
+namespace E = PricemapsEigenAvx2Fma;
+using Square = E::Matrix<double, E::Dynamic, E::Dynamic>;
+using Row = E::Matrix<double, 1, E::Dynamic>;
+// A band of rows of a column-major n x n array: its columns lie n apart.
+using Rows = E::Map<Square, 0, E::OuterStride<>>;
+using ConstRows = E::Map<const Square, 0, E::OuterStride<>>;
 
-void SquareProduct(const double* a, const double* b, double* out, long n) {
-  PricemapsEigenAvx2Fma::Map<Square>(out, n, n).noalias() =
-      PricemapsEigenAvx2Fma::Map<const Square>(a, n, n) * PricemapsEigenAvx2Fma::Map<const Square>(b, n, n);
+void RowsOfProduct(const double* a, const double* b, double* out, long n, long first, long rows) {
+  Rows(out + first, rows, n, E::OuterStride<>(n)).noalias() =
+      ConstRows(a + first, rows, n, E::OuterStride<>(n)) * E::Map<const Square>(b, n, n);
 }
 
 void RowProduct(const double* law, const double* chain, double* out, long n) {
-  PricemapsEigenAvx2Fma::Map<Row>(out, 1, n).noalias() =
-      PricemapsEigenAvx2Fma::Map<const Row>(law, 1, n) * PricemapsEigenAvx2Fma::Map<const Square>(chain, n, n);
+  E::Map<Row>(out, 1, n).noalias() = E::Map<const Row>(law, 1, n) * E::Map<const Square>(chain, n, n);
 }
 
 }  // namespace pricemaps::analysis::avx2

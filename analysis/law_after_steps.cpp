@@ -9,23 +9,13 @@
 #include "analysis/chain_products.h"
 
 namespace pricemaps::analysis {
-namespace {
 
-void RowsToSumOne(Eigen::MatrixXd& M) {
-  for (Eigen::Index i = 0; i < M.rows(); ++i) {
-    const double sum = M.row(i).sum();
-    if (sum > 0) M.row(i) /= sum;
-  }
+void LawsTimesPowerInto(const Eigen::MatrixXd& laws, const Eigen::MatrixXd& power, Eigen::MatrixXd& out,
+                        WorkTeam* team) {
+  StochasticProductInto(laws, power, out, team);
 }
 
-}  // namespace
-
-void LawsTimesPowerInto(const Eigen::MatrixXd& laws, const Eigen::MatrixXd& power, Eigen::MatrixXd& out) {
-  ChainProductInto(laws, power, out);
-  RowsToSumOne(out);
-}
-
-ChainPowers::ChainPowers(Eigen::MatrixXd P) {
+ChainPowers::ChainPowers(Eigen::MatrixXd P, WorkTeam* team) : team_(team) {
   RequireSquareChain(P);
   powers_.push_back(std::move(P));
 }
@@ -34,7 +24,7 @@ const Eigen::MatrixXd& ChainPowers::PowerOfTwo(int k) {
   while (static_cast<int>(powers_.size()) <= k) {
     StopIfCancelled();
     Eigen::MatrixXd square;
-    LawsTimesPowerInto(powers_.back(), powers_.back(), square);
+    LawsTimesPowerInto(powers_.back(), powers_.back(), square, team_);
     powers_.push_back(std::move(square));
   }
   return powers_[static_cast<std::size_t>(k)];
@@ -57,7 +47,7 @@ Eigen::RowVectorXd LawAfterSteps(ChainPowers& powers, const Eigen::RowVectorXd& 
   return result;
 }
 
-Eigen::RowVectorXd LawAfterSteps(const Eigen::MatrixXd& P, int start, std::uint64_t n) {
+Eigen::RowVectorXd LawAfterSteps(const Eigen::MatrixXd& P, int start, std::uint64_t n, WorkTeam* team) {
   RequireSquareChain(P);
   RequireState(P, start, "the start");
   Eigen::RowVectorXd law = Eigen::RowVectorXd::Zero(P.rows());
@@ -75,7 +65,7 @@ Eigen::RowVectorXd LawAfterSteps(const Eigen::MatrixXd& P, int start, std::uint6
     }
     if (n > 1) {
       StopIfCancelled();
-      LawsTimesPowerInto(power, power, next);
+      LawsTimesPowerInto(power, power, next, team);
       power.swap(next);
     }
   }

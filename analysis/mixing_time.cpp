@@ -151,7 +151,7 @@ std::optional<MixingTime> WorstByPowers(ChainPowers& powers, const Eigen::Vector
   Eigen::MatrixXd further;
   for (int bit = k - 2; bit >= 0; --bit) {
     StopIfCancelled();
-    LawsTimesPowerInto(laws, powers.PowerOfTwo(bit), further);
+    LawsTimesPowerInto(laws, powers.PowerOfTwo(bit), further, powers.Team());
     if (RowDistances(further, pi).maxCoeff() > eps) {
       laws.swap(further);
       done += std::uint64_t{1} << bit;
@@ -169,24 +169,24 @@ std::optional<MixingTime> WorstByPowers(ChainPowers& powers, const Eigen::Vector
 }  // namespace
 
 MixingTime MixingTimeFrom(const Eigen::MatrixXd& P, const Eigen::VectorXd& pi, int start, double eps,
-                          std::uint64_t limit) {
+                          std::uint64_t limit, WorkTeam* team) {
   RequireSquareChain(P);
   RequireLaw(P, pi);
   RequireState(P, start, "the start");
   MixingTime answer;
   answer.start = start;
   if (!Settles(P, answer)) return answer;
-  ChainPowers powers(P);
+  ChainPowers powers(P, team);
   return FromStart(powers, pi, start, eps, limit);
 }
 
 MixingTime WorstMixingTime(const Eigen::MatrixXd& P, const Eigen::VectorXd& pi, double eps,
-                           std::uint64_t limit) {
+                           std::uint64_t limit, WorkTeam* team) {
   RequireSquareChain(P);
   RequireLaw(P, pi);
   MixingTime worst;
   if (!Settles(P, worst)) return worst;
-  ChainPowers powers(P);
+  ChainPowers powers(P, team);
   if (const std::optional<MixingTime> byPowers = WorstByPowers(powers, pi, eps, limit)) return *byPowers;
   for (int start = 0; start < P.rows(); ++start) {
     StopIfCancelled();

@@ -36,13 +36,15 @@ struct MixingTime {
 // A distance that no longer falls from one doubling to the next below 1e-12 is the floor of the
 // computation (the rounding of the powers, about 1e-16 on the model's chains): an eps below it is
 // BelowFloor, with that floor.
+// Both make their products of two matrices on `team`'s threads (none: the calling thread), the
+// same bits on any.
 MixingTime MixingTimeFrom(const Eigen::MatrixXd& P, const Eigen::VectorXd& pi, int start, double eps,
-                          std::uint64_t limit = kMostAnalysedSteps);
+                          std::uint64_t limit = kMostAnalysedSteps, WorkTeam* team = nullptr);
 // The largest mixing time over every start state, with that state in `start` (the lowest of equals):
 // the least n at which every row of P^n lies within eps, by doubling and halving over the matrix
 // powers. Where that meets the limit or the floor, each start answers as MixingTimeFrom does,
 // and the first start that does not reach eps gives the answer.
 MixingTime WorstMixingTime(const Eigen::MatrixXd& P, const Eigen::VectorXd& pi, double eps,
-                           std::uint64_t limit = kMostAnalysedSteps);
+                           std::uint64_t limit = kMostAnalysedSteps, WorkTeam* team = nullptr);
 
 }  // namespace pricemaps::analysis

@@ -54,7 +54,8 @@ Options (each may be given as "--option VALUE" or "--option=VALUE"):
   --chains K           density, fit, plot density: share the N steps out over K independent
                        chains from the initial price (1 to 65536; see density below)
   --threads T          run those chains (and calibrate --dynamics' fits of s and its
-                       bootstrap) on T threads (1 to 1024) instead of one a core
+                       bootstrap, and the squarings of nstep and mixing) on T threads
+                       (1 to 1024) instead of one a core
   --progress           show the progress line of path, density, save, fit, plot, calibrate
                        --dynamics and passage --law on standard error even when it is no
                        terminal and the work is short
@@ -299,7 +300,8 @@ Commands:
                        path from the initial price starts in, that of the point
                        (price + 0.0001)/KK (passage, hitting and estimate take the cell of
                        the price itself, Int(price*200/KK) + 1), N from 1 to 1e12, by repeated
-                       squaring; the total variation distance to the target law is told on
+                       squaring on every core (--threads T: on T threads), the same law for
+                       every T; the total variation distance to the target law is told on
                        standard error
   mixing [EPS]         cell,eps,steps,relaxation_time: the least number of steps after which
                        the law from the start cell of nstep lies within a total
@@ -307,9 +309,10 @@ Commands:
                        with --from all the largest over the 200 starting cells, and that cell;
                        beside it the relaxation time 1/(1 - |lambda2|) of check. Found by
                        doubling n until the law lies within EPS, then halving the last
-                       doubling. Below about 1e-16 (the rounding of the laws) no distance can
-                       be told: an EPS below the smallest the doubling reaches is refused,
-                       "EPS is below the smallest distance that can be computed, X" (status 4)
+                       doubling, the squarings as for nstep. Below about 1e-16 (the rounding
+                       of the laws) no distance can be told: an EPS below the smallest the
+                       doubling reaches is refused, "EPS is below the smallest distance that
+                       can be computed, X" (status 4)
   stationary           cell,probability: the law the chain settles to: of the model its target
                        law, of a chain of --chain FILE the law of its one recurrent class
                        (0 on the transient cells), by state reduction, which keeps every

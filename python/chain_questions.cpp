@@ -85,22 +85,27 @@ py::array_t<double> HighBeforeLowFrom(const analysis::CellChain& chain, py::hand
                         .probability);
 }
 
-py::array_t<double> LawAfter(const analysis::CellChain& chain, py::handle stepsValue, double initial) {
+py::array_t<double> LawAfter(const analysis::CellChain& chain, py::handle stepsValue, double initial,
+                             py::handle threadsValue) {
   const std::uint64_t steps = Steps("n", stepsValue, 1);
+  const unsigned threads = static_cast<unsigned>(Threads(threadsValue));
   const int start = analysis::StartState(chain.KK, initial);
   if (const auto blind = analysis::RowsNeverLeftFrom(chain, start)) RaiseRefusal("nstep", *blind);
-  return CellValues(Asked("nstep", "", [&] { return analysis::NStepQuestion(chain, start, steps); }).law.transpose());
+  return CellValues(
+      Asked("nstep", "", [&] { return analysis::NStepQuestion(chain, start, steps, threads); }).law.transpose());
 }
 
-py::dict MixingTimeOf(const analysis::CellChain& chain, py::handle epsValue, double initial, bool fromAll) {
+py::dict MixingTimeOf(const analysis::CellChain& chain, py::handle epsValue, double initial, bool fromAll,
+                      py::handle threadsValue) {
   // A number is judged by the question's own rule for eps; what is no number is refused by its words.
   if (!IsNumber(epsValue)) RefuseNumberArgument("eps", epsValue, analysis::EpsOutsideText(ValueText(epsValue)));
   const analysis::NumberArgument eps{FiniteNumber(epsValue).value_or(NAN), ValueText(epsValue)};
+  const unsigned threads = static_cast<unsigned>(Threads(threadsValue));
   const std::optional<int> start =
       fromAll ? std::nullopt : std::optional<int>(analysis::StartState(chain.KK, initial));
   if (chain.pi.size() == 0) RaiseRefusal("mixing", analysis::StationaryQuestion(chain).refusal());
   const analysis::MixingAnswer answer =
-      Asked("mixing", "eps=" + eps.text, [&] { return analysis::MixingQuestion(chain, start, eps); });
+      Asked("mixing", "eps=" + eps.text, [&] { return analysis::MixingQuestion(chain, start, eps, threads); });
   py::dict result;
   result["cell"] = answer.mixing.start + 1;
   result["eps"] = eps.value;

@@ -23,10 +23,13 @@ pybind11::array_t<double> PassageTimesTo(const analysis::CellChain& chain, pybin
 // cell of `low` or below.
 pybind11::array_t<double> HighBeforeLowFrom(const analysis::CellChain& chain, pybind11::handle low,
                                             pybind11::handle high);
-// The law of the cell after n steps from the cell of the initial price.
-pybind11::array_t<double> LawAfter(const analysis::CellChain& chain, pybind11::handle steps, double initial);
+// The law of the cell after n steps from the cell of the initial price, its squarings on the
+// threads of `threads` (None: every core, one inside a task of a sweep).
+pybind11::array_t<double> LawAfter(const analysis::CellChain& chain, pybind11::handle steps, double initial,
+                                   pybind11::handle threads);
 // The least n whose law lies within eps of the target law, from the cell of the initial price or
-// the slowest of all cells: a dict with cell, eps, steps and relaxation_time.
-pybind11::dict MixingTimeOf(const analysis::CellChain& chain, pybind11::handle eps, double initial, bool fromAll);
+// the slowest of all cells: a dict with cell, eps, steps and relaxation_time. Threads as LawAfter.
+pybind11::dict MixingTimeOf(const analysis::CellChain& chain, pybind11::handle eps, double initial, bool fromAll,
+                            pybind11::handle threads);
 
 }  // namespace pricemaps::python

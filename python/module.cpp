@@ -392,27 +392,32 @@ in different cells. Every probability is right to a few units in its last digit,
 1e-200 and 1 - 1e-12 alike, and none is clamped to [0, 1].)");
   model.def(
       "nstep",
-      [](py::handle self, py::handle n, py::handle initial) {
+      [](py::handle self, py::handle n, py::handle initial, py::handle threads) {
         const pricemaps::ModelState& m = python::BuiltModel(self).State();
-        return python::LawAfter(pricemaps::analysis::ModelCellChain(m), n, python::InitialPrice(m, initial));
+        return python::LawAfter(pricemaps::analysis::ModelCellChain(m), n, python::InitialPrice(m, initial),
+                                threads);
       },
-      py::arg("n"), py::arg("initial") = py::none(),
-      R"(nstep(n, initial=None) -> numpy.ndarray[float64]
+      py::arg("n"), py::arg("initial") = py::none(), py::arg("threads") = py::none(),
+      R"(nstep(n, initial=None, threads=None) -> numpy.ndarray[float64]
 
 The law of the cell after n steps from the cell of initial (KK/2 by default), as pricemaps-batch nstep N.
 
 A float64 array of 200 probabilities, exact up to rounding for n from 1 to
 1e12 (by repeated squaring of the chain). Its total variation distance to the
-target law is 0.5 * abs(law - model.target).sum().)");
+target law is 0.5 * abs(law - model.target).sum(). The squarings run on
+`threads` threads (None: every core, one inside a task of a sweep; else a
+whole number from 1 to 1024): the same law, bit for bit, on any number of
+threads, and the same as pricemaps-batch nstep N --threads T.)");
   model.def(
       "mixing",
-      [](py::handle self, py::handle eps, py::handle initial, bool fromAll) {
+      [](py::handle self, py::handle eps, py::handle initial, bool fromAll, py::handle threads) {
         const pricemaps::ModelState& m = python::BuiltModel(self).State();
         return python::MixingTimeOf(pricemaps::analysis::ModelCellChain(m), eps, python::InitialPrice(m, initial),
-                                    fromAll);
+                                    fromAll, threads);
       },
       py::arg("eps") = 0.25, py::arg("initial") = py::none(), py::arg("from_all") = false,
-      R"(mixing(eps=0.25, initial=None, from_all=False) -> dict
+      py::arg("threads") = py::none(),
+      R"(mixing(eps=0.25, initial=None, from_all=False, threads=None) -> dict
 
 The mixing time, as pricemaps-batch mixing [EPS] [--from all].
 
@@ -423,7 +428,8 @@ cell (the start), eps, steps and relaxation_time. A reducible or periodic
 chain, or a mixing time beyond 1e12 steps, raises ValueError saying which, and
 so does an eps below the smallest distance that can be computed (about 1e-16,
 the rounding of the laws): "EPS is below the smallest distance that can be
-computed, X". n is found by doubling until within eps, then halving.)");
+computed, X". n is found by doubling until within eps, then halving; the
+chain's squarings run on `threads` threads as for nstep, the same answer on any.)");
   model.def(
       "__repr__",
       [](py::handle self) -> std::string {
@@ -499,20 +505,21 @@ computed, X". n is found by doubling until within eps, then halving.)");
       py::arg("low"), py::arg("high"), "hitting(low, high) -> numpy.ndarray[float64]\n\nAs Model.hitting, of this chain.");
   chain.def(
       "nstep",
-      [](py::handle self, py::handle n, py::handle initial) {
+      [](py::handle self, py::handle n, py::handle initial, py::handle threads) {
         const PythonChain& c = BuiltChain(self);
-        return python::LawAfter(c.Cells(), n, python::InitialPrice(c.Range(), initial));
+        return python::LawAfter(c.Cells(), n, python::InitialPrice(c.Range(), initial), threads);
       },
-      py::arg("n"), py::arg("initial") = py::none(),
-      "nstep(n, initial=None) -> numpy.ndarray[float64]\n\nAs Model.nstep, of this chain.");
+      py::arg("n"), py::arg("initial") = py::none(), py::arg("threads") = py::none(),
+      "nstep(n, initial=None, threads=None) -> numpy.ndarray[float64]\n\nAs Model.nstep, of this chain.");
   chain.def(
       "mixing",
-      [](py::handle self, py::handle eps, py::handle initial, bool fromAll) {
+      [](py::handle self, py::handle eps, py::handle initial, bool fromAll, py::handle threads) {
         const PythonChain& c = BuiltChain(self);
-        return python::MixingTimeOf(c.Cells(), eps, python::InitialPrice(c.Range(), initial), fromAll);
+        return python::MixingTimeOf(c.Cells(), eps, python::InitialPrice(c.Range(), initial), fromAll, threads);
       },
       py::arg("eps") = 0.25, py::arg("initial") = py::none(), py::arg("from_all") = false,
-      "mixing(eps=0.25, initial=None, from_all=False) -> dict\n\nAs Model.mixing, against this chain's stationary "
+      py::arg("threads") = py::none(),
+      "mixing(eps=0.25, initial=None, from_all=False, threads=None) -> dict\n\nAs Model.mixing, against this chain's stationary "
       "law.");
   chain.def(
       "stationary", [](py::handle self) { return python::Stationary(BuiltChain(self).Cells()); }, kStationaryDoc);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/chain_products.h"
 #include "analysis/model_chain.h"
 #include "analysis/question_refusals.h"
 #include "analysis/spectral_gap.h"
@@ -65,19 +66,24 @@ Answer<HittingProbabilities> HittingQuestion(const CellChain& chain, const Numbe
   return hitting;
 }
 
-Answer<LawAfterN> NStepQuestion(const CellChain& chain, int start, std::uint64_t steps) {
+Answer<LawAfterN> NStepQuestion(const CellChain& chain, int start, std::uint64_t steps, unsigned threads) {
   LawAfterN answer;
-  answer.law = LawAfterSteps(chain.P, start, steps);
+  WorkTeam team(ProductThreads(threads, chain.P.rows()));
+  answer.law = LawAfterSteps(chain.P, start, steps, &team);
   // A chain of several recurrent classes has no one law to be near: no distance (NaN).
   answer.distance = chain.pi.size() == chain.P.rows() ? TotalVariationDistance(answer.law, chain.pi) : NAN;
   return answer;
 }
 
-Answer<MixingAnswer> MixingQuestion(const CellChain& chain, std::optional<int> start, const NumberArgument& eps) {
+Answer<MixingAnswer> MixingQuestion(const CellChain& chain, std::optional<int> start, const NumberArgument& eps,
+                                    unsigned threads) {
   if (!(eps.value > 0 && eps.value < 1)) return ArgumentRefusal(EpsOutsideText(eps.text));
   MixingAnswer answer;
-  answer.mixing = start ? MixingTimeFrom(chain.P, chain.pi, *start, eps.value)
-                        : WorstMixingTime(chain.P, chain.pi, eps.value);
+  {
+    WorkTeam team(ProductThreads(threads, chain.P.rows()));
+    answer.mixing = start ? MixingTimeFrom(chain.P, chain.pi, *start, eps.value, kMostAnalysedSteps, &team)
+                          : WorstMixingTime(chain.P, chain.pi, eps.value, kMostAnalysedSteps, &team);
+  }
   if (answer.mixing.status != MixingTime::Status::Reached) {
     return NoAnswerRefusal(NoMixingTimeText(answer.mixing, eps.value));
   }

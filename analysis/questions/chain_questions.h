@@ -57,19 +57,23 @@ Answer<HittingProbabilities> HittingQuestion(const CellChain& chain, const Numbe
                                              const NumberArgument& high);
 
 // nstep N: the law after `steps` steps (1 to kMostAnalysedSteps, checked by the caller's rule)
-// from `start`, and its total variation distance to pi (NaN for a chain with no pi).
+// from `start`, and its total variation distance to pi (NaN for a chain with no pi). The squarings
+// of the chain run on `threads` threads (0: every core, one inside a task of a sweep), which the
+// question starts and ends: the same law, bit for bit, on any number of threads.
 struct LawAfterN {
   Eigen::RowVectorXd law;
   double distance = 0;
 };
-Answer<LawAfterN> NStepQuestion(const CellChain& chain, int start, std::uint64_t steps);
+Answer<LawAfterN> NStepQuestion(const CellChain& chain, int start, std::uint64_t steps, unsigned threads = 0);
 
 // mixing EPS: the least n whose law from `start`, or with no start from the slowest state, lies
-// within eps (0 < eps < 1) of pi, and the chain's relaxation time.
+// within eps (0 < eps < 1) of pi, and the chain's relaxation time; the squarings on `threads`
+// threads as for nstep.
 struct MixingAnswer {
   MixingTime mixing;  // status Reached
   double relaxationTime = 0;
 };
-Answer<MixingAnswer> MixingQuestion(const CellChain& chain, std::optional<int> start, const NumberArgument& eps);
+Answer<MixingAnswer> MixingQuestion(const CellChain& chain, std::optional<int> start, const NumberArgument& eps,
+                                    unsigned threads = 0);
 
 }  // namespace pricemaps::analysis

@@ -281,10 +281,10 @@ def chain_questions(owner):
     as_frame, over the compiled methods of the class."""
     native = {name: getattr(owner, name) for name in ("nstep", "passage", "hitting", "stationary")}
 
-    @documented(native["nstep"], "nstep(n, initial=None, *, as_frame=False) -> numpy.ndarray[float64]",
+    @documented(native["nstep"], "nstep(n, initial=None, threads=None, *, as_frame=False) -> numpy.ndarray[float64]",
                 AS_FRAME.format(columns="cell, probability"))
-    def nstep(self, n, initial=None, *, as_frame=False):
-        law = passed_on(1, native["nstep"], self, n, initial)
+    def nstep(self, n, initial=None, threads=None, *, as_frame=False):
+        law = passed_on(1, native["nstep"], self, n, initial, threads)
         return cell_frame("nstep", KK_of(self), {"probability": law}) if as_frame else law
 
     @documented(native["passage"], "passage(price, *, region='cell', as_frame=False) -> numpy.ndarray[float64]",

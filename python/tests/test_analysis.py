@@ -51,6 +51,23 @@ def test_the_law_after_the_most_steps_is_the_target_law():
         model.nstep(10**12 + 1)
 
 
+def test_nstep_and_mixing_are_the_same_bits_on_any_number_of_threads_and_in_the_batch_tool():
+    model = pricemaps.Model()
+    law = model.nstep(10**12, threads=1)
+    assert same_bits(law, run_batch("nstep", "1e12", "--threads", "3").matrix()[:, 1])
+    chain = pricemaps.Chain(model.chain, model.settings["KK"])
+    for threads in [2, 8, None]:
+        assert same_bits(model.nstep(10**12, threads=threads), law), threads
+        assert same_bits(chain.nstep(10**12, threads=threads), law), threads
+    slowest = model.mixing(1e-10, from_all=True, threads=1)
+    assert model.mixing(1e-10, from_all=True, threads=8) == slowest
+    assert chain.mixing(1e-10, from_all=True, threads=2)["steps"] == slowest["steps"]
+    with pytest.raises(ValueError, match="^threads=0: the number of threads must be a whole number from 1 to 1024"):
+        model.nstep(5, threads=0)
+    with pytest.raises(TypeError, match="^threads='2': the number of threads must be a whole number from 1 to 1024"):
+        model.mixing(threads="2")
+
+
 def test_answers_agree_with_numpy_on_the_models_own_chain():
     model = pricemaps.Model(s=6, c=0.08, seed=3)
     P = model.chain

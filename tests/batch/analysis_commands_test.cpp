@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "analysis/law_after_steps.h"
 #include "analysis/model_chain.h"
@@ -187,6 +188,29 @@ TEST(AnalysisCommands, MixingRowWithTheRelaxationTime) {
   EXPECT_EQ(allFields[1], "0.1");
   EXPECT_GT(*ParseDecimalNumber(allFields[2]), static_cast<double>(steps));
   EXPECT_EQ(allFields[3], fields[3]);
+}
+
+// The squarings share their products among the threads of --threads and write the same table,
+// and the same distance, on every number of them.
+TEST(AnalysisCommands, NStepAndMixingWriteTheSameOnAnyNumberOfThreads) {
+  for (const std::vector<std::string>& command : {std::vector<std::string>{"nstep", "1e12"},
+                                                 std::vector<std::string>{"mixing", "1e-10", "--from", "all"}}) {
+    const auto alone = RunBatchOn(command);
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    for (const char* threads : {"1", "2", "8"}) {
+      std::vector<std::string> args = command;
+      args.insert(args.end(), {"--threads", threads});
+      const auto run = RunBatchOn(args);
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.out, alone.out) << command[0] << " on " << threads << " threads";
+      EXPECT_EQ(run.err, alone.err) << command[0] << " on " << threads << " threads";
+    }
+  }
+  const auto refused = RunBatchOn({"nstep", "5", "--threads", "0"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("nstep: --threads 0: the number of threads must be a whole number from 1 to 1024"),
+            std::string::npos)
+      << refused.err;
 }
 
 TEST(AnalysisCommands, EstimateOfAPathRecoversTheChainAndCalibrateBuildsAModel) {
