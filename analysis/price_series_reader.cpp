@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <istream>
 #include <new>
@@ -118,6 +120,29 @@ std::string Shown(std::string_view field) {
   constexpr std::size_t kLongestShown = 60;
   if (field.size() <= kLongestShown) return PrintableText(field);
   return PrintableText(field.substr(0, kLongestShown)) + "...";
+}
+
+// The first comma or line feed from `at` on, or `end` when there is none. The fields before the
+// price (a step, a date) are short: eight bytes are looked at at once, each compared with both in
+// a few operations on the word (a byte equal to the one looked for leaves its high bit in
+// (x - 1) & ~x; a borrow can set bits only above the first such byte, so the lowest bit set is
+// the first match).
+const char* CommaOrLineFeed(const char* at, const char* const end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    while (end - at >= 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, at, sizeof word);
+      const std::uint64_t commas = word ^ (kOnes * ',');
+      const std::uint64_t lineFeeds = word ^ (kOnes * '\n');
+      const std::uint64_t found = (((commas - kOnes) & ~commas) | ((lineFeeds - kOnes) & ~lineFeeds)) & kHighBits;
+      if (found != 0) return at + std::countr_zero(found) / 8;
+      at += 8;
+    }
+  }
+  while (at != end && *at != ',' && *at != '\n') ++at;
+  return at;
 }
 
 // A 1-based column number: digits only, at least 1.
@@ -268,7 +293,7 @@ class LineReader {
                                 std::size_t fieldCount, double& price) {
     const char* at = start;
     for (std::size_t field = 0; field < priceField; ++field) {
-      while (at != end && *at != ',' && *at != '\n') ++at;
+      at = CommaOrLineFeed(at, end);
       if (at == end || *at == '\n') return nullptr;
       ++at;
     }

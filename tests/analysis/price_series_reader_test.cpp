@@ -178,6 +178,22 @@ TEST(PriceSeriesReader, APriceIsReadAsTheDecimalRuleReadsItsField) {
   }
 }
 
+// The fields before the price of every length from 0 to past two words of eight bytes, each
+// passed over to its comma and never past its line: a line without the comma is refused as a field
+// short, naming its line, wherever its line feed falls.
+TEST(PriceSeriesReader, FieldsBeforeThePriceOfAnyLengthArePassedOver) {
+  for (std::size_t length = 0; length <= 20; ++length) {
+    const std::string field(length, '7');
+    const Kept kept = Read("step,x,price\n" + field + "," + field + ",2.5\n" + field + ",1," + field + "3\n" + field +
+                           ",,4\n");
+    ASSERT_TRUE(kept.read.ok()) << length << ": " << kept.read.error;
+    EXPECT_EQ(kept.kept.prices, (std::vector<double>{2.5, std::stod(field + "3"), 4})) << length;
+    if (length == 0) continue;  // a blank line, skipped
+    const Kept short_ = Read("step,price\n1,2\n" + field + "\n3,4\n");
+    EXPECT_EQ(short_.read.error.rfind("f: line 3 has 1 field, not 2", 0), 0u) << length << ": " << short_.read.error;
+  }
+}
+
 // Lines of every length up to one longer than a block, so that many of them are cut by the end
 // of a block: each reads whole, on its own line.
 TEST(PriceSeriesReader, LinesCutByTheEndOfABlockReadWhole) {
