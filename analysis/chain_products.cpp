@@ -38,17 +38,20 @@ void BandOfProduct(const Eigen::MatrixXd& a, const Eigen::MatrixXd& b, Eigen::Ma
 }
 
 // Each of those rows divided by its sum, added from its first column to its last: the order, and
-// so the bits, of Eigen's M.row(i).sum() on a column-major matrix, and of every thread count.
+// so the bits, of Eigen's M.row(i).sum() on a column-major matrix, and of every thread count. A
+// row summing to 0 or less (or NaN) is divided by 1, which keeps it as it is; so every division
+// of a column's band is the same instruction, made for several rows at once.
 void BandRowsToSumOne(Eigen::MatrixXd& out, Eigen::Index first, Eigen::Index rows) {
   double sums[kProductBandRows];
   for (Eigen::Index i = 0; i < rows; ++i) sums[i] = out(first + i, 0);
   for (Eigen::Index j = 1; j < out.cols(); ++j) {
-    for (Eigen::Index i = 0; i < rows; ++i) sums[i] += out(first + i, j);
+    const double* column = &out(first, j);
+    for (Eigen::Index i = 0; i < rows; ++i) sums[i] += column[i];
   }
+  for (Eigen::Index i = 0; i < rows; ++i) sums[i] = sums[i] > 0 ? sums[i] : 1.0;
   for (Eigen::Index j = 0; j < out.cols(); ++j) {
-    for (Eigen::Index i = 0; i < rows; ++i) {
-      if (sums[i] > 0) out(first + i, j) /= sums[i];
-    }
+    double* column = &out(first, j);
+    for (Eigen::Index i = 0; i < rows; ++i) column[i] /= sums[i];
   }
 }
 

@@ -39,10 +39,10 @@ bool SpinUntil(Ready ready) {
 
 }  // namespace
 
-WorkTeam::WorkTeam(unsigned threads) {
-  if (threads < 2) return;
-  workers_.reserve(threads - 1);
-  for (unsigned t = 1; t < threads; ++t) {
+void WorkTeam::StartWorkers() {
+  started_ = true;
+  workers_.reserve(threads_ - 1);
+  for (unsigned t = 1; t < threads_; ++t) {
     try {
       workers_.emplace_back([this] { Serve(); });
     } catch (const std::system_error&) {
@@ -52,6 +52,7 @@ WorkTeam::WorkTeam(unsigned threads) {
 }
 
 WorkTeam::~WorkTeam() {
+  if (workers_.empty()) return;
   closing_.store(true, std::memory_order_relaxed);
   claim_.store(Claim(RoundOf(claim_.load(std::memory_order_relaxed)) + 1, 0), std::memory_order_release);
   { const std::lock_guard<std::mutex> lock(mutex_); }
@@ -62,6 +63,7 @@ WorkTeam::~WorkTeam() {
 void WorkTeam::RunUnits(std::size_t units, Call call, void* context) {
   if (units > kMostUnits) throw std::invalid_argument("a round of more units than a team hands out");
   if (units == 0) return;
+  if (!started_ && units > 1 && threads_ > 1) StartWorkers();
   if (workers_.empty() || units == 1) {
     for (std::size_t unit = 0; unit < units; ++unit) call(context, unit);
     return;

@@ -20,15 +20,13 @@ namespace pricemaps::analysis {
 
 class WorkTeam {
  public:
-  // The calling thread and threads - 1 more (0 or 1: the calling thread alone). A thread the
+  // The calling thread and threads - 1 more (0 or 1: the calling thread alone), started by the
+  // first round of more than one unit: a question that needs no round starts none. A thread the
   // system refuses to start leaves its share of the work to the others.
-  explicit WorkTeam(unsigned threads);
+  explicit WorkTeam(unsigned threads) : threads_(threads < 1 ? 1 : threads) {}
   ~WorkTeam();
   WorkTeam(const WorkTeam&) = delete;
   WorkTeam& operator=(const WorkTeam&) = delete;
-
-  // The threads that run a round, the calling one included.
-  unsigned Threads() const { return static_cast<unsigned>(workers_.size()) + 1; }
 
   // Runs work(unit) for unit = 0..units-1 (at most kMostUnits), each once, on the team's threads
   // and the calling thread, in no fixed order and on no fixed thread: a unit's result must not
@@ -45,6 +43,7 @@ class WorkTeam {
   using Call = void (*)(void* context, std::size_t unit);
 
   void RunUnits(std::size_t units, Call call, void* context);
+  void StartWorkers();
   void Serve();
   // Claims and runs units of the round that `claim` (a value of claim_) names until none is left
   // in it or the round has moved on.
@@ -64,6 +63,8 @@ class WorkTeam {
   std::condition_variable roundStarted_;
   std::condition_variable roundDone_;
   std::exception_ptr failure_;  // under mutex_
+  unsigned threads_;
+  bool started_ = false;
   std::vector<std::thread> workers_;
 };
 

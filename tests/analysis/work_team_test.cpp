@@ -15,7 +15,6 @@ namespace {
 TEST(WorkTeam, EveryUnitOfEveryRoundRunsOnceBeforeRunReturns) {
   for (const unsigned threads : {0u, 1u, 2u, 8u}) {
     WorkTeam team(threads);
-    EXPECT_EQ(team.Threads(), threads < 2 ? 1u : threads);
     // Rounds of a few units and of more than the threads, none and one among them, many in a
     // row: a thread late to one round must take nothing of the next.
     for (int round = 0; round < 400; ++round) {
