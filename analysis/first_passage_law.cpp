@@ -230,17 +230,18 @@ double FirstPassageLaw::Later() const {
 }
 
 double CumulativeBySquaring(const Eigen::MatrixXd& P, int start, const std::vector<bool>& target,
-                            std::uint64_t n) {
+                            std::uint64_t n, WorkTeam* team) {
   RequireSquareChain(P);
   RequireState(P, start, "the start");
   RequireTarget(P, target);
-  ChainPowers powers(WithTargetAbsorbing(P, target));
+  ChainPowers powers(WithTargetAbsorbing(P, target), team);
   return MassInside(LawAfterSteps(powers, StartLaw(P.rows(), start), n), target);
 }
 
 std::vector<std::optional<std::uint64_t>> PassageQuantiles(const Eigen::MatrixXd& P, int start,
                                                            const std::vector<bool>& target,
-                                                           const std::vector<double>& levels, std::uint64_t limit) {
+                                                           const std::vector<double>& levels, std::uint64_t limit,
+                                                           WorkTeam* team) {
   RequireSquareChain(P);
   RequireState(P, start, "the start");
   RequireTarget(P, target);
@@ -252,7 +253,7 @@ std::vector<std::optional<std::uint64_t>> PassageQuantiles(const Eigen::MatrixXd
     std::fill(steps.begin(), steps.end(), std::uint64_t{0});
     return steps;
   }
-  ChainPowers powers(WithTargetAbsorbing(P, target));
+  ChainPowers powers(WithTargetAbsorbing(P, target), team);
   const double byLimit = MassInside(LawAfterSteps(powers, StartLaw(P.rows(), start), limit), target);
   int top = 0;
   while (top < 63 && (std::uint64_t{1} << (top + 1)) <= limit) ++top;

@@ -76,15 +76,17 @@ class FirstPassageLaw {
 
 // P(T <= n) for n up to kMostAnalysedSteps, from the powers of the chain with the target states
 // made absorbing: about 40 squarings of the matrix, whatever n. The same arguments as the law's;
-// a row never left on the way makes no answer (the caller asks Reach() first).
+// a row never left on the way makes no answer (the caller asks Reach() first). The squarings run
+// on `team`'s threads (none: the calling thread), the same bits on any.
 double CumulativeBySquaring(const Eigen::MatrixXd& P, int start, const std::vector<bool>& target,
-                            std::uint64_t n);
+                            std::uint64_t n, WorkTeam* team = nullptr);
 
 // The least n with P(T <= n) >= q for each q of `levels` (each in (0, 1), else
 // std::invalid_argument), found by halving on the powers of the absorbing chain: 0 from a start
 // inside the target, none for a level that is not reached by `limit` steps (a level above
-// 1 - Never() among them).
+// 1 - Never() among them). The squarings on `team`'s threads as above.
 std::vector<std::optional<std::uint64_t>> PassageQuantiles(const Eigen::MatrixXd& P, int start, const std::vector<bool>& target,
-                                            const std::vector<double>& levels, std::uint64_t limit);
+                                            const std::vector<double>& levels, std::uint64_t limit,
+                                            WorkTeam* team = nullptr);
 
 }  // namespace pricemaps::analysis

@@ -1,5 +1,7 @@
 #include "batch/analysis_arguments.h"
 
+#include <algorithm>
+
 #include "analysis/question_refusals.h"
 #include "batch/command_line.h"
 #include "batch/tool_messages.h"
@@ -20,6 +22,8 @@ analysis::PassageRegion PassageRegionOf(const AnalysisRequest& request) {
   using Region = analysis::PassageRegion;
   return request.below ? Region::AtOrBelow : request.above ? Region::AtOrAbove : Region::Cell;
 }
+
+unsigned ThreadsOf(const AnalysisRequest& request) { return static_cast<unsigned>(std::max(0, request.threads)); }
 
 void ReadAnalysisWords(const std::string& name, const std::vector<std::string>& words, AnalysisRequest& request) {
   request.kind = name == "estimate"     ? AnalysisKind::Estimate

@@ -61,6 +61,8 @@ struct AnalysisRequest {
 
 // passage's target: the cell of PRICE, or with --below or --above the region.
 analysis::PassageRegion PassageRegionOf(const AnalysisRequest& request);
+// The threads of --threads, or 0 for the default: every core, one inside a task of a sweep.
+unsigned ThreadsOf(const AnalysisRequest& request);
 
 // Reads the words of command `name` (one of those above) into `request`, which holds what the
 // options gave; a usage error throws UsageError "NAME: ...".

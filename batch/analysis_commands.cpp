@@ -150,9 +150,6 @@ Outcome SaveFittedModel(const analysis::DynamicsAnswer& answer, double lastPrice
   return WriteRunFile(*fitted);
 }
 
-// The threads of --threads, or 0 for the default: every core, one inside a task of a sweep.
-unsigned Threads(const AnalysisRequest& request) { return static_cast<unsigned>(std::max(0, request.threads)); }
-
 // mu, sigma, s, c and d fitted to the series' transitions; a table of name,value,stderr,low,high.
 int CalibrateDynamics(const AnalysisRequest& request, std::ostream& out, std::ostream& err, const StopCheck& stop,
                       const ProgressMaker& progress) {
@@ -166,7 +163,7 @@ int CalibrateDynamics(const AnalysisRequest& request, std::ostream& out, std::os
   dynamics.KK = request.givenKK;
   dynamics.bootstrap = request.bootstrap;
   dynamics.seed = request.seed;
-  dynamics.threads = Threads(request);
+  dynamics.threads = ThreadsOf(request);
 
   // The line follows the fits of the choice of s, then the bootstrap's refits.
   std::unique_ptr<ProgressLine> line;
@@ -239,7 +236,7 @@ int NStep(const analysis::CellChain& chain, const AnalysisRequest& request, doub
           std::ostream& err) {
   const int start = analysis::StartState(chain.KK, initial);
   if (const auto blind = analysis::RowsNeverLeftFrom(chain, start)) return Refused(err, "nstep", *blind);
-  const auto after = analysis::NStepQuestion(chain, start, request.steps, Threads(request));
+  const auto after = analysis::NStepQuestion(chain, start, request.steps, ThreadsOf(request));
   if (!after) return Refused(err, "nstep", after.refusal());
   const int written = Written(out, err, CellColumn("probability", after->law.transpose()));
   if (written != kExitOk) return written;
@@ -257,7 +254,7 @@ int Mixing(const analysis::CellChain& chain, const AnalysisRequest& request, dou
   const std::optional<int> start =
       request.fromAll ? std::nullopt : std::optional<int>(analysis::StartState(chain.KK, initial));
   if (chain.pi.size() == 0) return Refused(err, "mixing", analysis::StationaryQuestion(chain).refusal());
-  const auto answer = analysis::MixingQuestion(chain, start, {request.eps, request.epsText}, Threads(request));
+  const auto answer = analysis::MixingQuestion(chain, start, {request.eps, request.epsText}, ThreadsOf(request));
   if (!answer) return Refused(err, "mixing", answer.refusal());
   const analysis::MixingTime& mixing = answer->mixing;
   std::string text = "cell,eps,steps,relaxation_time\n";

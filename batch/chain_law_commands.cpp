@@ -78,7 +78,7 @@ int WriteLaw(const analysis::CellChain& chain, const AnalysisRequest& request, i
 int WriteBy(const analysis::CellChain& chain, const AnalysisRequest& request, int start, std::ostream& out,
        std::ostream& err) {
   const auto by = analysis::PassageByQuestion(chain, start, {{request.price, request.priceText}, PassageRegionOf(request)},
-                                              request.passageSteps);
+                                              request.passageSteps, ThreadsOf(request));
   if (!by) return ReportRefusal(err, "passage", by.refusal());
   CsvWriter csv(out);
   csv.Text("step,cumulative\n");
@@ -99,7 +99,8 @@ int WriteQuantiles(const analysis::CellChain& chain, const AnalysisRequest& requ
   std::vector<analysis::NumberArgument> levels;
   for (std::size_t k = 0; k < request.levels.size(); ++k) levels.push_back({request.levels[k], request.levelTexts[k]});
   const auto quantiles =
-      analysis::PassageQuantilesQuestion(chain, start, {{request.price, request.priceText}, PassageRegionOf(request)}, levels);
+      analysis::PassageQuantilesQuestion(chain, start, {{request.price, request.priceText}, PassageRegionOf(request)}, levels,
+                                         ThreadsOf(request));
   if (!quantiles) return ReportRefusal(err, "passage", quantiles.refusal());
   CsvWriter csv(out);
   csv.Text("level,step\n");

@@ -54,8 +54,8 @@ Options (each may be given as "--option VALUE" or "--option=VALUE"):
   --chains K           density, fit, plot density: share the N steps out over K independent
                        chains from the initial price (1 to 65536; see density below)
   --threads T          run those chains (and calibrate --dynamics' fits of s and its
-                       bootstrap, and the squarings of nstep and mixing) on T threads
-                       (1 to 1024) instead of one a core
+                       bootstrap, and the squarings of nstep, mixing, passage --by and
+                       passage --quantiles) on T threads (1 to 1024) instead of one a core
   --progress           show the progress line of path, density, save, fit, plot, calibrate
                        --dynamics and passage --law on standard error even when it is no
                        terminal and the work is short
@@ -283,6 +283,7 @@ Commands:
                        --quantiles Q,.. level,step: the least n with P(T <= n) >= Q for each
                                         level 0 < Q < 1; an empty step where it is not
                                         reached by 1e12 steps (said on standard error)
+                       The squarings of --by and --quantiles run as nstep's (--threads T).
                        A start inside the target is T = 0: the law is 0 at every step and its
                        cumulative 1. P(T = n) is the chance of the taboo paths that avoid the
                        target for n - 1 steps, followed on the chain's band and summed with

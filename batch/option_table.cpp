@@ -281,7 +281,7 @@ const std::vector<OptionRule>& OptionTable() {
       {"--line-width", "", kValue, {"plot"}, ReadPoints},
 
       {"--chains", "", kValue, {"density", "fit", "plot"}, ReadChains},
-      {"--threads", "", kValue, {"density", "fit", "plot", "calibrate", "nstep", "mixing"}, ReadThreads},
+      {"--threads", "", kValue, {"density", "fit", "plot", "calibrate", "nstep", "mixing", "passage"}, ReadThreads},
 
       {"--column", "", kValue, {"estimate", "calibrate", "likelihood", "assess", "plot"}, ReadColumn},
       {"--dynamics", "", kFlag, {"calibrate"}, [](std::string_view, Value, CommandLine& line) { line.command.analysis.dynamics = true; }},

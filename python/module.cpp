@@ -158,17 +158,19 @@ cumulative (P(T <= step), summed with compensation), whose attrs hold later (the
 arriving after step n) and never (of never arriving). A start inside the target is step 0: the
 law is 0 throughout. A target the start never reaches raises ValueError, as passage does.)";
 
-constexpr const char* kPassageByDoc = R"(passage_by(price, n, region="cell", initial=None) -> dict
+constexpr const char* kPassageByDoc = R"(passage_by(price, n, region="cell", initial=None, threads=None) -> dict
 
 P(T <= n) for n up to 1e12, by repeated squaring of the chain with the target made absorbing,
 as pricemaps-batch passage PRICE --by N: a dict with cumulative and never (the chance of never
-arriving).)";
+arriving). The squarings run on `threads` threads (None: every core, one inside a task of a
+sweep; else a whole number from 1 to 1024), the same answer on any number of them.)";
 
-constexpr const char* kPassageQuantilesDoc = R"(passage_quantiles(price, levels=None, region="cell", initial=None) -> dict
+constexpr const char* kPassageQuantilesDoc = R"(passage_quantiles(price, levels=None, region="cell", initial=None, threads=None) -> dict
 
 The steps by which the first passage has come with each chance of levels (each strictly
 between 0 and 1; None for 0.5 and 0.9), as pricemaps-batch passage PRICE --quantiles: a dict
-level -> the least n with P(T <= n) >= level, None for a level not reached by 1e12 steps.)";
+level -> the least n with P(T <= n) >= level, None for a level not reached by 1e12 steps.
+The squarings run on `threads` threads as for passage_by.)";
 
 constexpr const char* kStationaryDoc = R"(stationary() -> numpy.ndarray[float64]
 
@@ -198,17 +200,20 @@ void BindChainQuestions(py::class_<Class>& cls, ChainOf chainOf, InitialOf initi
       py::arg("as_frame") = false, kFirstPassageDoc);
   cls.def(
       "passage_by",
-      [=](py::handle self, py::handle price, py::handle n, py::handle region, py::handle initial) {
-        return python::PassageBy(chainOf(self), price, n, region, initialOf(self, initial));
+      [=](py::handle self, py::handle price, py::handle n, py::handle region, py::handle initial,
+          py::handle threads) {
+        return python::PassageBy(chainOf(self), price, n, region, initialOf(self, initial), threads);
       },
-      py::arg("price"), py::arg("n"), py::arg("region") = "cell", py::arg("initial") = py::none(), kPassageByDoc);
+      py::arg("price"), py::arg("n"), py::arg("region") = "cell", py::arg("initial") = py::none(),
+      py::arg("threads") = py::none(), kPassageByDoc);
   cls.def(
       "passage_quantiles",
-      [=](py::handle self, py::handle price, py::handle levels, py::handle region, py::handle initial) {
-        return python::PassageQuantiles(chainOf(self), price, levels, region, initialOf(self, initial));
+      [=](py::handle self, py::handle price, py::handle levels, py::handle region, py::handle initial,
+          py::handle threads) {
+        return python::PassageQuantiles(chainOf(self), price, levels, region, initialOf(self, initial), threads);
       },
       py::arg("price"), py::arg("levels") = py::none(), py::arg("region") = "cell",
-      py::arg("initial") = py::none(), kPassageQuantilesDoc);
+      py::arg("initial") = py::none(), py::arg("threads") = py::none(), kPassageQuantilesDoc);
   cls.def(
       "classes", [=](py::handle self) { return python::Classes(chainOf(self)); }, kClassesDoc);
 }

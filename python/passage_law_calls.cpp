@@ -168,13 +168,14 @@ py::object FirstPassage(const analysis::CellChain& chain, py::handle priceValue,
 }
 
 py::dict PassageBy(const analysis::CellChain& chain, py::handle priceValue, py::handle nValue, py::handle regionValue,
-                   double initial) {
+                   double initial, py::handle threadsValue) {
   const char* command = "passage_by";
   const analysis::PassageTargetArgument target{PriceArgument(priceValue), Region(regionValue)};
   const std::uint64_t n = Steps("n", nValue, 1);
+  const unsigned threads = static_cast<unsigned>(Threads(threadsValue));
   const int start = analysis::StartState(chain.KK, initial);
   const analysis::PassageByAnswer by =
-      Unlocked(command, [&] { return analysis::PassageByQuestion(chain, start, target, n); });
+      Unlocked(command, [&] { return analysis::PassageByQuestion(chain, start, target, n, threads); });
   py::dict result;
   result["cumulative"] = by.cumulative;
   result["never"] = by.never;
@@ -182,7 +183,7 @@ py::dict PassageBy(const analysis::CellChain& chain, py::handle priceValue, py::
 }
 
 py::dict PassageQuantiles(const analysis::CellChain& chain, py::handle priceValue, py::handle levelsValue,
-                          py::handle regionValue, double initial) {
+                          py::handle regionValue, double initial, py::handle threadsValue) {
   const char* command = "passage_quantiles";
   const analysis::PassageTargetArgument target{PriceArgument(priceValue), Region(regionValue)};
   std::vector<analysis::NumberArgument> levels;
@@ -191,9 +192,10 @@ py::dict PassageQuantiles(const analysis::CellChain& chain, py::handle priceValu
   } else {
     for (py::handle level : py::iter(levelsValue)) levels.push_back({FiniteNumber(level).value_or(NAN), ValueText(level)});
   }
+  const unsigned threads = static_cast<unsigned>(Threads(threadsValue));
   const int start = analysis::StartState(chain.KK, initial);
   const analysis::PassageQuantilesAnswer answer =
-      Unlocked(command, [&] { return analysis::PassageQuantilesQuestion(chain, start, target, levels); });
+      Unlocked(command, [&] { return analysis::PassageQuantilesQuestion(chain, start, target, levels, threads); });
   py::dict result;
   for (std::size_t k = 0; k < answer.levels.size(); ++k) {
     result[py::float_(answer.levels[k])] =

@@ -42,13 +42,14 @@ void BuildChainOnce(pybind11::handle self, const std::function<std::unique_ptr<P
 // as_frame a DataFrame of step, probability, cumulative (and its attrs later and never).
 pybind11::object FirstPassage(const analysis::CellChain& chain, pybind11::handle price, pybind11::handle n,
                               pybind11::handle region, double initial, bool asFrame);
-// passage_by(price, n, region, initial): a dict with cumulative P(T <= n) and never P(T = inf).
+// passage_by(price, n, region, initial, threads): a dict with cumulative P(T <= n) and never
+// P(T = inf), the squarings on `threads` threads (None: every core, one inside a task of a sweep).
 pybind11::dict PassageBy(const analysis::CellChain& chain, pybind11::handle price, pybind11::handle n,
-                         pybind11::handle region, double initial);
-// passage_quantiles(price, levels, region, initial): a dict level -> step, None where not reached
-// by 1e12 steps.
+                         pybind11::handle region, double initial, pybind11::handle threads);
+// passage_quantiles(price, levels, region, initial, threads): a dict level -> step, None where not
+// reached by 1e12 steps; threads as for passage_by.
 pybind11::dict PassageQuantiles(const analysis::CellChain& chain, pybind11::handle price, pybind11::handle levels,
-                                pybind11::handle region, double initial);
+                                pybind11::handle region, double initial, pybind11::handle threads);
 // stationary(): the chain's stationary law (float64, 200); of a model its target law.
 pybind11::array_t<double> Stationary(const analysis::CellChain& chain);
 pybind11::array_t<double> ModelStationary(const ModelState& m);

@@ -1,6 +1,7 @@
 #include "analysis/questions/passage_law_questions.h"
 
 #include "analysis/chain_matrix_file.h"
+#include "analysis/chain_products.h"
 #include "analysis/question_refusals.h"
 #include "analysis/stationary_law.h"
 #include "model/price_lookups.h"
@@ -67,12 +68,13 @@ Answer<FirstPassageLaw> PassageLawQuestion(const CellChain& chain, int start, co
 }
 
 Answer<PassageByAnswer> PassageByQuestion(const CellChain& chain, int start, const PassageTargetArgument& target,
-                                          std::uint64_t steps) {
+                                          std::uint64_t steps, unsigned threads) {
   Answer<FirstPassageLaw> law = PassageLawQuestion(chain, start, target);
   if (!law) return law.refusal();
   const std::optional<CellTarget> cells = TargetOf(chain, target);
   PassageByAnswer answer;
-  answer.cumulative = CumulativeBySquaring(chain.P, start, cells->states, steps);
+  WorkTeam team(ProductThreads(threads, chain.P.rows()));
+  answer.cumulative = CumulativeBySquaring(chain.P, start, cells->states, steps, &team);
   answer.never = law->Never();
   answer.maybeNever = law->Reach().maybeNever;
   return answer;
@@ -80,7 +82,8 @@ Answer<PassageByAnswer> PassageByQuestion(const CellChain& chain, int start, con
 
 Answer<PassageQuantilesAnswer> PassageQuantilesQuestion(const CellChain& chain, int start,
                                                         const PassageTargetArgument& target,
-                                                        const std::vector<NumberArgument>& levels) {
+                                                        const std::vector<NumberArgument>& levels,
+                                                        unsigned threads) {
   PassageQuantilesAnswer answer;
   for (const NumberArgument& level : levels) {
     if (!(level.value > 0 && level.value < 1)) return ArgumentRefusal(QuantileLevelText(level.text));
@@ -89,7 +92,8 @@ Answer<PassageQuantilesAnswer> PassageQuantilesQuestion(const CellChain& chain, 
   Answer<FirstPassageLaw> law = PassageLawQuestion(chain, start, target);
   if (!law) return law.refusal();
   const std::optional<CellTarget> cells = TargetOf(chain, target);
-  answer.steps = PassageQuantiles(chain.P, start, cells->states, answer.levels, kMostAnalysedSteps);
+  WorkTeam team(ProductThreads(threads, chain.P.rows()));
+  answer.steps = PassageQuantiles(chain.P, start, cells->states, answer.levels, kMostAnalysedSteps, &team);
   answer.never = law->Never();
   answer.maybeNever = law->Reach().maybeNever;
   return answer;

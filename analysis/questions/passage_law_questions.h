@@ -41,17 +41,20 @@ struct PassageTargetArgument {
 // answer, naming the rows: the chain says nothing of what follows there).
 Answer<FirstPassageLaw> PassageLawQuestion(const CellChain& chain, int start, const PassageTargetArgument& target);
 
-// passage PRICE --by N: P(T <= N), N from 1 to kMostAnalysedSteps, with P(T = infinity).
+// passage PRICE --by N: P(T <= N), N from 1 to kMostAnalysedSteps, with P(T = infinity). The
+// squarings of the chain run on `threads` threads (0: every core, one inside a task of a sweep),
+// which the question starts and ends: the same answer, bit for bit, on any number of threads.
 struct PassageByAnswer {
   double cumulative = 0;
   double never = 0;
   bool maybeNever = false;
 };
 Answer<PassageByAnswer> PassageByQuestion(const CellChain& chain, int start, const PassageTargetArgument& target,
-                                          std::uint64_t steps);
+                                          std::uint64_t steps, unsigned threads = 0);
 
 // passage PRICE --quantiles Q1,Q2,...: for each level (strictly between 0 and 1, else refused),
-// the least n with P(T <= n) >= level, none when it is not reached by kMostAnalysedSteps.
+// the least n with P(T <= n) >= level, none when it is not reached by kMostAnalysedSteps; the
+// squarings on `threads` threads as for --by.
 struct PassageQuantilesAnswer {
   std::vector<double> levels;
   std::vector<std::optional<std::uint64_t>> steps;
@@ -60,7 +63,8 @@ struct PassageQuantilesAnswer {
 };
 Answer<PassageQuantilesAnswer> PassageQuantilesQuestion(const CellChain& chain, int start,
                                                         const PassageTargetArgument& target,
-                                                        const std::vector<NumberArgument>& levels);
+                                                        const std::vector<NumberArgument>& levels,
+                                                        unsigned threads = 0);
 
 // classes: the communicating classes, their kind and period, and the absorbing cells.
 ChainStructure ClassesQuestion(const CellChain& chain);

@@ -51,7 +51,7 @@ def test_the_law_after_the_most_steps_is_the_target_law():
         model.nstep(10**12 + 1)
 
 
-def test_nstep_and_mixing_are_the_same_bits_on_any_number_of_threads_and_in_the_batch_tool():
+def test_the_squaring_questions_are_the_same_bits_on_any_number_of_threads_and_in_the_batch_tool():
     model = pricemaps.Model()
     law = model.nstep(10**12, threads=1)
     assert same_bits(law, run_batch("nstep", "1e12", "--threads", "3").matrix()[:, 1])
@@ -62,6 +62,12 @@ def test_nstep_and_mixing_are_the_same_bits_on_any_number_of_threads_and_in_the_
     slowest = model.mixing(1e-10, from_all=True, threads=1)
     assert model.mixing(1e-10, from_all=True, threads=8) == slowest
     assert chain.mixing(1e-10, from_all=True, threads=2)["steps"] == slowest["steps"]
+    by = model.passage_by(5, 10**12, threads=1)
+    assert model.passage_by(5, 10**12, threads=8) == by
+    assert by["cumulative"] == float(run_batch("passage", "5", "--by", "1e12", "--threads", "2").out.splitlines()[1]
+                                     .split(",")[1])
+    quantiles = model.passage_quantiles(5, [0.5, 0.999], region="below", threads=1)
+    assert chain.passage_quantiles(5, [0.5, 0.999], region="below", threads=8) == quantiles
     with pytest.raises(ValueError, match="^threads=0: the number of threads must be a whole number from 1 to 1024"):
         model.nstep(5, threads=0)
     with pytest.raises(TypeError, match="^threads='2': the number of threads must be a whole number from 1 to 1024"):

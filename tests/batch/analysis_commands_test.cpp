@@ -191,10 +191,12 @@ TEST(AnalysisCommands, MixingRowWithTheRelaxationTime) {
 }
 
 // The squarings share their products among the threads of --threads and write the same table,
-// and the same distance, on every number of them.
-TEST(AnalysisCommands, NStepAndMixingWriteTheSameOnAnyNumberOfThreads) {
-  for (const std::vector<std::string>& command : {std::vector<std::string>{"nstep", "1e12"},
-                                                 std::vector<std::string>{"mixing", "1e-10", "--from", "all"}}) {
+// and the same words on standard error, on every number of them.
+TEST(AnalysisCommands, TheSquaringCommandsWriteTheSameOnAnyNumberOfThreads) {
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"nstep", "1e12"}, std::vector<std::string>{"mixing", "1e-10", "--from", "all"},
+        std::vector<std::string>{"passage", "5", "--by", "1e12"},
+        std::vector<std::string>{"passage", "5", "--below", "--quantiles", "0.5,0.999"}}) {
     const auto alone = RunBatchOn(command);
     ASSERT_EQ(alone.status, 0) << alone.err;
     for (const char* threads : {"1", "2", "8"}) {
