@@ -41,30 +41,40 @@ bool SpinUntil(Ready ready) {
 
 void WorkTeam::StartWorkers() {
   started_ = true;
-  workers_.reserve(threads_ - 1);
-  for (unsigned t = 1; t < threads_; ++t) {
-    try {
-      workers_.emplace_back([this] { Serve(); });
-    } catch (const std::system_error&) {
-      break;  // the threads started run the rounds, the calling one always among them
-    }
+  try {
+    first_ = std::thread([this] { StartOthersAndServe(); });
+  } catch (const std::system_error&) {
+    // The calling thread runs every unit.
   }
 }
 
+void WorkTeam::StartOthersAndServe() {
+  try {
+    others_.reserve(threads_ - 2);
+    for (unsigned t = 2; t < threads_ && !closing_.load(std::memory_order_acquire); ++t) {
+      others_.emplace_back([this] { Serve(); });
+    }
+  } catch (const std::exception&) {
+    // The threads started run the rounds, the calling one always among them.
+  }
+  Serve();
+  for (std::thread& other : others_) other.join();
+}
+
 WorkTeam::~WorkTeam() {
-  if (workers_.empty()) return;
+  if (!first_.joinable()) return;
   closing_.store(true, std::memory_order_relaxed);
   claim_.store(Claim(RoundOf(claim_.load(std::memory_order_relaxed)) + 1, 0), std::memory_order_release);
   { const std::lock_guard<std::mutex> lock(mutex_); }
   roundStarted_.notify_all();
-  for (std::thread& worker : workers_) worker.join();
+  first_.join();
 }
 
 void WorkTeam::RunUnits(std::size_t units, Call call, void* context) {
   if (units > kMostUnits) throw std::invalid_argument("a round of more units than a team hands out");
   if (units == 0) return;
   if (!started_ && units > 1 && threads_ > 1) StartWorkers();
-  if (workers_.empty() || units == 1) {
+  if (!first_.joinable() || units == 1) {
     for (std::size_t unit = 0; unit < units; ++unit) call(context, unit);
     return;
   }

@@ -21,8 +21,10 @@ namespace pricemaps::analysis {
 class WorkTeam {
  public:
   // The calling thread and threads - 1 more (0 or 1: the calling thread alone), started by the
-  // first round of more than one unit: a question that needs no round starts none. A thread the
-  // system refuses to start leaves its share of the work to the others.
+  // first round of more than one unit: a question that needs no round starts none. The calling
+  // thread starts one, which starts the others while the first rounds run, each joining the
+  // round that runs when it is ready: the rounds wait for no thread to start. A thread the system
+  // refuses to start leaves its share of the work to the others.
   explicit WorkTeam(unsigned threads) : threads_(threads < 1 ? 1 : threads) {}
   ~WorkTeam();
   WorkTeam(const WorkTeam&) = delete;
@@ -44,6 +46,7 @@ class WorkTeam {
 
   void RunUnits(std::size_t units, Call call, void* context);
   void StartWorkers();
+  void StartOthersAndServe();
   void Serve();
   // Claims and runs units of the round that `claim` (a value of claim_) names until none is left
   // in it or the round has moved on.
@@ -65,7 +68,8 @@ class WorkTeam {
   std::exception_ptr failure_;  // under mutex_
   unsigned threads_;
   bool started_ = false;
-  std::vector<std::thread> workers_;
+  std::thread first_;                // the one the calling thread starts, and joins
+  std::vector<std::thread> others_;  // started and joined by first_
 };
 
 }  // namespace pricemaps::analysis

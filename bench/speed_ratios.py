@@ -4,7 +4,8 @@
   density 1e9 --chains 15 against density 1e9 (whole processes), and the 15 chains against the lean
   alias sampler's time for 1e9 steps on one core (from pricemaps_bench);
   plot path 1e7 against density 1e7 (whole processes);
-  nstep 1e12 against NumPy's matrix_power on the same chain (in one Python process);
+  nstep 1e12 against NumPy's matrix_power on the same chain (in one Python process), on every core
+  and on one thread;
   mixing and mixing --from all against NumPy doubling-then-bisection on the same chain.
 
     scripts/bench --benchmark_filter=LeanAlias   # builds build/bench first
@@ -117,9 +118,17 @@ def main():
     pi = np.asarray(m.target)
     start = 100  # the cell (0-based) of the default start KK/2
     if "nstep" in args.only:
+        # NumPy's BLAS threads are set at its start: OPENBLAS_NUM_THREADS=1 in the environment
+        # times it on one, to set beside nstep on one thread.
+        blas = os.environ.get("OPENBLAS_NUM_THREADS", "every core")
         ours = least(args.runs, lambda: m.nstep(1e12))
         theirs = least(args.runs, lambda: np.linalg.matrix_power(P, 10 ** 12)[start])
-        rows.append(("nstep 1e12 / NumPy matrix_power", ours, theirs, ours / theirs, "at most 1.2x"))
+        one = least(args.runs, lambda: m.nstep(1e12, threads=1))
+        rows.append((f"nstep 1e12 / NumPy matrix_power, BLAS threads: {blas}", ours, theirs, ours / theirs,
+                     "at most 1.2x"))
+        rows.append((f"nstep 1e12 threads=1 / NumPy matrix_power, BLAS threads: {blas}", one, theirs, one / theirs,
+                     "at most 1.2x on one BLAS thread"))
+        rows.append(("nstep 1e12 threads=1 / nstep 1e12 on every core", one, ours, one / ours, ""))
 
     for eps, label in ((0.25, "mixing 0.25"), (1e-10, "mixing 1e-10")) if "mixing" in args.only else ():
         ours = least(args.runs, lambda: m.mixing(eps))

@@ -20,12 +20,29 @@ TEST(WorkTeam, EveryUnitOfEveryRoundRunsOnceBeforeRunReturns) {
     for (int round = 0; round < 400; ++round) {
       const std::size_t units = static_cast<std::size_t>((round * 7) % 30);
       std::vector<std::atomic<int>> runs(units);
-      auto work = [&](std::size_t unit) { runs[unit].fetch_add(1, std::memory_order_relaxed); };
+      auto work = [&](std::size_t unit) {
+        // A few microseconds a unit, so that the other threads take units of the round too.
+        volatile double x = 1;
+        for (int i = 0; i < 2000; ++i) x = x * 1.0000001;
+        runs[unit].fetch_add(1, std::memory_order_relaxed);
+      };
       team.Run(units, work);
       for (std::size_t unit = 0; unit < units; ++unit) {
         ASSERT_EQ(runs[unit].load(), 1) << threads << " threads, round " << round << ", unit " << unit;
       }
     }
+  }
+}
+
+// A team that ends after one round ends while its threads are still being started: each ends,
+// whether it started before the end or after it.
+TEST(WorkTeam, ATeamEndsWhileItsThreadsStart) {
+  for (int team = 0; team < 50; ++team) {
+    WorkTeam threads(8);
+    std::atomic<int> done{0};
+    auto work = [&](std::size_t) { done.fetch_add(1, std::memory_order_relaxed); };
+    threads.Run(20, work);
+    ASSERT_EQ(done.load(), 20) << "team " << team;
   }
 }
 
