@@ -58,8 +58,13 @@ void BandRowsToSumOne(Eigen::MatrixXd& out, Eigen::Index first, Eigen::Index row
 template <bool kRowsToSumOne>
 void BandedProduct(const Eigen::MatrixXd& a, const Eigen::MatrixXd& b, Eigen::MatrixXd& out, WorkTeam* team) {
   RequireFactors(a, b, out);
-  out.resize(a.rows(), a.cols());
   const Eigen::Index n = a.rows();
+  if (out.rows() != n || out.cols() != n) {
+    // Fresh memory (a new power of a chain) is given its pages here, on one thread: the threads
+    // of a team that each met them first would wait in turn for the process's page tables, longer
+    // than the product takes them.
+    out.setZero(n, n);
+  }
   auto band = [&](std::size_t unit) {
     const Eigen::Index first = static_cast<Eigen::Index>(unit) * kProductBandRows;
     const Eigen::Index rows = std::min(kProductBandRows, n - first);
