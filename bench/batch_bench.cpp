@@ -18,6 +18,7 @@
 
 #include "bench/bench_model.h"
 #include "bench/plain_series_reader.h"
+#include "bench/series_file.h"
 
 extern char** environ;
 
@@ -87,8 +88,8 @@ BENCHMARK(BM_BatchPlotPath)
     ->UseRealTime()
     ->ComputeStatistics("min", LeastOf);
 
-// A series of `rows` prices, the path command's output (a header line, then "step,price"; 262 MB
-// for 10^7 rows), written once for all the timings that read it; empty if it could not be made.
+}  // namespace
+
 const std::string& SeriesFile(std::int64_t rows) {
   static QTemporaryDir dir;
   static std::map<std::int64_t, std::string> files;
@@ -100,6 +101,8 @@ const std::string& SeriesFile(std::int64_t rows) {
   }
   return place->second;
 }
+
+namespace {
 
 // `pricemaps-batch estimate FILE` of the series. (Its peak memory is measured apart, with
 // /usr/bin/time: a process started from this one inherits this one's resident set as its
