@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <istream>
+#include <memory>
 #include <new>
 #include <span>
 #include <string_view>
@@ -435,7 +436,10 @@ SeriesRead ReadLines(const Fill& fill, const std::string& name, const SeriesOpti
     return read;
   };
   try {
-    std::vector<char> buffer(kBlock + kLongestSeriesLine + 1);
+    // Left as it is allocated, not set to zero: every byte is read into before it is looked at.
+    const std::size_t bufferSize = kBlock + kLongestSeriesLine + 1;
+    const auto bufferStart = std::make_unique_for_overwrite<char[]>(bufferSize);
+    const std::span<char> buffer(bufferStart.get(), bufferSize);
     std::size_t filled = 0;  // the bytes in the buffer, from its start
     bool atEnd = false;
     for (;;) {
