@@ -25,33 +25,36 @@ void RequireFactors(const Eigen::MatrixXd& a, const Eigen::MatrixXd& b, const Ei
   if (&out == &a || &out == &b) throw std::invalid_argument("chain product into one of its factors");
 }
 
-// Rows first..first+rows-1 of out = the same rows of a, times b.
-void BandOfProduct(const Eigen::MatrixXd& a, const Eigen::MatrixXd& b, Eigen::MatrixXd& out, Eigen::Index first,
+// band = rows first..first+rows-1 of a, times b. The band is a matrix of its own, whose columns
+// lie together: Eigen clears a product's result before it adds into it, one column at a time,
+// which on the band's rows of the whole result would be a call for every 16 numbers.
+void BandOfProduct(const Eigen::MatrixXd& a, const Eigen::MatrixXd& b, Eigen::MatrixXd& band, Eigen::Index first,
                    Eigen::Index rows) {
+  band.resize(rows, b.cols());
 #if defined(PRICEMAPS_AVX2_PRODUCTS)
   if (ChainProductsUseAvx2()) {
-    avx2::RowsOfProduct(a.data(), b.data(), out.data(), a.rows(), first, rows);
+    avx2::RowsOfProduct(a.data(), b.data(), band.data(), a.rows(), first, rows);
     return;
   }
 #endif
-  out.middleRows(first, rows).noalias() = a.middleRows(first, rows) * b;
+  band.noalias() = a.middleRows(first, rows) * b;
 }
 
-// Each of those rows divided by its sum, added from its first column to its last: the order, and
-// so the bits, of Eigen's M.row(i).sum() on a column-major matrix, and of every thread count. A
-// row summing to 0 or less (or NaN) is divided by 1, which keeps it as it is; so every division
-// of a column's band is the same instruction, made for several rows at once.
-void BandRowsToSumOne(Eigen::MatrixXd& out, Eigen::Index first, Eigen::Index rows) {
+// Rows first.. of out = the band's rows, each divided by its sum, added from its first column to
+// its last: the order, and so the bits, of Eigen's M.row(i).sum() on a column-major matrix, and of
+// every thread count. A row summing to 0 or less (or NaN) is divided by 1, which keeps it as it
+// is; so every division of a column is the same instruction, made for several rows at once.
+void BandToSumOne(const Eigen::MatrixXd& band, Eigen::MatrixXd& out, Eigen::Index first) {
+  const Eigen::Index rows = band.rows();
   double sums[kProductBandRows];
-  for (Eigen::Index i = 0; i < rows; ++i) sums[i] = out(first + i, 0);
-  for (Eigen::Index j = 1; j < out.cols(); ++j) {
-    const double* column = &out(first, j);
-    for (Eigen::Index i = 0; i < rows; ++i) sums[i] += column[i];
+  for (Eigen::Index i = 0; i < rows; ++i) sums[i] = band(i, 0);
+  for (Eigen::Index j = 1; j < band.cols(); ++j) {
+    for (Eigen::Index i = 0; i < rows; ++i) sums[i] += band(i, j);
   }
   for (Eigen::Index i = 0; i < rows; ++i) sums[i] = sums[i] > 0 ? sums[i] : 1.0;
-  for (Eigen::Index j = 0; j < out.cols(); ++j) {
+  for (Eigen::Index j = 0; j < band.cols(); ++j) {
     double* column = &out(first, j);
-    for (Eigen::Index i = 0; i < rows; ++i) column[i] /= sums[i];
+    for (Eigen::Index i = 0; i < rows; ++i) column[i] = band(i, j) / sums[i];
   }
 }
 
@@ -67,9 +70,13 @@ void BandedProduct(const Eigen::MatrixXd& a, const Eigen::MatrixXd& b, Eigen::Ma
   }
   auto band = [&](std::size_t unit) {
     const Eigen::Index first = static_cast<Eigen::Index>(unit) * kProductBandRows;
-    const Eigen::Index rows = std::min(kProductBandRows, n - first);
-    BandOfProduct(a, b, out, first, rows);
-    if constexpr (kRowsToSumOne) BandRowsToSumOne(out, first, rows);
+    Eigen::MatrixXd rows;
+    BandOfProduct(a, b, rows, first, std::min(kProductBandRows, n - first));
+    if constexpr (kRowsToSumOne) {
+      BandToSumOne(rows, out, first);
+    } else {
+      out.middleRows(first, rows.rows()) = rows;
+    }
   };
   const std::size_t bands = static_cast<std::size_t>(ProductBands(n));
   if (team != nullptr) {

@@ -14,11 +14,10 @@ namespace E = PricemapsEigenAvx2Fma;
 using Square = E::Matrix<double, E::Dynamic, E::Dynamic>;
 using Row = E::Matrix<double, 1, E::Dynamic>;
 // A band of rows of a column-major n x n array: its columns lie n apart.
-using Rows = E::Map<Square, 0, E::OuterStride<>>;
 using ConstRows = E::Map<const Square, 0, E::OuterStride<>>;
 
-void RowsOfProduct(const double* a, const double* b, double* out, long n, long first, long rows) {
-  Rows(out + first, rows, n, E::OuterStride<>(n)).noalias() =
+void RowsOfProduct(const double* a, const double* b, double* band, long n, long first, long rows) {
+  E::Map<Square>(band, rows, n).noalias() =
       ConstRows(a + first, rows, n, E::OuterStride<>(n)) * E::Map<const Square>(b, n, n);
 }
 

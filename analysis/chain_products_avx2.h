@@ -6,8 +6,8 @@
 
 namespace pricemaps::analysis::avx2 {
 
-// Rows first..first+rows-1 of out (n x n) = the same rows of a (n x n) * b (n x n).
-void RowsOfProduct(const double* a, const double* b, double* out, long n, long first, long rows);
+// band (rows x n, column-major) = rows first..first+rows-1 of a (n x n) * b (n x n).
+void RowsOfProduct(const double* a, const double* b, double* band, long n, long first, long rows);
 // out (1 x n) = law (1 x n) * chain (n x n).
 void RowProduct(const double* law, const double* chain, double* out, long n);
 
