@@ -132,8 +132,11 @@ void WorkTeam::Serve() {
       std::unique_lock<std::mutex> lock(mutex_);
       roundStarted_.wait(lock, started);
     }
-    if (closing_.load(std::memory_order_acquire)) return;
+    // The word first, then the end: a thread that read the end's round reads that the team ends
+    // (it was set before that round was published). Read the other way round, the last round
+    // could begin between the two, be taken as seen, and leave the thread waiting for good.
     const std::uint64_t claim = claim_.load(std::memory_order_acquire);
+    if (closing_.load(std::memory_order_relaxed)) return;
     seen = RoundOf(claim);
     RunClaimed(claim);
   }
