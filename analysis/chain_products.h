@@ -22,8 +22,10 @@ namespace pricemaps::analysis {
 
 // The rows of one band of a product. Each band packs the whole second factor for the vector
 // instructions, so that fewer, wider bands cost less work in all; narrower ones share a product
-// among more threads.
-inline constexpr Eigen::Index kProductBandRows = 16;
+// among more threads. 24 is twice the rows of the AVX2 build's inner kernel: nstep 1e12 takes
+// 12-13 ms on one thread (16 rows: 13.6-13.9) and 4.0-4.1 ms on the 9 threads of the 200 cells'
+// bands (16 rows: 3.8-4.0 ms on 13).
+inline constexpr Eigen::Index kProductBandRows = 24;
 
 // The bands of a product of `rows` rows, and the threads worth starting for products of that size:
 // ThreadsFor(threads) (0: every core, one inside a task of a sweep), at most one a band.

@@ -59,7 +59,7 @@ TEST(ChainProducts, ASquareAndALawTimesTheChainAgreeWithAnExtendedPrecisionSum) 
   }
 }
 
-// A chain of 37 states, two full bands and a last of 5 rows, its rows uneven.
+// A chain of two full bands and a last of 5 rows, its rows uneven.
 Eigen::MatrixXd UnevenChain(Eigen::Index states) {
   Eigen::MatrixXd P(states, states);
   for (Eigen::Index i = 0; i < states; ++i) {
