@@ -55,11 +55,6 @@ inline int StateByLowest(double price, double guessScale, const double* lowest) 
 
 }  // namespace
 
-inline int TransitionTally::State(double price) const {
-  if (!byLowest_) return PriceCell(KK_, price) - 1;
-  return StateByLowest(price, guessScale_, lowest_.data());
-}
-
 Eigen::MatrixXd TransitionTally::Counts() const {
   Eigen::MatrixXd counts(NN, NN);
   for (int i = 0; i < NN; ++i) {
@@ -75,29 +70,24 @@ void TransitionTally::CountOutside(double price, std::uint64_t place) {
   }
 }
 
-void TransitionTally::Price(double price) {
-  if (!(price >= 0 && price <= KK_)) {
-    CountOutside(price, prices_);
-    last_ = -1;
-  } else {
-    const int state = State(price);
-    if (last_ >= 0) {
-      ++counts_[static_cast<std::size_t>(last_) * NN + static_cast<std::size_t>(state)];
-      ++transitions_;
-    }
-    last_ = state;
-  }
-  ++prices_;
-}
+void TransitionTally::Price(double price) { PriceBlock(std::span<const double>(&price, 1)); }
 
 std::size_t TransitionTally::PriceBlock(std::span<const double> prices) {
-  if (!byLowest_) {
-    for (const double price : prices) Price(price);
-    return prices.size();
+  if (byLowest_) {
+    const double guessScale = guessScale_;
+    const double* const lowest = lowest_.data();
+    CountBlock(prices, [=](double price) { return StateByLowest(price, guessScale, lowest); });
+  } else {
+    const double KK = KK_;
+    CountBlock(prices, [=](double price) { return PriceCell(KK, price) - 1; });
   }
+  return prices.size();
+}
+
+template <class StateOf>
+void TransitionTally::CountBlock(std::span<const double> prices, StateOf stateOf) {
+  // What the loop reads and the last state are held in locals, so that they stay in registers.
   const double KK = KK_;
-  const double guessScale = guessScale_;
-  const double* const lowest = lowest_.data();
   std::uint64_t* const counts = counts_.data();
   int last = last_;
   std::uint64_t transitions = 0;
@@ -108,7 +98,7 @@ std::size_t TransitionTally::PriceBlock(std::span<const double> prices) {
       last = -1;
       continue;
     }
-    const int state = StateByLowest(price, guessScale, lowest);
+    const int state = stateOf(price);
     if (last >= 0) [[likely]] {
       ++counts[static_cast<std::size_t>(last) * NN + static_cast<std::size_t>(state)];
       ++transitions;
@@ -118,7 +108,6 @@ std::size_t TransitionTally::PriceBlock(std::span<const double> prices) {
   last_ = last;
   transitions_ += transitions;
   prices_ += prices.size();
-  return prices.size();
 }
 
 }  // namespace pricemaps::analysis

@@ -23,8 +23,7 @@ class TransitionTally : public PriceSink {
 
   // The next price of the series; its place is the number of prices added before it.
   void Price(double price) override;
-  // The next prices, in one loop that holds what it reads and the last state in registers: the
-  // same counts as Price one by one. Takes them all.
+  // The next prices, in one loop: the same counts as Price one by one. Takes them all.
   std::size_t PriceBlock(std::span<const double> prices) override;
   // The next price does not follow the last one.
   void Gap() override { last_ = -1; }
@@ -39,7 +38,9 @@ class TransitionTally : public PriceSink {
   Eigen::MatrixXd Counts() const;
 
  private:
-  int State(double price) const;  // the cell of a price of [0, KK], less 1
+  // The prices counted, stateOf(price) the cell of a price of [0, KK], less 1.
+  template <class StateOf>
+  void CountBlock(std::span<const double> prices, StateOf stateOf);
   void CountOutside(double price, std::uint64_t place);
 
   double KK_;
