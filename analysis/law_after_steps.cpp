@@ -10,11 +10,6 @@
 
 namespace pricemaps::analysis {
 
-void LawsTimesPowerInto(const Eigen::MatrixXd& laws, const Eigen::MatrixXd& power, Eigen::MatrixXd& out,
-                        WorkTeam* team) {
-  StochasticProductInto(laws, power, out, team);
-}
-
 ChainPowers::ChainPowers(Eigen::MatrixXd P, WorkTeam* team) : team_(team) {
   RequireSquareChain(P);
   powers_.push_back(std::move(P));
@@ -24,7 +19,7 @@ const Eigen::MatrixXd& ChainPowers::PowerOfTwo(int k) {
   while (static_cast<int>(powers_.size()) <= k) {
     StopIfCancelled();
     Eigen::MatrixXd square;
-    LawsTimesPowerInto(powers_.back(), powers_.back(), square, team_);
+    StochasticProductInto(powers_.back(), powers_.back(), square, team_);
     powers_.push_back(std::move(square));
   }
   return powers_[static_cast<std::size_t>(k)];
@@ -65,7 +60,7 @@ Eigen::RowVectorXd LawAfterSteps(const Eigen::MatrixXd& P, int start, std::uint6
     }
     if (n > 1) {
       StopIfCancelled();
-      LawsTimesPowerInto(power, power, next, team);
+      StochasticProductInto(power, power, next, team);
       power.swap(next);
     }
   }

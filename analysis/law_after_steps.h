@@ -31,12 +31,6 @@ class ChainPowers {
   WorkTeam* team_;
 };
 
-// laws·power into `out` (sized to fit; neither of the two), each row rescaled to sum 1: the laws
-// from many starts, one row a start, one power of the chain later. On `team`'s threads (none: the
-// calling thread), the same bits on any.
-void LawsTimesPowerInto(const Eigen::MatrixXd& laws, const Eigen::MatrixXd& power, Eigen::MatrixXd& out,
-                        WorkTeam* team = nullptr);
-
 // law·P^n, rescaled to sum 1 after each product. `law` is a row of probabilities, one a state
 // (else std::invalid_argument, as for a matrix that is not square or a start outside it).
 Eigen::RowVectorXd LawAfterSteps(ChainPowers& powers, const Eigen::RowVectorXd& law, std::uint64_t n);

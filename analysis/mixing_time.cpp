@@ -151,7 +151,7 @@ std::optional<MixingTime> WorstByPowers(ChainPowers& powers, const Eigen::Vector
   Eigen::MatrixXd further;
   for (int bit = k - 2; bit >= 0; --bit) {
     StopIfCancelled();
-    LawsTimesPowerInto(laws, powers.PowerOfTwo(bit), further, powers.Team());
+    StochasticProductInto(laws, powers.PowerOfTwo(bit), further, powers.Team());
     if (RowDistances(further, pi).maxCoeff() > eps) {
       laws.swap(further);
       done += std::uint64_t{1} << bit;
