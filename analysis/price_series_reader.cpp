@@ -29,16 +29,6 @@ void SeriesLines::AddJump(std::uint64_t price, std::uint64_t line) {
   lastJumpApart_ = line - price;
 }
 
-// One by one, as Price keeps them, so that a series that does not fit stops at the very price
-// that did not.
-std::size_t KeptPrices::PriceBlock(std::span<const double> block) {
-  std::size_t taken = 0;
-  try {
-    for (; taken < block.size(); ++taken) prices.push_back(block[taken]);
-  } catch (const std::bad_alloc&) {
-  }
-  return taken;
-}
 
 std::uint64_t SeriesLines::LineOf(std::uint64_t price) const {
   const auto after = std::upper_bound(jumps_.begin(), jumps_.end(), price,
@@ -121,6 +111,11 @@ std::string Shown(std::string_view field) {
   constexpr std::size_t kLongestShown = 60;
   if (field.size() <= kLongestShown) return PrintableText(field);
   return PrintableText(field.substr(0, kLongestShown)) + "...";
+}
+
+// Why a series was refused when the memory ran out, after `prices` prices were taken.
+std::string SeriesTooLargeText(std::uint64_t prices) {
+  return "the series does not fit in the memory (after " + std::to_string(prices) + " prices)";
 }
 
 // The first comma or line feed from `at` on, or `end` when there is none. The fields before the
@@ -270,7 +265,7 @@ class LineReader {
   }
 
   static std::string OutOfMemoryText(const std::string& name, std::uint64_t prices) {
-    return name + ": the series does not fit in the memory (after " + std::to_string(prices) + " prices)";
+    return name + ": " + SeriesTooLargeText(prices);
   }
 
  private:
@@ -560,7 +555,7 @@ SeriesRead ReadPriceArray(const double* prices, std::size_t count, PriceSink& si
   SeriesRead read;
   const auto outOfMemory = [&read] {
     read.status = SeriesRead::Status::OutOfMemory;
-    read.error = "the series does not fit in the memory (after " + std::to_string(read.prices) + " prices)";
+    read.error = SeriesTooLargeText(read.prices);
     return read;
   };
   try {

@@ -112,8 +112,9 @@ SeriesRead ReadPriceArray(const double* prices, std::size_t count, PriceSink& si
 // A sink that keeps the prices and the gaps between them.
 class KeptPrices : public PriceSink {
  public:
+  // Each price kept by Price in turn (PriceSink's PriceBlock), so that a series that does not fit
+  // stops at the very price that did not.
   void Price(double price) override { prices.push_back(price); }
-  std::size_t PriceBlock(std::span<const double> block) override;
   void Gap() override { gapsBefore.push_back(prices.size()); }
   std::vector<double> prices;
   std::vector<std::size_t> gapsBefore;  // the places of the prices that follow a gap
