@@ -13,6 +13,12 @@
 namespace pricemaps::bench {
 namespace {
 
+// Each timing on 1, 2, 4, 8 and 15 threads.
+void OnThreadCounts(benchmark::internal::Benchmark* timing) {
+  timing->ArgName("threads");
+  for (const int threads : {1, 2, 4, 8, 15}) timing->Arg(threads);
+}
+
 void BM_ChainSquaring(benchmark::State& state) {
   const Eigen::MatrixXd P = analysis::ModelChain(*BuiltModel(13));
   analysis::WorkTeam team(analysis::ProductThreads(static_cast<unsigned>(state.range(0)), P.rows()));
@@ -23,12 +29,7 @@ void BM_ChainSquaring(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ChainSquaring)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Arg(15)
+    ->Apply(OnThreadCounts)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->ComputeStatistics("min", LeastOf);
@@ -42,12 +43,7 @@ void BM_NStep1e12(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NStep1e12)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Arg(15)
+    ->Apply(OnThreadCounts)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->ComputeStatistics("min", LeastOf);
